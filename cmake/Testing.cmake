@@ -1,0 +1,28 @@
+# vn_add_test(Name SOURCES file... [LIBRARIES lib...] [DISPLAY])
+#
+# One GoogleTest program per tested unit. Every test case becomes its own CTest
+# test. DISPLAY marks programs that open a window: they carry the label
+# "display" and need an X server (scripts/test runs CTest under xvfb-run).
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(VN_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_init_order=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "VN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+
+function(vn_add_test name)
+    cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} vn_test_support GTest::gtest
+                                          GTest::gmock vn_warnings)
+    set(labels unit)
+    if(ARG_DISPLAY)
+        set(labels display)
+    endif()
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 30
+        PROPERTIES LABELS "${labels}" ENVIRONMENT "${VN_TEST_ENVIRONMENT}" TIMEOUT 60)
+endfunction()

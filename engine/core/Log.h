@@ -1,0 +1,53 @@
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+
+namespace vn {
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+
+// Opens this run's log "<writable>/<gameName>/Logs/<gameName>-dd-mm-YYYY-HH-MM-SS.log",
+// writes the header block and sends the standard error stream into it. Only the
+// first call of a process does anything. Main thread.
+void startLogging(const std::string& gameName, const std::string& header);
+
+// Gives the standard error stream its own buffer back, copies the run's log to
+// "<writable>/Glimmerfall/Logs/Glimmerfall.log" and deletes the timestamped file
+// unless an error was logged. Main thread, at the end of the process.
+void stopLogging();
+
+// Marks the run so that its timestamped log survives stopLogging.
+void setLogErrorOccurred();
+
+namespace detail {
+// The seven-character column text of a level: "Info   ", "Warning", "Error  ".
+[[nodiscard]] const std::string& logLevelText(LogLevel level);
+// Writes one finished line for the message (one trailing newline dropped) to the
+// standard error stream and flushes it.
+void writeLogLine(LogLevel level, const std::string& category, std::string message);
+
+// The wall clock of the log (time stamps and file names). Tests replace it; an
+// empty function restores the system clock.
+void setLogClock(std::function<std::time_t()> clock);
+// Forgets the log path, file and error flag so that a test can start logging again.
+void resetLogging();
+} // namespace detail
+
+// One log line "dd.mm.YYYY HH:MM:SS | <level> | <category> | <message>", message =
+// format applied to the arguments. Safe from any thread; a format that does not
+// match its arguments throws fmt::format_error.
+template <LogLevel level, typename... Args>
+void log(const std::string& category, const std::string& format, Args&&... args) {
+    detail::writeLogLine(level, category,
+                         fmt::vformat(format, fmt::make_format_args(args...)));
+    if constexpr (level == LogLevel::Error) {
+        setLogErrorOccurred();
+    }
+}
+
+} // namespace vn

@@ -1,0 +1,92 @@
+// The Linux half of the engine's platform functions.
+#include "engine/core/Platform.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include <GLFW/glfw3.h>
+
+#include "engine/core/Log.h"
+#include "platform/linux/DataFolder.h"
+#include "platform/linux/Launcher.h"
+#include "platform/linux/MessageBox.h"
+
+namespace vn {
+
+namespace {
+
+// Held for the rest of the process once it is known.
+std::string cachedDataHome() {
+    static std::mutex mutex;
+    static std::string base;
+    std::lock_guard lock(mutex);
+    if (base.empty()) {
+        base = platform::linux::dataHome([](const char* name) { return std::getenv(name); });
+    }
+    // Without any home folder the files go below the working directory rather
+    // than below the file system's root.
+    return base.empty() ? std::string(".") : base;
+}
+
+void showBox(platform::linux::BoxIcon icon, const std::string& message, bool fatal,
+             GLFWwindow* window) {
+    if (window != nullptr) {
+        glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+        if (fatal) {
+            glfwDestroyWindow(window);
+            window = nullptr;
+        }
+    }
+    platform::linux::presentBox(icon, getGameName(), message);
+    if (fatal) {
+        std::exit(-1);
+    }
+    if (window != nullptr) {
+        glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+        // Give the game its window back the way the box found it.
+        if (glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE) {
+            glfwRestoreWindow(window);
+        } else {
+            glfwFocusWindow(window);
+        }
+    }
+}
+
+} // namespace
+
+const std::string& getAssetsPath() {
+    static const std::string path = "Assets/";
+    return path;
+}
+
+std::string getWritablePath(const std::string& folder, const std::string& file) {
+    const std::string directory = cachedDataHome() + folder;
+    platform::linux::makeDirectories(directory);
+    return directory + file;
+}
+
+void showError(const std::string& category, const std::string& message, bool fatal,
+               GLFWwindow* window) {
+    log<LogLevel::Error>(category, "{}", message);
+    showBox(platform::linux::BoxIcon::Error, message, fatal, window);
+}
+
+void showMessage(const std::string& /*category*/, const std::string& message) {
+    showBox(platform::linux::BoxIcon::Information, message, false, nullptr);
+}
+
+void openURL(const std::string& url) { platform::linux::launchDetached("xdg-open", {url}); }
+
+float getDisplayContentScale(GLFWmonitor* monitor) {
+    if (monitor == nullptr) {
+        return 1.0f;
+    }
+    float x = 0.0f;
+    float y = 0.0f;
+    glfwGetMonitorContentScale(monitor, &x, &y);
+    return y > 0.0f ? y : 1.0f;
+}
+
+void* getNativeWindow(GLFWwindow* window) { return window; }
+
+} // namespace vn
