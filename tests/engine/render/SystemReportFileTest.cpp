@@ -1,0 +1,99 @@
+#include "engine/core/Platform.h"
+#include "engine/render/SystemReport.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The writable folder is chosen once per process, so the whole program writes
+// below one temporary data folder.
+class SystemReportFileTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = new vn::test::TemporaryFolder();
+        ::setenv("XDG_DATA_HOME", folder->path().c_str(), 1);
+        vn::initialize("Glimmerfall");
+    }
+    static void TearDownTestSuite() {
+        vn::deinitialize();
+        delete folder;
+        folder = nullptr;
+    }
+
+    static vn::test::TemporaryFolder* folder;
+};
+
+vn::test::TemporaryFolder* SystemReportFileTest::folder = nullptr;
+
+// The report with the figures that change from one moment to the next (free
+// memory, a current clock) cut off after their labels.
+std::string withoutMovingFigures(const std::string& report) {
+    std::istringstream in(report);
+    std::string result;
+    std::string line;
+    while (std::getline(in, line)) {
+        for (const char* label : {"Physical:", "Virtual:", "Frequency:"}) {
+            if (line.starts_with(label)) {
+                line = label;
+            }
+        }
+        result += line + "\n";
+    }
+    return result;
+}
+
+vn::GpuFacts someGpu() {
+    vn::GpuFacts gpu;
+    gpu.rendererName = "Test Renderer";
+    gpu.vendorId = 0x8086;
+    gpu.maxTextureSize = 4096;
+    return gpu;
+}
+
+TEST_F(SystemReportFileTest, ListsTheMonitorsOfTheDisplay) {
+    const std::vector<vn::MonitorFacts> monitors = vn::queryMonitors();
+    int count = 0;
+    glfwGetMonitors(&count);
+    ASSERT_EQ(monitors.size(), static_cast<std::size_t>(count));
+    ASSERT_GE(count, 1);
+    const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
+    ASSERT_NE(mode, nullptr);
+    // The primary monitor comes first.
+    EXPECT_EQ(monitors[0].name, glfwGetMonitorName(glfwGetPrimaryMonitor()));
+    EXPECT_EQ(monitors[0].width, mode->width);
+    EXPECT_EQ(monitors[0].height, mode->height);
+    EXPECT_EQ(monitors[0].redBits + monitors[0].greenBits + monitors[0].blueBits,
+              mode->redBits + mode->greenBits + mode->blueBits);
+    EXPECT_GT(monitors[0].scaleX, 0.0f);
+}
+
+TEST_F(SystemReportFileTest, WritesTheReportBesideTheLogs) {
+    const std::string path = folder->file("Glimmerfall/Logs/Engine.log");
+    // An older, longer report is replaced, not overwritten in part.
+    fs::create_directories(folder->file("Glimmerfall/Logs"));
+    folder->write("Glimmerfall/Logs/Engine.log", std::string(100000, 'x'));
+
+    ASSERT_TRUE(vn::writeSystemReport("/Glimmerfall/Logs", someGpu()));
+    const std::string written = folder->read("Glimmerfall/Logs/Engine.log");
+    const std::string expected =
+        vn::formatSystemReport(someGpu(), vn::querySystemFacts(), vn::queryMonitors());
+    EXPECT_EQ(withoutMovingFigures(written), withoutMovingFigures(expected)) << written;
+    EXPECT_NE(written.find("\nRenderer: \"Test Renderer\"\n"), std::string::npos);
+    EXPECT_NE(written.find("\n\n\nMonitor #1\n----------\n\nName: \""), std::string::npos);
+}
+
+TEST_F(SystemReportFileTest, AFileThatCannotBeWrittenGivesNoReport) {
+    // A file stands where the folder should be.
+    folder->write("Blocked", "not a folder");
+    EXPECT_FALSE(vn::writeSystemReport("/Blocked", someGpu()));
+    EXPECT_EQ(folder->read("Blocked"), "not a folder");
+}
+
+} // namespace
