@@ -3,6 +3,7 @@
 // The engine's public interface in one include.
 
 #include "engine/core/Color.h"
+#include "engine/core/DirectoryWatch.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Rect.h"

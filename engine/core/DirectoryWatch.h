@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace vn {
+
+// Calls a function whenever a file directly inside one directory is written.
+//
+// A watcher thread waits for write notifications; after each it waits a quarter of
+// a second more (so that a burst of writes, such as an editor saving, is over)
+// and then calls the function once for everything written until then. Writes
+// during the call are answered by a later call. Reading a file, creating an empty
+// one, and changes in sub-directories call nothing.
+//
+// The function runs on the watcher thread: it takes the scene lock
+// (Core::getSceneLock) or hands its work to the main thread before it touches
+// engine objects.
+class DirectoryWatch {
+public:
+    // Starts watching path (UTF-8). A directory that cannot be watched is logged
+    // as a warning under "Platform" and the watch never calls the function; an
+    // empty function is never called either.
+    DirectoryWatch(const std::string& path, std::function<void()> function);
+    // Wakes the watcher thread and waits until it has ended: a call that is running
+    // is finished first, so the caller must not hold a lock that the function takes.
+    // Must not run on the watcher thread itself (from inside the function).
+    ~DirectoryWatch();
+
+    DirectoryWatch(const DirectoryWatch&) = delete;
+    DirectoryWatch& operator=(const DirectoryWatch&) = delete;
+
+private:
+    void watch();
+
+    std::function<void()> function;
+    int notifier = -1;  // inotify descriptor, -1 when the directory could not be watched
+    int wakeUp = -1;    // eventfd written by the destructor, -1 when there is no thread
+    std::thread thread; // not joinable when there is nothing to watch
+};
+
+} // namespace vn
