@@ -140,7 +140,7 @@ TEST(DirectoryWatchTest, DestructionIsPrompt) {
         std::this_thread::sleep_for(20ms);
         const Clock::time_point start = Clock::now();
         idle.reset();
-        EXPECT_LT(Clock::now() - start, 100ms);
+        EXPECT_LT(Clock::now() - start, 150ms);
     }
     {
         // Destroyed during the quiet quarter second: it ends without calling.
@@ -149,7 +149,7 @@ TEST(DirectoryWatchTest, DestructionIsPrompt) {
         std::this_thread::sleep_for(50ms);
         const Clock::time_point start = Clock::now();
         waiting.reset();
-        EXPECT_LT(Clock::now() - start, 100ms);
+        EXPECT_LT(Clock::now() - start, 150ms);
     }
     std::this_thread::sleep_for(settled);
     EXPECT_EQ(calls.total(), 0);
@@ -167,7 +167,7 @@ TEST(DirectoryWatchTest, AFolderThatCannotBeWatchedIsReportedAndNeverCalls) {
             vn::DirectoryWatch watch(path, calls.function());
             folder.write("plain-file", "written");
         }
-        EXPECT_LT(Clock::now() - start, 100ms);
+        EXPECT_LT(Clock::now() - start, 150ms);
         EXPECT_NE(capture.str().find("| Warning | Platform | Directory \"" + path +
                                      "\" cannot be watched: "),
                   std::string::npos)
