@@ -5,6 +5,7 @@
 #include "game/shell/JsonReaders.h"
 #include "game/shell/Languages.h"
 
+#include <fmt/format.h>
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -156,7 +157,7 @@ void Config::saveFiles() const {
 std::string Config::configText() const {
     return layout({
         {"difficulty", number(difficulty)},
-        {"language", "\"" + getLanguageName(language) + "\""},
+        {"language", fmt::format("\"{}\"", getLanguageName(language))},
         {"music", number(music)},
         {"mute", boolean(mute)},
         {"sound", number(sound)},
