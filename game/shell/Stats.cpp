@@ -17,16 +17,15 @@ const char* const folder = "/Glimmerfall";
 // One file of the rotation: written when the save counter is a multiple of period.
 struct StatsFile {
     std::uint32_t period;
-    std::string name;
-    std::string path; // "/" + name, for vn::getWritablePath
+    const char* path; // "/" + the file's name, for vn::getWritablePath
 };
 
 // In load order: the main file first, then the backups from newest to oldest.
-const std::array<StatsFile, 4> statsFiles = {{
-    {1, "Stats", "/Stats"},
-    {1, "Stats.backup.1", "/Stats.backup.1"},
-    {10, "Stats.backup.2", "/Stats.backup.2"},
-    {50, "Stats.backup.3", "/Stats.backup.3"},
+constexpr std::array<StatsFile, 4> statsFiles = {{
+    {1, "/Stats"},
+    {1, "/Stats.backup.1"},
+    {10, "/Stats.backup.2"},
+    {50, "/Stats.backup.3"},
 }};
 
 template <typename T, std::size_t N>
@@ -199,17 +198,17 @@ void Stats::load() {
         return;
     }
 
-    if (const auto version = document.FindMember("version");
-        version != document.MemberEnd() &&
-        (version->value.IsInt64() || version->value.IsUint64())) {
-        if (!version->value.IsInt64()) {
+    // An integer version other than 1 is a format this game does not know.
+    if (const auto version = document.FindMember("version"); version != document.MemberEnd()) {
+        const rapidjson::Value& value = version->value;
+        if (value.IsInt64() && value.GetInt64() != 1) {
             vn::log<vn::LogLevel::Error>("Stats", "Unknown stats version ({}), ignoring.",
-                                         version->value.GetUint64());
+                                         value.GetInt64());
             return;
         }
-        if (version->value.GetInt64() != 1) {
+        if (value.IsUint64() && !value.IsInt64()) {
             vn::log<vn::LogLevel::Error>("Stats", "Unknown stats version ({}), ignoring.",
-                                         version->value.GetInt64());
+                                         value.GetUint64());
             return;
         }
     }
@@ -229,13 +228,12 @@ void Stats::load() {
     reader.member(document, "blocksColored", blocksColored, takeUnsigned);
     reader.member(document, "blocksDecolored", blocksDecolored, takeUnsigned);
     reader.array(document, "blocksUsed", blocksUsed, takeUnsigned);
-    if (const auto found = document.FindMember("record"); found != document.MemberEnd()) {
-        if (found->value.IsObject()) {
-            reader.member(found->value, "repetitions", record.repetitions, takeUnsigned);
-            reader.member(found->value, "repetitionsLevel", record.repetitionsLevel,
-                          takeRecordLevel);
-            reader.member(found->value, "time", record.time, takeUnsigned);
-            reader.member(found->value, "timeLevel", record.timeLevel, takeRecordLevel);
+    if (const auto member = document.FindMember("record"); member != document.MemberEnd()) {
+        if (const rapidjson::Value& object = member->value; object.IsObject()) {
+            reader.member(object, "repetitions", record.repetitions, takeUnsigned);
+            reader.member(object, "repetitionsLevel", record.repetitionsLevel, takeRecordLevel);
+            reader.member(object, "time", record.time, takeUnsigned);
+            reader.member(object, "timeLevel", record.timeLevel, takeRecordLevel);
         } else {
             ++reader.skipped;
         }
