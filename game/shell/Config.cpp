@@ -1,0 +1,182 @@
+#include "game/shell/Config.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "game/shell/JsonReaders.h"
+#include "game/shell/Languages.h"
+
+#include <fmt/format.h>
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <locale>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const char* const folder = "/Glimmerfall";
+
+// One written value: integers in decimal, floats in the stream's general form with six
+// significant digits (0.75, 1, 0.05), whatever the global locale says.
+template <typename T>
+std::string number(T value) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << value;
+    return text.str();
+}
+
+std::string boolean(bool value) {
+    return value ? "true" : "false";
+}
+
+// "{\n", then "    \"key\" : value" lines joined by ",\n", then "\n}".
+std::string layout(const std::vector<std::pair<const char*, std::string>>& members) {
+    std::string text = "{\n";
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        text += i == 0 ? "    \"" : ",\n    \"";
+        text += members[i].first;
+        text += "\" : ";
+        text += members[i].second;
+    }
+    text += "\n}";
+    return text;
+}
+
+// The file's text when it has any; empty otherwise.
+std::vector<char> readText(const char* file) {
+    std::vector<char> text;
+    vn::readFile(text, vn::getWritablePath(folder, file), false);
+    return text;
+}
+
+void writeText(const char* file, const std::string& text) {
+    std::ofstream out(vn::getWritablePath(folder, file), std::ios::out | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// A window size from "Video": its absolute value when that is a usable size. 0, a huge
+// number or the most negative int would open no window or build huge render targets.
+void readWindowSize(const rapidjson::Value& video, const char* name, int& destination) {
+    int value = 0;
+    if (!readInt(video, name, value)) {
+        return;
+    }
+    const std::int64_t size = std::abs(static_cast<std::int64_t>(value));
+    if (size < Config::minimumWindowSize || size > Config::maximumWindowSize) {
+        vn::log<vn::LogLevel::Warning>("Config",
+                                       "Ignoring the window size \"{}\" : {} from \"Video\" "
+                                       "(sizes from {} to {} are used).",
+                                       name, value, Config::minimumWindowSize,
+                                       Config::maximumWindowSize);
+        return;
+    }
+    destination = static_cast<int>(size);
+}
+
+} // namespace
+
+void Config::load() {
+    std::lock_guard lock(mutex);
+
+    std::string languageName;
+    if (const std::vector<char> text = readText("/Config"); !text.empty()) {
+        rapidjson::Document config;
+        config.Parse(text.data());
+        if (config.HasParseError()) {
+            vn::log<vn::LogLevel::Error>("Config",
+                                         "Unable to parse the configuration from \"Config\" ({}).",
+                                         static_cast<int>(config.GetParseError()));
+        } else {
+            readBool(config, "mute", mute);
+            readFloat(config, "music", music);
+            readFloat(config, "sound", sound);
+            readInt(config, "vibration", vibration);
+            vibration = std::clamp(vibration, 0, 4);
+            readInt(config, "difficulty", difficulty);
+            difficulty = std::clamp(difficulty, 0, 2);
+            music = vn::clamp(music, 0.0f, 1.0f);
+            sound = vn::clamp(sound, 0.0f, 1.0f);
+            readLanguage(config, languageName);
+        }
+    }
+    language = getLanguageCode(languageName);
+    loaded = true;
+
+    if (const std::vector<char> text = readText("/Video"); !text.empty()) {
+        rapidjson::Document video;
+        video.Parse(text.data());
+        if (!video.HasParseError()) {
+            readWindowSize(video, "x", x);
+            readWindowSize(video, "y", y);
+            readInt(video, "display", display);
+            readBool(video, "fullscreen", fullscreen);
+            readBool(video, "minimize", minimize);
+            readBool(video, "noise", noise);
+            readBool(video, "vsync", vsync);
+            display = std::max(display, 0);
+            readBool(video, "camera", camera);
+            readInt(video, "framerate", framerate);
+            readInt(video, "gamma", gamma);
+            readBool(video, "lowResolution", lowResolution);
+            if (framerate != 30 && framerate != 60 && framerate != 120 && framerate != 144) {
+                framerate = 0;
+            }
+            gamma = std::clamp(gamma, -10, 10);
+        }
+    }
+
+    // No language read: "Config" is missing or damaged, so it is written afresh.
+    if (languageName.empty()) {
+        saveFiles();
+    }
+}
+
+void Config::save(bool lock) {
+    if (lock) {
+        std::lock_guard guard(mutex);
+        saveFiles();
+    } else {
+        saveFiles();
+    }
+}
+
+void Config::saveFiles() const {
+    if (!loaded) {
+        return;
+    }
+    writeText("/Config", configText());
+    writeText("/Video", videoText());
+}
+
+std::string Config::configText() const {
+    return layout({
+        {"difficulty", number(difficulty)},
+        {"language", fmt::format("\"{}\"", getLanguageName(language))},
+        {"music", number(music)},
+        {"mute", boolean(mute)},
+        {"sound", number(sound)},
+        {"vibration", number(vibration)},
+    });
+}
+
+std::string Config::videoText() const {
+    return layout({
+        {"display", number(display)},
+        {"fullscreen", boolean(fullscreen)},
+        {"minimize", boolean(minimize)},
+        {"noise", boolean(noise)},
+        {"vsync", boolean(vsync)},
+        {"x", number(x)},
+        {"y", number(y)},
+        {"camera", boolean(camera)},
+        {"framerate", number(framerate)},
+        {"gamma", number(gamma)},
+        {"lowResolution", boolean(lowResolution)},
+    });
+}

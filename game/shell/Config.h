@@ -1,0 +1,61 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+
+// The settings: audio, game and video options, kept in two JSON text files in the
+// user's data folder, "Config" (volumes, mute, difficulty, vibration, language) and
+// "Video" (window and rendering). Values are checked as they are read, so a damaged or
+// hand-edited file cannot put the game into an unsupported state.
+class Config {
+public:
+    // Window sizes taken from "Video"; anything outside is ignored.
+    static constexpr int minimumWindowSize = 320;
+    static constexpr int maximumWindowSize = 16384;
+
+    float music = 0.75f; // volume, 0 to 1
+    float sound = 0.75f; // volume, 0 to 1
+    int difficulty = 1;  // 0 casual, 1 normal, 2 expert
+    int vibration = 2;   // rumble strength in quarters, 0 to 4
+    bool mute = false;   // all audio muted
+    int language = 5;    // code of Languages.h
+    bool camera = true;  // 3D camera in levels
+    int display = 0;     // monitor index of the window, 0 or more
+    int framerate = 60;  // 30, 60, 120 or 144; 0 = no limit
+    int gamma = 0;       // brightness step, -10 to 10
+    bool fullscreen = true;
+    bool lowResolution = false; // half-size rendering on screens 2560 or more wide
+    bool minimize = true;       // passed to window creation
+    bool noise = true;          // fade in the renderer's noise at start
+    bool vsync = true;
+    int x = 1280; // window width
+    int y = 720;  // window height
+
+    // Serialises load against save (the menu's loader thread loads while the main
+    // thread may save an option).
+    std::mutex mutex;
+    // Set by load; save writes nothing before.
+    bool loaded = false;
+
+    // Reads "Config" and "Video" into the record; values missing from the files keep
+    // what the record holds. Out-of-range values are clamped (vibration, difficulty,
+    // volumes, display, frame rate, gamma) or ignored (window sizes). The language
+    // becomes English unless "Config" names another; when "Config" gives no language
+    // (missing, damaged, empty), both files are written at once from the record. A
+    // "Config" that does not parse is logged; a "Video" that does not parse is ignored.
+    // Takes mutex.
+    void load();
+
+    // Writes both files from the record, replacing them; nothing before the first load.
+    // lock false is only for a caller that holds mutex already. Failures are not
+    // reported.
+    void save(bool lock);
+
+    // The file texts as save writes them: one member per line, four spaces, " : ",
+    // no line feed after the closing brace.
+    [[nodiscard]] std::string configText() const;
+    [[nodiscard]] std::string videoText() const;
+
+private:
+    void saveFiles() const;
+};

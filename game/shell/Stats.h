@@ -1,0 +1,106 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+class GameData;
+
+namespace vn {
+class Core;
+}
+
+// The player's progress: the state of every level and sticker, the collectables, the
+// chapter, tooltip and tutorial flags, the skip tokens left and the play counters. It
+// is stored as a JSON text scrambled with the game's key, in "Stats" and three backups
+// in the user's data folder: "Stats" and "Stats.backup.1" on every save,
+// "Stats.backup.2" on every 10th and "Stats.backup.3" on every 50th, counted by the
+// save counter `index` that the file carries. A save interrupted while "Stats" is
+// written thus leaves the previous progress in "Stats.backup.1".
+class Stats {
+public:
+    static constexpr int levelCount = 100;
+    static constexpr int chapterCount = 5;
+
+    // Level states, `levels`[n - 1] for level n.
+    static constexpr int levelLocked = 0;
+    static constexpr int levelUnlocked = 1;
+    static constexpr int levelStarted = 2;
+    static constexpr int levelSolved = 3;
+    static constexpr int levelSolvedWithStar = 4;
+    // Sticker states, `stickers`[n - 1] for the memory of level n.
+    static constexpr int stickerNew = 0;
+    static constexpr int stickerSeen = 1;
+    static constexpr int stickerLocked = 2;
+    // Bits of `chapters` entries.
+    static constexpr int chapterIntroSeen = 1;
+    static constexpr int chapterEndingSeen = 2;
+
+    struct Record {
+        std::uint32_t repetitions = 0;      // most attempts in a row one level needed
+        std::uint32_t repetitionsLevel = 0; // that level, 1 to 100; 0 = none
+        std::uint32_t time = 0;             // longest time on one level, whole seconds
+        std::uint32_t timeLevel = 0;        // that level, 1 to 100; 0 = none
+    };
+
+    std::uint32_t blocksColored = 0;
+    std::uint32_t blocksDecolored = 0;
+    std::array<std::uint32_t, 6> blocksUsed{}; // per block kind
+    Record record;
+    std::uint32_t albumTime = 0; // seconds
+    std::uint32_t particles = 0;
+    std::uint32_t repetitions = 0;
+    std::uint32_t time = 0; // seconds in levels
+    std::uint32_t turns = 0;
+    std::uint32_t turnsUndone = 0;
+    bool playStarLevel = false;
+    std::array<bool, 4> tooltips{};
+    std::array<bool, 6> tutorials{};
+    std::array<std::int32_t, chapterCount> chapters{}; // chapterIntroSeen | chapterEndingSeen
+    std::int32_t last = -1;                            // level last played, 1 to 100; -1 = none
+    std::int32_t skips = 1;
+    std::uint32_t collectables = 0; // bits 0 to 9
+    std::array<std::int32_t, levelCount> levels{};
+    std::array<std::int32_t, levelCount> stickers{};
+    std::uint32_t index = 0; // save counter, stored in the file
+
+    GameData* gameData = nullptr; // owner
+    // The current core, set by main for each engine pass; the save icon shows on its
+    // scene. May be null (no icon then).
+    vn::Core* core = nullptr;
+    // Serialises load (the menu's loader thread) against save (the main thread).
+    std::mutex mutex;
+    // Set by load or reset(true); save writes nothing before.
+    bool loaded = false;
+
+    // Shows the "saved" icon on the current scene of a core; called by save(true) with
+    // mutex held. Empty until the scene code installs it (then nothing is shown).
+    std::function<void(vn::Core*)> showSaveIcon;
+
+    Stats() { reset(false); }
+
+    // Every progress field to its start value (levels locked, stickers locked, `last`
+    // -1, one skip token, everything else 0 or false); `loaded` to the argument.
+    void reset(bool loaded);
+
+    // Takes the progress from the first of "Stats", "Stats.backup.1", ".2", ".3" that
+    // reads and parses, logging an error for each one that does not. Of that file, every
+    // member of the right kind and range is taken and the others are skipped; a file of
+    // another "version" gives nothing. Sets `loaded` whatever was found. Takes mutex.
+    void load();
+
+    // Counts the save in `index` and writes the file text to "Stats", "Stats.backup.1"
+    // and the backups whose period divides `index`; with showIcon the save icon is shown
+    // first. Nothing at all before the record is loaded. Failures are not reported.
+    // Takes mutex.
+    void save(bool showIcon);
+
+    // Completion in thousandths, 0 to 1000: 6 per solved level, 9 per level solved with
+    // its star, 10 per collectable, summed in single precision.
+    [[nodiscard]] int getCompletion() const;
+
+    // The plain (unscrambled) file text of the record.
+    [[nodiscard]] std::string text() const;
+};

@@ -1,0 +1,318 @@
+#include "game/shell/Config.h"
+
+#include "tests/game/shell/ShellTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace {
+
+const std::string startConfig = "{\n"
+                                "    \"difficulty\" : 1,\n"
+                                "    \"language\" : \"english\",\n"
+                                "    \"music\" : 0.75,\n"
+                                "    \"mute\" : false,\n"
+                                "    \"sound\" : 0.75,\n"
+                                "    \"vibration\" : 2\n"
+                                "}";
+
+const std::string startVideo = "{\n"
+                               "    \"display\" : 0,\n"
+                               "    \"fullscreen\" : true,\n"
+                               "    \"minimize\" : true,\n"
+                               "    \"noise\" : true,\n"
+                               "    \"vsync\" : true,\n"
+                               "    \"x\" : 1280,\n"
+                               "    \"y\" : 720,\n"
+                               "    \"camera\" : true,\n"
+                               "    \"framerate\" : 60,\n"
+                               "    \"gamma\" : 0,\n"
+                               "    \"lowResolution\" : false\n"
+                               "}";
+
+class ConfigTest : public testing::Test {
+protected:
+    shelltest::DataFolder data;
+    shelltest::LogCapture log;
+    Config config;
+
+    // "Config" holding the members (a JSON text without braces) and a language.
+    void writeConfig(const std::string& members) const {
+        data.write("Config", "{ \"language\" : \"english\", " + members + " }");
+    }
+};
+
+TEST_F(ConfigTest, NoFilesGiveEnglishAndBothFilesWithTheStartValues) {
+    config.load();
+    EXPECT_TRUE(config.loaded);
+    EXPECT_EQ(config.language, 0);
+    EXPECT_EQ(data.read("Config"), startConfig);
+    EXPECT_EQ(data.read("Video"), startVideo);
+    EXPECT_EQ(log.str(), "");
+}
+
+TEST_F(ConfigTest, SaveBeforeTheFirstLoadWritesNothing) {
+    config.save(true);
+    EXPECT_FALSE(std::filesystem::exists(data.file("Config")));
+    EXPECT_FALSE(std::filesystem::exists(data.file("Video")));
+}
+
+TEST_F(ConfigTest, FilesAreWrittenByteExact) {
+    config.load();
+    config.music = 0.05f;
+    config.sound = 1.0f;
+    config.difficulty = 2;
+    config.vibration = 4;
+    config.mute = true;
+    config.language = 1;
+    config.display = 1;
+    config.fullscreen = false;
+    config.minimize = false;
+    config.noise = false;
+    config.vsync = false;
+    config.x = 1920;
+    config.y = 1080;
+    config.camera = false;
+    config.framerate = 144;
+    config.gamma = -7;
+    config.lowResolution = true;
+    config.save(true);
+
+    EXPECT_EQ(data.read("Config"), "{\n"
+                                   "    \"difficulty\" : 2,\n"
+                                   "    \"language\" : \"czech\",\n"
+                                   "    \"music\" : 0.05,\n"
+                                   "    \"mute\" : true,\n"
+                                   "    \"sound\" : 1,\n"
+                                   "    \"vibration\" : 4\n"
+                                   "}");
+    EXPECT_EQ(data.read("Video"), "{\n"
+                                  "    \"display\" : 1,\n"
+                                  "    \"fullscreen\" : false,\n"
+                                  "    \"minimize\" : false,\n"
+                                  "    \"noise\" : false,\n"
+                                  "    \"vsync\" : false,\n"
+                                  "    \"x\" : 1920,\n"
+                                  "    \"y\" : 1080,\n"
+                                  "    \"camera\" : false,\n"
+                                  "    \"framerate\" : 144,\n"
+                                  "    \"gamma\" : -7,\n"
+                                  "    \"lowResolution\" : true\n"
+                                  "}");
+
+    // What was written reads back to the same record and the same bytes.
+    Config again;
+    again.load();
+    again.save(true);
+    EXPECT_EQ(again.configText(), config.configText());
+    EXPECT_EQ(again.videoText(), config.videoText());
+}
+
+TEST_F(ConfigTest, VolumesUseSixSignificantDigits) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        {0.75f, "0.75"}, {1.0f, "1"}, {0.0f, "0"}, {0.05f, "0.05"}, {0.1234567f, "0.123457"}};
+    for (const auto& [value, text] : cases) {
+        config.music = value;
+        EXPECT_NE(config.configText().find(std::string("\"music\" : ") + text + ",\n"),
+                  std::string::npos)
+            << text;
+    }
+}
+
+TEST_F(ConfigTest, LanguageNames) {
+    const struct {
+        const char* language; // the JSON value
+        int code;
+        const char* savedAs;
+    } cases[] = {
+        {"\"cs-cz\"", 1, "czech"},     {"\"cs_CZ\"", 1, "czech"},     {"\"czech\"", 1, "czech"},
+        {"\"Czech\"", 0, "english"},   {"\"german\"", 0, "english"},  {"\"fr_FR\"", 0, "english"},
+        {"\"spanish\"", 0, "english"}, {"\"steam\"", 5, "system"},    {"\"system\"", 5, "system"},
+        {"\"english\"", 0, "english"}, {"\"klingon\"", 0, "english"},
+    };
+    for (const auto& [language, code, savedAs] : cases) {
+        data.write("Config", std::string("{ \"language\" : ") + language + " }");
+        config.load();
+        EXPECT_EQ(config.language, code) << language;
+        config.save(true);
+        EXPECT_NE(data.read("Config").find(std::string("\"language\" : \"") + savedAs + "\""),
+                  std::string::npos)
+            << language;
+    }
+}
+
+// A language that is missing, empty or not a string rewrites both files at once; one
+// that is present, even unknown, leaves them as they are.
+TEST_F(ConfigTest, OnlyAConfigWithoutALanguageIsRewritten) {
+    const struct {
+        const char* text;
+        bool rewritten;
+    } cases[] = {
+        {"{ \"music\" : 0.5 }", true},
+        {"{ \"language\" : \"\" }", true},
+        {"{ \"language\" : 5 }", true},
+        {"[ \"czech\" ]", true},
+        {"{ \"language\" : \"german\" }", false},
+    };
+    for (const auto& [text, rewritten] : cases) {
+        data.write("Config", text);
+        data.write("Video", "kept");
+        config.load();
+        EXPECT_EQ(config.language, 0) << text;
+        EXPECT_EQ(data.read("Config") != text, rewritten) << text;
+        EXPECT_EQ(data.read("Video") != "kept", rewritten) << text;
+    }
+}
+
+TEST_F(ConfigTest, ConfigThatDoesNotParseIsLoggedAndRewrittenFromTheCurrentValues) {
+    config.music = 0.25f;
+    data.write("Config", "{ \"language\" : \"czech\", \"music\" : 1.0, }");
+    config.load();
+
+    // A member name was expected after the comma (RapidJSON's code 4).
+    EXPECT_EQ(log.count("| Error   | Config | Unable to parse the configuration from \"Config\" "
+                        "(4).\n"),
+              1)
+        << log.str();
+    EXPECT_EQ(config.language, 0);
+    EXPECT_FLOAT_EQ(config.music, 0.25f);
+    EXPECT_NE(data.read("Config").find("\"music\" : 0.25,"), std::string::npos);
+    EXPECT_NE(data.read("Config").find("\"language\" : \"english\""), std::string::npos);
+}
+
+TEST_F(ConfigTest, VideoThatDoesNotParseIsIgnoredAndKept) {
+    writeConfig("\"music\" : 0.5");
+    data.write("Video", "{ \"x\" : 1920, ");
+    config.x = 1600;
+    config.load();
+    EXPECT_EQ(config.x, 1600);
+    EXPECT_EQ(data.read("Video"), "{ \"x\" : 1920, ");
+    EXPECT_EQ(log.str(), "");
+}
+
+TEST_F(ConfigTest, ConfigValuesAreClampedOrSkipped) {
+    const struct {
+        const char* members;
+        int vibration;
+        int difficulty;
+        float music;
+        float sound;
+        bool mute;
+    } cases[] = {
+        {"\"vibration\" : 4", 4, 1, 0.75f, 0.75f, false},
+        {"\"vibration\" : 7", 4, 1, 0.75f, 0.75f, false},
+        {"\"vibration\" : -1", 0, 1, 0.75f, 0.75f, false},
+        {"\"vibration\" : 2.0", 3, 1, 0.75f, 0.75f, false}, // a floating number: not taken
+        {"\"vibration\" : 4294967296", 3, 1, 0.75f, 0.75f, false},
+        {"\"difficulty\" : 5", 3, 2, 0.75f, 0.75f, false},
+        {"\"difficulty\" : -3", 3, 0, 0.75f, 0.75f, false},
+        {"\"difficulty\" : \"2\"", 3, 1, 0.75f, 0.75f, false},
+        {"\"music\" : 1.5, \"sound\" : -0.5", 3, 1, 1.0f, 0.0f, false},
+        {"\"music\" : 1, \"sound\" : 0", 3, 1, 1.0f, 0.0f, false}, // integers are numbers
+        {"\"music\" : 1e300, \"sound\" : -1e300", 3, 1, 1.0f, 0.0f, false},
+        {"\"music\" : \"loud\", \"sound\" : null", 3, 1, 0.75f, 0.75f, false},
+        {"\"mute\" : true", 3, 1, 0.75f, 0.75f, true},
+        {"\"mute\" : 1", 3, 1, 0.75f, 0.75f, false},
+    };
+    for (const auto& c : cases) {
+        Config fresh;
+        fresh.vibration = 3;
+        writeConfig(c.members);
+        fresh.load();
+        EXPECT_EQ(fresh.vibration, c.vibration) << c.members;
+        EXPECT_EQ(fresh.difficulty, c.difficulty) << c.members;
+        EXPECT_FLOAT_EQ(fresh.music, c.music) << c.members;
+        EXPECT_FLOAT_EQ(fresh.sound, c.sound) << c.members;
+        EXPECT_EQ(fresh.mute, c.mute) << c.members;
+    }
+}
+
+TEST_F(ConfigTest, VideoValuesAreClamped) {
+    const struct {
+        const char* video;
+        int display;
+        int framerate;
+        int gamma;
+    } cases[] = {
+        {"{ \"framerate\" : 75 }", 0, 0, 0},    {"{ \"framerate\" : 30 }", 0, 30, 0},
+        {"{ \"framerate\" : 144 }", 0, 144, 0}, {"{ \"framerate\" : 0 }", 0, 0, 0},
+        {"{ \"gamma\" : 12 }", 0, 60, 10},      {"{ \"gamma\" : -11 }", 0, 60, -10},
+        {"{ \"gamma\" : -10 }", 0, 60, -10},    {"{ \"display\" : -3 }", 0, 60, 0},
+        {"{ \"display\" : 2 }", 2, 60, 0},
+    };
+    writeConfig("\"mute\" : false");
+    for (const auto& [video, display, framerate, gamma] : cases) {
+        Config fresh;
+        data.write("Video", video);
+        fresh.load();
+        EXPECT_EQ(fresh.display, display) << video;
+        EXPECT_EQ(fresh.framerate, framerate) << video;
+        EXPECT_EQ(fresh.gamma, gamma) << video;
+    }
+}
+
+TEST_F(ConfigTest, VideoBooleansAreTakenOnlyAsBooleans) {
+    writeConfig("\"mute\" : false");
+    data.write("Video", "{ \"fullscreen\" : false, \"minimize\" : false, \"noise\" : false, "
+                        "\"vsync\" : false, \"camera\" : false, \"lowResolution\" : 1 }");
+    config.load();
+    EXPECT_FALSE(config.fullscreen);
+    EXPECT_FALSE(config.minimize);
+    EXPECT_FALSE(config.noise);
+    EXPECT_FALSE(config.vsync);
+    EXPECT_FALSE(config.camera);
+    EXPECT_FALSE(config.lowResolution);
+}
+
+// A window size counts by its absolute value, and only from 320 to 16384: 0 would open
+// no window, a huge size would build huge render targets, and the most negative int
+// has no absolute value.
+TEST_F(ConfigTest, WindowSizesOutsideTheUsableRangeAreIgnored) {
+    const struct {
+        long long value;
+        int taken;
+    } cases[] = {
+        {-1600, 1600},   {1600, 1600},    {320, 320},      {-320, 320},          {16384, 16384},
+        {0, 1000},       {319, 1000},     {-319, 1000},    {16385, 1000},        {100000, 1000},
+        {INT_MIN, 1000}, {INT_MAX, 1000}, {-16384, 16384}, {4294967296LL, 1000},
+    };
+    writeConfig("\"mute\" : false");
+    for (const auto& [value, taken] : cases) {
+        for (const char* name : {"x", "y"}) {
+            Config fresh;
+            fresh.x = fresh.y = 1000;
+            data.write("Video",
+                       "{ \"" + std::string(name) + "\" : " + std::to_string(value) + " }");
+            fresh.load();
+            EXPECT_EQ(name[0] == 'x' ? fresh.x : fresh.y, taken) << name << " " << value;
+            EXPECT_EQ(name[0] == 'x' ? fresh.y : fresh.x, 1000) << name << " " << value;
+        }
+    }
+    EXPECT_NE(
+        log.str().find("| Warning | Config | Ignoring the window size \"x\" : 0 from \"Video\""),
+        std::string::npos)
+        << log.str();
+}
+
+TEST_F(ConfigTest, MissingValuesKeepWhatTheRecordHolds) {
+    config.music = 0.3f;
+    config.difficulty = 0;
+    config.x = 1920;
+    config.gamma = 5;
+    writeConfig("\"sound\" : 0.5");
+    data.write("Video", "{ \"y\" : 1200 }");
+    config.load();
+    EXPECT_FLOAT_EQ(config.music, 0.3f);
+    EXPECT_FLOAT_EQ(config.sound, 0.5f);
+    EXPECT_EQ(config.difficulty, 0);
+    EXPECT_EQ(config.x, 1920);
+    EXPECT_EQ(config.y, 1200);
+    EXPECT_EQ(config.gamma, 5);
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#include "game/shell/Languages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LanguagesTest, CodesOfNamesAreExactAndCaseSensitive) {
+    const struct {
+        const char* name;
+        int code;
+    } cases[] = {
+        {"cs_CZ", 1},  {"cs-cz", 1},  {"czech", 1},   {"Czech", 0},   {"cs-CZ", 0},
+        {"fr_FR", 0},  {"fr-fr", 0},  {"french", 0},  {"de_DE", 0},   {"de-de", 0},
+        {"german", 0}, {"es_ES", 0},  {"es-es", 0},   {"spanish", 0}, {"steam", 5},
+        {"system", 5}, {"System", 0}, {"english", 0}, {"", 0},        {"czech ", 0},
+    };
+    for (const auto& [name, code] : cases) {
+        EXPECT_EQ(getLanguageCode(name), code) << "'" << name << "'";
+    }
+}
+
+TEST(LanguagesTest, NamesOfCodes) {
+    const struct {
+        int code;
+        const char* name;
+    } cases[] = {{0, "english"}, {1, "czech"},  {2, "french"},  {3, "german"},
+                 {4, "spanish"}, {5, "system"}, {6, "english"}, {-1, "english"}};
+    for (const auto& [code, name] : cases) {
+        EXPECT_EQ(getLanguageName(code), name) << code;
+    }
+}
+
+} // namespace

@@ -1,0 +1,449 @@
+#include "game/shell/Stats.h"
+
+#include "game/shell/Scrambler.h"
+#include "tests/game/shell/ShellTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const fileNames[] = {"Stats", "Stats.backup.1", "Stats.backup.2", "Stats.backup.3"};
+
+std::string scrambled(std::string text) {
+    scramble(text.data(), text.size());
+    return text;
+}
+
+template <typename T, std::size_t N>
+std::string list(const std::array<T, N>& values) {
+    std::string text = "[ ";
+    for (std::size_t i = 0; i < N; ++i) {
+        text += (i > 0 ? ", " : "") +
+                (std::is_same_v<T, bool> ? (values[i] ? std::string("true") : std::string("false"))
+                                         : std::to_string(values[i]));
+    }
+    return text + " ]";
+}
+
+class StatsTest : public testing::Test {
+protected:
+    shelltest::DataFolder data;
+    shelltest::LogCapture log;
+    Stats stats;
+
+    // Writes a progress file from its plain text.
+    void writePlain(const std::string& name, const std::string& text) const {
+        data.write(name, scrambled(text));
+    }
+    // The plain text of a progress file; empty when it is missing.
+    [[nodiscard]] std::string readPlain(const std::string& name) const {
+        return scrambled(data.read(name));
+    }
+    // The "index" stored in a progress file; -1 when the file is missing.
+    [[nodiscard]] long long storedIndex(const std::string& name) const {
+        if (!std::filesystem::exists(data.file(name))) {
+            return -1;
+        }
+        rapidjson::Document document;
+        document.Parse(readPlain(name).c_str());
+        return document.HasParseError() ? -2 : document["index"].GetInt64();
+    }
+    [[nodiscard]] std::string errorLine(const std::string& message) const {
+        return "| Error   | Stats | " + message + "\n";
+    }
+};
+
+// A record with a different value in every field, so that a field that is lost or
+// mixed up on the way through a file shows.
+Stats& fill(Stats& stats) {
+    stats.blocksColored = 11;
+    stats.blocksDecolored = 12;
+    stats.blocksUsed = {1, 2, 3, 4, 5, 4000000000u};
+    stats.record = {7, 42, 3600, 99};
+    stats.albumTime = 13;
+    stats.particles = 14;
+    stats.repetitions = 15;
+    stats.time = 16;
+    stats.turns = 17;
+    stats.turnsUndone = 18;
+    stats.playStarLevel = true;
+    stats.tooltips = {true, false, true, false};
+    stats.tutorials = {false, true, false, true, true, false};
+    stats.chapters = {3, 1, 2, 0, 0};
+    stats.last = 37;
+    stats.skips = 4;
+    stats.collectables = 0x2A5;
+    for (int i = 0; i < Stats::levelCount; ++i) {
+        stats.levels[i] = i % 5;
+        stats.stickers[i] = i % 3;
+    }
+    return stats;
+}
+
+void expectSameProgress(const Stats& a, const Stats& b) {
+    EXPECT_EQ(a.text(), b.text());
+}
+
+TEST_F(StatsTest, FirstRunStartsFromTheStartValuesAndSavesTwoFiles) {
+    stats.load();
+    EXPECT_TRUE(stats.loaded);
+    for (const char* name : fileNames) {
+        EXPECT_EQ(
+            log.count(errorLine("Unable to load the stats from \"" + data.file(name) + "\".")), 1)
+            << name << "\n"
+            << log.str();
+    }
+    expectSameProgress(stats, Stats());
+
+    stats.save(false);
+    EXPECT_EQ(stats.index, 1u);
+    EXPECT_EQ(storedIndex("Stats"), 1);
+    EXPECT_EQ(storedIndex("Stats.backup.1"), 1);
+    EXPECT_EQ(storedIndex("Stats.backup.2"), -1);
+    EXPECT_EQ(storedIndex("Stats.backup.3"), -1);
+}
+
+TEST_F(StatsTest, StartValues) {
+    EXPECT_EQ(stats.last, -1);
+    EXPECT_EQ(stats.skips, 1);
+    EXPECT_EQ(stats.index, 0u);
+    EXPECT_FALSE(stats.loaded);
+    for (int i = 0; i < Stats::levelCount; ++i) {
+        ASSERT_EQ(stats.levels[i], Stats::levelLocked);
+        ASSERT_EQ(stats.stickers[i], Stats::stickerLocked);
+    }
+    fill(stats).reset(true);
+    expectSameProgress(stats, Stats());
+    EXPECT_TRUE(stats.loaded);
+}
+
+TEST_F(StatsTest, FileTextIsByteExactAndScrambled) {
+    stats.reset(true);
+    fill(stats).save(false);
+
+    const std::string expected = "{\n"
+                                 "    \"version\" : 1,\n"
+                                 "    \"index\" : 1,\n"
+                                 "    \"collectables\" : 677,\n"
+                                 "    \"last\" : 37,\n"
+                                 "    \"skips\" : 4,\n"
+                                 "    \"playStarLevel\" : true,\n"
+                                 "    \"blocksColored\" : 11,\n"
+                                 "    \"blocksDecolored\" : 12,\n"
+                                 "    \"blocksUsed\" : [ 1, 2, 3, 4, 5, 4000000000 ],\n"
+                                 "    \"record\" : {\n"
+                                 "         \"repetitions\" : 7,\n"
+                                 "         \"repetitionsLevel\" : 42,\n"
+                                 "         \"time\" : 3600,\n"
+                                 "         \"timeLevel\" : 99\n"
+                                 "    },\n"
+                                 "    \"albumTime\" : 13,\n"
+                                 "    \"particles\" : 14,\n"
+                                 "    \"repetitions\" : 15,\n"
+                                 "    \"time\" : 16,\n"
+                                 "    \"turns\" : 17,\n"
+                                 "    \"turnsUndone\" : 18,\n"
+                                 "    \"levels\" : " +
+                                 list(stats.levels) +
+                                 ",\n"
+                                 "    \"stickers\" : " +
+                                 list(stats.stickers) +
+                                 ",\n"
+                                 "    \"chapters\" : [ 3, 1, 2, 0, 0 ],\n"
+                                 "    \"tooltips\" : [ true, false, true, false ],\n"
+                                 "    \"tutorials\" : [ false, true, false, true, true, false ]\n"
+                                 "}";
+    EXPECT_EQ(readPlain("Stats"), expected);
+    EXPECT_EQ(data.read("Stats"), scrambled(expected));
+    EXPECT_EQ(data.read("Stats.backup.1"), scrambled(expected));
+    EXPECT_NE(data.read("Stats").find('{'), 0u);
+
+    // Read back, the record writes the same text again.
+    Stats loaded;
+    loaded.load();
+    EXPECT_EQ(loaded.text(), expected);
+    EXPECT_EQ(log.str(), "");
+}
+
+TEST_F(StatsTest, BackupsRotateByTheStoredSaveCounter) {
+    stats.load();
+    for (long long save = 1; save <= 51; ++save) {
+        stats.save(false);
+        const long long tens = save / 10 * 10;
+        const long long fifties = save / 50 * 50;
+        ASSERT_EQ(storedIndex("Stats"), save);
+        ASSERT_EQ(storedIndex("Stats.backup.1"), save);
+        ASSERT_EQ(storedIndex("Stats.backup.2"), tens > 0 ? tens : -1) << "save " << save;
+        ASSERT_EQ(storedIndex("Stats.backup.3"), fifties > 0 ? fifties : -1) << "save " << save;
+    }
+
+    // The counter goes on in the next run.
+    Stats nextRun;
+    nextRun.load();
+    EXPECT_EQ(nextRun.index, 51u);
+    for (int save = 52; save <= 60; ++save) {
+        nextRun.save(false);
+    }
+    EXPECT_EQ(storedIndex("Stats.backup.2"), 60);
+    EXPECT_EQ(storedIndex("Stats.backup.3"), 50);
+}
+
+TEST_F(StatsTest, DamagedMainFileFallsBackToTheFirstBackup) {
+    Stats saved;
+    saved.reset(true);
+    fill(saved).save(false);
+    data.write("Stats", "not a progress file");
+
+    stats.load();
+    EXPECT_EQ(log.count("| Error   | Stats | Unable to parse the stats from \"" +
+                        data.file("Stats") + "\" ("),
+              1)
+        << log.str();
+    EXPECT_EQ(log.count("| Error   |"), 1) << log.str();
+    expectSameProgress(stats, saved);
+
+    // The next save writes the main file again.
+    stats.save(false);
+    EXPECT_EQ(storedIndex("Stats"), 2);
+}
+
+TEST_F(StatsTest, EmptyOrNonObjectMainFileFallsBackToTheFirstBackup) {
+    Stats saved;
+    saved.reset(true);
+    fill(saved).save(false);
+    for (const std::string& text : {std::string(), scrambled("[ 1, 2, 3 ]"), scrambled("7")}) {
+        data.write("Stats", text);
+        Stats fresh;
+        fresh.load();
+        expectSameProgress(fresh, saved);
+    }
+    EXPECT_EQ(log.count("| Error   |"), 3) << log.str();
+}
+
+TEST_F(StatsTest, UnknownVersionTakesNothingAndEndsTheSearch) {
+    Stats saved;
+    saved.reset(true);
+    fill(saved).save(false);
+    const struct {
+        const char* version;
+        const char* logged;
+    } cases[] = {
+        {"2", "2"}, {"0", "0"}, {"-1", "-1"}, {"18446744073709551615", "18446744073709551615"}};
+    for (const auto& [version, logged] : cases) {
+        writePlain("Stats", std::string("{ \"version\" : ") + version + ", \"skips\" : 9 }");
+        Stats fresh;
+        fresh.load();
+        EXPECT_EQ(fresh.skips, 1) << version;
+        EXPECT_TRUE(fresh.loaded);
+        EXPECT_EQ(
+            log.count(errorLine(std::string("Unknown stats version (") + logged + "), ignoring.")),
+            1)
+            << log.str();
+    }
+}
+
+TEST_F(StatsTest, VersionOneMissingOrNotAnIntegerTakesTheMembers) {
+    for (const char* version :
+         {"\"version\" : 1, ", "", "\"version\" : 1.5, ", "\"version\" : \"2\", "}) {
+        writePlain("Stats", std::string("{ ") + version + "\"skips\" : 9 }");
+        Stats fresh;
+        fresh.load();
+        EXPECT_EQ(fresh.skips, 9) << version;
+    }
+    EXPECT_EQ(log.str(), "");
+}
+
+TEST_F(StatsTest, ArraysAreTakenAsFarAsTheyGo) {
+    writePlain("Stats", "{ \"levels\" : [ 1, 2, 3 ], \"tooltips\" : [ true, 1, false ],"
+                        "  \"blocksUsed\" : [ 5, 6 ] }");
+    stats.levels[3] = 2;
+    stats.tooltips[3] = true;
+    stats.blocksUsed[2] = 8;
+    stats.load();
+    EXPECT_EQ((std::vector<int>(stats.levels.begin(), stats.levels.begin() + 5)),
+              (std::vector<int>{1, 2, 3, 2, 0}));
+    EXPECT_EQ(stats.tooltips, (std::array<bool, 4>{true, false, false, true}));
+    EXPECT_EQ(stats.blocksUsed, (std::array<std::uint32_t, 6>{5, 6, 8, 0, 0, 0}));
+
+    std::string hundredTwenty = "[ 4";
+    for (int i = 1; i < 120; ++i) {
+        hundredTwenty += i < 100 ? ", 3" : ", 1";
+    }
+    writePlain("Stats", "{ \"levels\" : " + hundredTwenty + " ] }");
+    Stats more;
+    more.load();
+    EXPECT_EQ(more.levels[0], 4);
+    EXPECT_EQ(std::count(more.levels.begin(), more.levels.end(), 3), 99);
+    EXPECT_EQ(log.str(), "");
+}
+
+// Values that later pick a level, a picture or a name are taken only inside their
+// range; like a member of the wrong kind, anything else leaves the field as it was.
+TEST_F(StatsTest, OutOfRangeAndWrongKindValuesAreKeptOut) {
+    const struct {
+        const char* members;
+        const char* field;
+        long long value;
+    } cases[] = {
+        {"\"last\" : 0", "last", 5},
+        {"\"last\" : 101", "last", 5},
+        {"\"last\" : -2", "last", 5},
+        {"\"last\" : -1", "last", -1},
+        {"\"last\" : 100", "last", 100},
+        {"\"last\" : 1", "last", 1},
+        {"\"last\" : \"3\"", "last", 5},
+        {"\"skips\" : \"3\"", "skips", 2},
+        {"\"skips\" : -3", "skips", -3},
+        {"\"index\" : -1", "index", 6},
+        {"\"index\" : 4294967296", "index", 6},
+        {"\"collectables\" : -5", "collectables", 6},
+        {"\"time\" : 1.5", "time", 6},
+        {"\"record\" : { \"repetitionsLevel\" : 101 }", "repetitionsLevel", 6},
+        {"\"record\" : { \"repetitionsLevel\" : 100 }", "repetitionsLevel", 100},
+        {"\"record\" : { \"repetitionsLevel\" : 0 }", "repetitionsLevel", 0},
+        {"\"record\" : { \"timeLevel\" : -1 }", "timeLevel", 6},
+        {"\"record\" : { \"timeLevel\" : 4000000000 }", "timeLevel", 6},
+        {"\"record\" : { \"time\" : 4000000000 }", "recordTime", 4000000000},
+        {"\"record\" : [ 1, 2 ]", "repetitionsLevel", 6},
+        {"\"playStarLevel\" : 1", "playStarLevel", 0},
+    };
+    for (const auto& [members, field, value] : cases) {
+        Stats fresh;
+        fresh.last = 5;
+        fresh.skips = 2;
+        fresh.index = fresh.collectables = fresh.time = 6;
+        fresh.record.repetitionsLevel = fresh.record.timeLevel = 6;
+        writePlain("Stats", std::string("{ ") + members + " }");
+        fresh.load();
+        const std::string name = field;
+        const std::map<std::string, long long> fields = {
+            {"last", fresh.last},
+            {"skips", fresh.skips},
+            {"index", fresh.index},
+            {"collectables", fresh.collectables},
+            {"time", fresh.time},
+            {"repetitionsLevel", fresh.record.repetitionsLevel},
+            {"timeLevel", fresh.record.timeLevel},
+            {"recordTime", fresh.record.time},
+            {"playStarLevel", fresh.playStarLevel},
+        };
+        const long long actual = fields.at(name);
+        EXPECT_EQ(actual, value) << members;
+    }
+}
+
+TEST_F(StatsTest, OutOfRangeArrayElementsAreKeptOut) {
+    writePlain("Stats", "{ \"levels\" : [ 5, -1, 4, \"3\", 2.0, 0 ],"
+                        "  \"stickers\" : [ 3, 0, 1, -1, 2 ],"
+                        "  \"chapters\" : [ 4, 3, -1, 1, 2 ],"
+                        "  \"blocksUsed\" : [ -1, 7, true ] }");
+    stats.levels.fill(1);
+    stats.stickers.fill(1);
+    stats.chapters.fill(1);
+    stats.blocksUsed.fill(9);
+    stats.load();
+    EXPECT_EQ((std::vector<int>(stats.levels.begin(), stats.levels.begin() + 7)),
+              (std::vector<int>{1, 1, 4, 1, 1, 0, 1}));
+    EXPECT_EQ((std::vector<int>(stats.stickers.begin(), stats.stickers.begin() + 6)),
+              (std::vector<int>{1, 0, 1, 1, 2, 1}));
+    EXPECT_EQ(stats.chapters, (std::array<std::int32_t, 5>{1, 3, 1, 1, 2}));
+    EXPECT_EQ(stats.blocksUsed, (std::array<std::uint32_t, 6>{9, 7, 9, 9, 9, 9}));
+    EXPECT_EQ(log.count("| Warning | Stats | Skipped 10 values of the stats from \"" +
+                        data.file("Stats") + "\""),
+              1)
+        << log.str();
+}
+
+// A save that stops while "Stats" is written leaves a shorter "Stats" behind. Cut at
+// any byte, that file is unusable and the progress comes from "Stats.backup.1", which
+// still holds the previous save.
+TEST_F(StatsTest, SaveInterruptedAnywhereInTheMainFileKeepsThePreviousProgress) {
+    Stats previous;
+    previous.reset(true);
+    fill(previous).save(false);
+    const std::string previousBackup = data.read("Stats.backup.1");
+
+    previous.skips = 0;
+    previous.levels.fill(Stats::levelSolvedWithStar);
+    previous.save(false);
+    const std::string interrupted = data.read("Stats");
+    ASSERT_GT(interrupted.size(), 1000u);
+
+    Stats expected;
+    expected.reset(true);
+    fill(expected).index = 1;
+    for (std::size_t length = 0; length < interrupted.size(); ++length) {
+        data.write("Stats", interrupted.substr(0, length));
+        data.write("Stats.backup.1", previousBackup);
+        Stats fresh;
+        fresh.load();
+        ASSERT_EQ(fresh.text(), expected.text()) << "cut after " << length << " bytes";
+    }
+}
+
+TEST_F(StatsTest, SaveIconAndNothingBeforeLoad) {
+    int icons = 0;
+    vn::Core* shownOn = nullptr;
+    int coreStandIn = 0;
+    stats.core = reinterpret_cast<vn::Core*>(&coreStandIn);
+    stats.showSaveIcon = [&](vn::Core* core) {
+        ++icons;
+        shownOn = core;
+    };
+
+    stats.save(true);
+    EXPECT_EQ(icons, 0);
+    EXPECT_EQ(stats.index, 0u);
+    EXPECT_FALSE(std::filesystem::exists(data.file("Stats")));
+
+    stats.load();
+    stats.save(false);
+    EXPECT_EQ(icons, 0);
+    stats.save(true);
+    EXPECT_EQ(icons, 1);
+    EXPECT_EQ(shownOn, stats.core);
+    EXPECT_EQ(stats.index, 2u);
+
+    stats.core = nullptr;
+    stats.save(true);
+    EXPECT_EQ(icons, 1);
+    stats.showSaveIcon = nullptr;
+    stats.core = reinterpret_cast<vn::Core*>(&coreStandIn);
+    stats.save(true);
+    EXPECT_EQ(stats.index, 4u);
+}
+
+TEST(StatsCompletionTest, CountsSolvedLevelsStarsAndCollectables) {
+    const struct {
+        int state;
+        std::uint32_t collectables;
+        int completion;
+    } cases[] = {
+        {Stats::levelSolvedWithStar, 0x3FF, 1000},
+        {Stats::levelSolved, 0, 600},
+        {Stats::levelStarted, 0, 0},
+        {Stats::levelSolvedWithStar, 0, 900},
+        // Ten times 0.01 in single precision ends a hair below 0.1: 99, not 100.
+        {Stats::levelLocked, 0x3FF, 99},
+        {Stats::levelLocked, 0xFFFFFFFF, 99},
+    };
+    for (const auto& [state, collectables, completion] : cases) {
+        Stats stats;
+        stats.levels.fill(state);
+        stats.collectables = collectables;
+        EXPECT_EQ(stats.getCompletion(), completion) << state << " " << collectables;
+    }
+    Stats one;
+    one.levels[41] = Stats::levelSolvedWithStar;
+    one.collectables = 1u << 9;
+    EXPECT_EQ(one.getCompletion(), 19);
+}
+
+} // namespace
