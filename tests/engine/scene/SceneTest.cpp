@@ -3,6 +3,7 @@
 #include "engine/core/Core.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
+#include "tests/support/NodeTree.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,27 @@ TEST_F(SceneTest, DeletingASceneRemovesItsListenersAndTasks) {
     EXPECT_EQ(events.get("Pause")->getListenerCount(), 0u);
     EXPECT_EQ(events.keyPressed.getListenerCount(), 0u);
     EXPECT_EQ(core.getScheduler()->getTaskCount(), 0u);
+}
+
+TEST_F(SceneTest, EveryNodeOfALargeTreeFollowsTheScene) {
+    vn::Pool& pool = *core.getPool(sizeof(vn::Node));
+    {
+        vn::test::NodeTree tree(core, 100, 99);
+        EXPECT_EQ(pool.getUsedCount(), 10000);
+        tree.update();
+        tree.scene->setPosition({5.0f, 7.0f});
+        tree.update();
+        for (const std::size_t i : {std::size_t(0), std::size_t(4950), tree.leaves.size() - 1}) {
+            const vn::Node* leaf = tree.leaves[i];
+            const vn::Vector3<float> origin =
+                vn::multiply(leaf->getCombinedTransformation(), {0.0f, 0.0f}, false);
+            const auto group = static_cast<float>(i / 99);
+            const auto row = static_cast<float>(i % 99);
+            EXPECT_EQ(origin.x, 5.0f + 100.0f * group) << i;
+            EXPECT_EQ(origin.y, 7.0f + 10.0f * row) << i;
+        }
+    }
+    EXPECT_EQ(pool.getUsedCount(), 0);
 }
 
 } // namespace
