@@ -187,9 +187,12 @@ void Core::createSubsystems(Vector2<int> logical) {
 
 void Core::run(Scene* first) {
     setScene(first);
+    if (window == nullptr) {
+        return;
+    }
     float accumulator = 0.0f;
     double last = detail::now();
-    if (window == nullptr || glfwWindowShouldClose(window)) {
+    if (glfwWindowShouldClose(window)) {
         return;
     }
     do {
@@ -264,7 +267,8 @@ void Core::redraw() {
         detail::rebuildRendererBatches(renderer.get());
     }
     detail::renderFrame(renderer.get());
-    if (!variableStep) {
+    // Without a window nothing is presented, so there is no frame to pace.
+    if (!variableStep && window != nullptr) {
         lastFrameIndex = detail::waitForFrameSlot(frameTime, lastFrameIndex);
     }
     detail::presentFrame(renderer.get());

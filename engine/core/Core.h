@@ -69,7 +69,8 @@ public:
     // window is asked to close. Without a window it only starts the scene.
     void run(Scene* first);
     // Draws one frame: the scene's transformation and vertex passes, the render
-    // requests, the frame limiter (fixed stepping only) and the end-of-frame event.
+    // requests, the frame limiter (fixed stepping with a window only) and the
+    // end-of-frame event.
     void redraw();
 
     // Makes scene current and initialises it at once; the replaced scene lives until

@@ -180,21 +180,14 @@ TEST(CoreTest, RedrawUpdatesTheSceneAndFinishesTheFrame) {
     stage->detachAll();
 }
 
-TEST(CoreTest, RedrawWithTheLimiterPresentsInTheNextFrameSlot) {
-    double now = 10.005;
-    vn::detail::setClock([&now] { return now += 0.001; });
+TEST(CoreTest, RedrawWithoutAWindowDoesNotWaitForAFrameSlot) {
+    // A clock that stands still would hold the frame limiter for ever.
+    vn::detail::setClock([] { return 5.0; });
     vn::Core core;
-    core.setFramerateLimit(50); // slots of 20 ms
-    std::vector<long long> slots;
-    for (int frame = 0; frame < 3; ++frame) {
-        const long long before = static_cast<long long>(now / 0.02);
-        core.redraw();
-        const long long after = static_cast<long long>(now / 0.02);
-        EXPECT_EQ(after, before + 1);
-        slots.push_back(after);
-    }
-    EXPECT_LT(slots[0], slots[1]);
-    EXPECT_LT(slots[1], slots[2]);
+    core.setFramerateLimit(60);
+    ASSERT_FALSE(core.isVariableStep());
+    core.redraw();
+    core.redraw();
     vn::detail::setClock(nullptr);
 }
 
