@@ -31,7 +31,9 @@ void tickTweener(Tweener* tweener, float step);
 void sweepStoppedTweens();
 
 // vn::Tweener::stopAll(target): every tween that targets the object stops
-// (vn::Object's destructor).
+// (vn::Object's destructor, and vn::Node::stopAllTweens). From the destructor the
+// target is already partly destroyed: compare it by address only (an object's
+// address is its node's address).
 void stopTweens(Tweener* tweener, Object* target);
 // vn::Tweener::get(node, tag): the first tween with that target and tag, else null.
 [[nodiscard]] TweenBase* findTween(Tweener* tweener, const Node* target, int tag);
