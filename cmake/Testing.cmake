@@ -1,8 +1,10 @@
-# vn_add_test(Name SOURCES file... [LIBRARIES lib...] [DISPLAY])
+# vn_add_test(Name SOURCES file... [LIBRARIES lib...] [DISPLAY] [SERIAL])
 #
 # One GoogleTest program per tested unit. Every test case becomes its own CTest
 # test. DISPLAY marks programs that open a window: they carry the label
 # "display" and need an X server (scripts/test runs CTest under xvfb-run).
+# SERIAL runs the program's tests alone, for tests of state that the X server
+# holds once for all windows (the keyboard focus).
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -13,7 +15,7 @@ set(VN_TEST_ENVIRONMENT
     "VN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 
 function(vn_add_test name)
-    cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;SERIAL" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} vn_test_support GTest::gtest
                                           GTest::gmock vn_warnings)
@@ -21,8 +23,19 @@ function(vn_add_test name)
     if(ARG_DISPLAY)
         set(labels display)
     endif()
+    set(serial FALSE)
+    if(ARG_SERIAL)
+        set(serial TRUE)
+    endif()
+    # The environment is one list-valued property. Its separators must survive three
+    # list expansions on the way into the generated test script (CMake 3.25), hence
+    # seven escaped backslashes; unescaped, the entries after the first were read as
+    # further property names and values, and TIMEOUT and RUN_SERIAL were lost.
+    # `ctest --show-only=json-v1` shows what each test gets.
+    string(REPLACE ";" "\\\\\\\\\\\\\\;" environment "${VN_TEST_ENVIRONMENT}")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 30
-        PROPERTIES LABELS "${labels}" ENVIRONMENT "${VN_TEST_ENVIRONMENT}" TIMEOUT 60)
+        PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}" TIMEOUT 60
+                   RUN_SERIAL ${serial})
 endfunction()
