@@ -42,10 +42,12 @@ void readFile(std::vector<char>& out, const std::string& path, bool raw);
 // Logs the message at Error level under category (marking the run), shows an error
 // box captioned with the game name and, when fatal, ends the process with exit
 // code -1 (status 255). window, when given, gets its cursor back during the box
-// (fatal: the window is destroyed) and its cursor hidden again afterwards.
+// (fatal: the window is destroyed) and its cursor hidden again afterwards. After a
+// non-fatal box the active window (window, else the registered core's window) is
+// restored when it is iconified, else focused again.
 void showError(const std::string& category, const std::string& message, bool fatal,
                GLFWwindow* window);
-// An information box; nothing is logged.
+// An information box; nothing is logged. The active window gets the focus back.
 void showMessage(const std::string& category, const std::string& message);
 
 // Opens the URL with the desktop's default handler. Nothing is reported.

@@ -1,15 +1,16 @@
 // The Linux half of the engine's platform functions.
 #include "engine/core/Platform.h"
 
-#include <cstdlib>
-#include <mutex>
-
-#include <GLFW/glfw3.h>
-
+#include "engine/core/Core.h"
 #include "engine/core/Log.h"
 #include "platform/linux/DataFolder.h"
 #include "platform/linux/Launcher.h"
 #include "platform/linux/MessageBox.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cstdlib>
+#include <mutex>
 
 namespace vn {
 
@@ -28,6 +29,16 @@ std::string cachedDataHome() {
     return base.empty() ? std::string(".") : base;
 }
 
+// The window the box takes the focus from: the one given, else the core's window.
+// May be null (no core yet, or a core without a window).
+GLFWwindow* activeWindow(GLFWwindow* given) {
+    if (given != nullptr) {
+        return given;
+    }
+    const Core* core = getCore();
+    return core != nullptr ? core->getWindow() : nullptr;
+}
+
 void showBox(platform::linux::BoxIcon icon, const std::string& message, bool fatal,
              GLFWwindow* window) {
     if (window != nullptr) {
@@ -37,17 +48,21 @@ void showBox(platform::linux::BoxIcon icon, const std::string& message, bool fat
             window = nullptr;
         }
     }
+    GLFWwindow* remembered = fatal ? nullptr : activeWindow(window);
     platform::linux::presentBox(icon, getGameName(), message);
     if (fatal) {
         std::exit(-1);
     }
     if (window != nullptr) {
         glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
-        // Give the game its window back the way the box found it.
-        if (glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE) {
-            glfwRestoreWindow(window);
-        } else {
-            glfwFocusWindow(window);
+    }
+    // Give the game its window back the way the box found it. A hidden window (an
+    // error before the core has shown it) is left alone.
+    if (remembered != nullptr) {
+        if (glfwGetWindowAttrib(remembered, GLFW_ICONIFIED) == GLFW_TRUE) {
+            glfwRestoreWindow(remembered);
+        } else if (glfwGetWindowAttrib(remembered, GLFW_VISIBLE) == GLFW_TRUE) {
+            glfwFocusWindow(remembered);
         }
     }
 }
@@ -75,7 +90,9 @@ void showMessage(const std::string& /*category*/, const std::string& message) {
     showBox(platform::linux::BoxIcon::Information, message, false, nullptr);
 }
 
-void openURL(const std::string& url) { platform::linux::launchDetached("xdg-open", {url}); }
+void openURL(const std::string& url) {
+    platform::linux::launchDetached("xdg-open", {url});
+}
 
 float getDisplayContentScale(GLFWmonitor* monitor) {
     if (monitor == nullptr) {
@@ -87,6 +104,8 @@ float getDisplayContentScale(GLFWmonitor* monitor) {
     return y > 0.0f ? y : 1.0f;
 }
 
-void* getNativeWindow(GLFWwindow* window) { return window; }
+void* getNativeWindow(GLFWwindow* window) {
+    return window;
+}
 
 } // namespace vn

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+// What the core asks of the asset manager, in one place. Until the asset manager
+// exists the core runs without one: createAssetManager makes none. The asset
+// manager's own code replaces these bodies.
+
+namespace vn {
+
+class AssetManager;
+class Core;
+
+namespace detail {
+
+struct AssetManagerDeleter {
+    void operator()(AssetManager* assetManager) const;
+};
+using AssetManagerPointer = std::unique_ptr<AssetManager, AssetManagerDeleter>;
+
+// The core's empty asset manager (vn::Core::initialize, first of the subsystems).
+[[nodiscard]] AssetManagerPointer createAssetManager(Core* core);
+
+} // namespace detail
+} // namespace vn
