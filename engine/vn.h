@@ -2,6 +2,12 @@
 
 // The engine's public interface in one include.
 
+#include "engine/animation/Easing.h"
+#include "engine/animation/Group.h"
+#include "engine/animation/Tween.h"
+#include "engine/animation/TweenBase.h"
+#include "engine/animation/Tweener.h"
+#include "engine/animation/Tweens.h"
 #include "engine/core/Color.h"
 #include "engine/core/Core.h"
 #include "engine/core/DirectoryWatch.h"

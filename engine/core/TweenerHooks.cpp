@@ -1,29 +1,58 @@
 #include "engine/core/TweenerHooks.h"
 
+#include "engine/animation/TweenBase.h"
+#include "engine/animation/Tweener.h"
+#include "engine/scene/Node.h"
+
 namespace vn::detail {
 
-void TweenerDeleter::operator()(Tweener* /*tweener*/) const {
-    // createTweener makes no tweener yet, so there is never one to delete.
+void TweenerDeleter::operator()(Tweener* tweener) const {
+    delete tweener;
 }
 
-TweenerPointer createTweener(Core* /*core*/) {
-    return nullptr;
+TweenerPointer createTweener(Core* core) {
+    return TweenerPointer(new Tweener(core));
 }
 
-void tickTweener(Tweener* /*tweener*/, float /*step*/) {}
-
-void sweepStoppedTweens() {}
-
-void stopTweens(Tweener* /*tweener*/, Object* /*target*/) {}
-
-TweenBase* findTween(Tweener* /*tweener*/, const Node* /*target*/, int /*tag*/) {
-    return nullptr;
+void tickTweener(Tweener* tweener, float step) {
+    if (tweener != nullptr) {
+        tweener->tick(step);
+    }
 }
 
-void playTween(Tweener* /*tweener*/, TweenBase* /*tween*/, Node* /*target*/, int /*tag*/) {}
+void sweepStoppedTweens() {
+    deleteRemovedTweens();
+}
 
-void stopTween(Tweener* /*tweener*/, Node* /*target*/, int /*tag*/) {}
+void stopTweens(Tweener* tweener, Object* target) {
+    if (tweener != nullptr) {
+        tweener->stopAll(target);
+    }
+}
 
-void stopTweens(Tweener* /*tweener*/, Node* /*target*/, int /*tag*/) {}
+TweenBase* findTween(Tweener* tweener, const Node* target, int tag) {
+    return tweener != nullptr ? tweener->get(target, tag) : nullptr;
+}
+
+void playTween(Tweener* tweener, TweenBase* tween, Node* target, int tag) {
+    if (tween == nullptr) {
+        return;
+    }
+    tween->setTarget(target);
+    // Without a tweener the tween cannot run: play stops it, so the sweep frees it.
+    tween->play(tweener, tag);
+}
+
+void stopTween(Tweener* tweener, Node* target, int tag) {
+    if (tweener != nullptr) {
+        tweener->stop(target, tag);
+    }
+}
+
+void stopTweens(Tweener* tweener, Node* target, int tag) {
+    if (tweener != nullptr) {
+        tweener->stopAll(target, tag);
+    }
+}
 
 } // namespace vn::detail

@@ -2,10 +2,9 @@
 
 #include <memory>
 
-// Everything the core, objects and nodes ask of the tweener, in one place. Until
-// the tweener exists the core runs without one: createTweener makes none, and
-// every other function here does nothing for a null tweener (a node then has no
-// tweens to find or stop). The tweener's own code replaces these bodies.
+// Everything the core, objects and nodes ask of the tweener, in one place. Every
+// function here does nothing for a null tweener (a node then has no tweens to find
+// or stop; a tween played without one is stopped).
 
 namespace vn {
 
