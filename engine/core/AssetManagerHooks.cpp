@@ -1,13 +1,15 @@
 #include "engine/core/AssetManagerHooks.h"
 
+#include "engine/assets/AssetManager.h"
+
 namespace vn::detail {
 
-void AssetManagerDeleter::operator()(AssetManager* /*assetManager*/) const {
-    // createAssetManager makes no asset manager yet, so there is never one to delete.
+void AssetManagerDeleter::operator()(AssetManager* assetManager) const {
+    delete assetManager;
 }
 
 AssetManagerPointer createAssetManager(Core* /*core*/) {
-    return nullptr;
+    return AssetManagerPointer(new AssetManager());
 }
 
 } // namespace vn::detail

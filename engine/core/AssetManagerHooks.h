@@ -2,9 +2,7 @@
 
 #include <memory>
 
-// What the core asks of the asset manager, in one place. Until the asset manager
-// exists the core runs without one: createAssetManager makes none. The asset
-// manager's own code replaces these bodies.
+// What the core asks of the asset manager, in one place.
 
 namespace vn {
 

@@ -1,0 +1,111 @@
+#include "engine/assets/Image.h"
+
+#include "engine/assets/KtxReader.h"
+
+#include <fmt/format.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
+
+// stb_image is compiled into this file only (static functions), so that it can never
+// clash with another copy in the program.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_MAX_DIMENSIONS 16384
+#include <stb/stb_image.h>
+
+namespace vn::detail {
+
+static_assert(STBI_MAX_DIMENSIONS == maxImageSide);
+
+namespace {
+
+struct StbFree {
+    void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
+};
+
+DecodedImage decodeWithStb(const void* data, std::size_t size) {
+    DecodedImage decoded;
+    if (size == 0) {
+        decoded.error = "no image data";
+        return decoded;
+    }
+    if (size > static_cast<std::size_t>(INT_MAX)) {
+        decoded.error = "the image file is too large";
+        return decoded;
+    }
+    const auto* bytes = static_cast<const stbi_uc*>(data);
+    const int length = static_cast<int>(size);
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::unique_ptr<stbi_uc, StbFree> pixels(
+        stbi_load_from_memory(bytes, length, &width, &height, &channels, 0));
+    if (pixels == nullptr) {
+        decoded.error = fmt::format("the image cannot be decoded ({})", stbi_failure_reason());
+        return decoded;
+    }
+    if (width <= 0 || height <= 0 || width > maxImageSide || height > maxImageSide ||
+        channels < 1 || channels > 4) {
+        decoded.error =
+            fmt::format("impossible image: {} x {} pixels of {} channels", width, height, channels);
+        return decoded;
+    }
+
+    Image& image = decoded.image;
+    constexpr ImageFormat formats[] = {ImageFormat::R8, ImageFormat::RG8, ImageFormat::RGBA8,
+                                       ImageFormat::RGBA8};
+    image.format = formats[channels - 1];
+    image.width = width;
+    image.height = height;
+    const auto sourceRow = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+    const std::size_t targetRow = static_cast<std::size_t>(width) * bytesPerPixel(image.format);
+    image.pixels.resize(targetRow * static_cast<std::size_t>(height));
+    // stb_image gives the top row first; textures take the bottom row first.
+    for (int row = 0; row < height; ++row) {
+        const stbi_uc* source = pixels.get() + static_cast<std::size_t>(row) * sourceRow;
+        std::uint8_t* target =
+            image.pixels.data() + static_cast<std::size_t>(height - 1 - row) * targetRow;
+        if (channels != 3) {
+            std::memcpy(target, source, sourceRow);
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            std::memcpy(target + 4 * x, source + 3 * x, 3);
+            target[4 * x + 3] = 0xFF;
+        }
+    }
+    return decoded;
+}
+
+} // namespace
+
+unsigned bytesPerPixel(ImageFormat format) {
+    switch (format) {
+    case ImageFormat::A8:
+    case ImageFormat::R8:
+        return 1;
+    case ImageFormat::RG8:
+    case ImageFormat::R16:
+        return 2;
+    case ImageFormat::RG16:
+    case ImageFormat::RGBA8:
+        return 4;
+    case ImageFormat::RGBA16:
+        return 8;
+    }
+    return 4;
+}
+
+DecodedImage decodeImage(const void* data, std::size_t size) {
+    if (data == nullptr || size == 0) {
+        return {Image{}, "no image data"};
+    }
+    if (isKtx(data, size)) {
+        return readKtx(data, size);
+    }
+    return decodeWithStb(data, size);
+}
+
+} // namespace vn::detail

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vn::detail {
+
+// The pixel layouts the decoders produce. A8 is coverage or luminance, R8 a plain red
+// channel; both hold one byte per pixel. 16-bit channels are in the machine's order.
+enum class ImageFormat { A8, R8, RG8, R16, RG16, RGBA8, RGBA16 };
+
+// Bytes of one pixel: 1, 1, 2, 2, 4, 4, 8 in the order above.
+[[nodiscard]] unsigned bytesPerPixel(ImageFormat format);
+
+// Neither side of a decoded image is larger than this: the largest texture the engine
+// asks the graphics driver for.
+inline constexpr int maxImageSide = 16384;
+
+// A decoded image, CPU side. Rows are tightly packed and run bottom row first, the
+// order in which textures take them:
+//
+//   pixels: row 0 (bottom) | row 1 | ... | row height - 1 (top)
+struct Image {
+    ImageFormat format = ImageFormat::RGBA8;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels; // width x height x bytesPerPixel(format) bytes
+};
+
+// An image, or why the data is not one.
+struct DecodedImage {
+    Image image;       // meaningful only when error is empty
+    std::string error; // empty on success
+};
+
+// Decodes a KTX 1.1 file (see KtxReader.h) or any image stb_image reads (PNG, JPEG,
+// BMP, TGA, GIF, PSD, HDR, PIC, PNM). stb_image images come as 1 channel: R8,
+// 2: RG8, 3: RGBA8 with opaque alpha, 4: RGBA8, at 8 bits per channel. Every size in
+// the data is checked against the data: damaged data gives an error, never a read
+// outside it. Any thread.
+[[nodiscard]] DecodedImage decodeImage(const void* data, std::size_t size);
+
+} // namespace vn::detail

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Vector.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vn {
+
+namespace detail {
+struct Image;
+}
+
+// The image asset: decoded from a KTX file or any image stb_image reads.
+//
+// Rows run bottom row first, as the graphics driver takes them; texture coordinates
+// count v from the bottom edge:
+//
+//   (0, 1) ---- (1, 1)    top row of the image
+//     |            |
+//   (0, 0) ---- (1, 0)    bottom row: the first row of the pixel data
+class Texture : public Asset {
+public:
+    // How the pixels are stored. A8 holds one 8-bit channel of coverage or luminance.
+    enum class Format : int { A8 = 0, RG8 = 1, RG16 = 2, R8 = 3, R16 = 4, RGBA8 = 5, RGBA16 = 6 };
+
+    static constexpr bool AllowLoadingFromFile = true;
+
+    Texture();
+    ~Texture() override;
+
+    // load(name, true, false) and load(name, data, true, false).
+    void load(const std::string& name) override;
+    void load(const std::string& name, const std::pair<const void*, unsigned>& data) override;
+    // Reads the whole file at name, then decodes it as below.
+    virtual void load(const std::string& name, bool linear, bool deferred);
+    // Stores the name and decodes the data (any thread). Not deferred, the texture is
+    // created at once (main thread); deferred, the decoded image waits for the first
+    // bind. Data that is not an image (empty, damaged, an unsupported format) is a fatal
+    // error: "Game assets are corrupt. Please validate the game files."
+    virtual void load(const std::string& name, const std::pair<const void*, unsigned>& data,
+                      bool linear, bool deferred);
+
+    // The stored format: A8 and R8 images are A8; RG8, R16, RG16, RGBA16 keep theirs;
+    // everything else is RGBA8 (the default).
+    [[nodiscard]] Format getFormat() const { return format; }
+    // Width and height in pixels.
+    [[nodiscard]] Vector2<int> getSize() const { return size; }
+    // True while a decoded image waits for the first bind.
+    [[nodiscard]] bool isDeferred() const { return deferred; }
+    [[nodiscard]] bool isLinear() const { return linear; }
+
+private:
+    void decode(const std::string& name, const void* data, std::size_t dataSize, bool linear,
+                bool deferred);
+
+    Format format = Format::RGBA8;
+    std::unique_ptr<detail::Image> image; // decoded, not yet on the GPU; may be null
+    std::vector<std::uint8_t> pixels;     // CPU copy of a dynamic texture; empty otherwise
+    Vector2<int> size;
+    bool deferred = false;
+    bool linear = false;
+};
+
+} // namespace vn
