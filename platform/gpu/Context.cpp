@@ -331,17 +331,21 @@ bool Context::checkDraw(const DrawCall& draw) const {
     }
     const IndexBufferInfo* indices = objects.find(draw.indexBuffer);
     if (indices == nullptr ||
-        std::uint64_t(draw.firstIndex) + draw.indexCount > indices->count) {
+        std::uint64_t(draw.firstIndex) + draw.indexCount > indices->count()) {
         diagnostics.trace("submit: the index range lies outside the index buffer; not drawn.");
         return false;
     }
-    // An index may reach any vertex from the first one on: all of them must lie in the budget.
+    if (draw.indexCount == 0) {
+        return false;
+    }
+    // Indices count from the first vertex; the vertices they reach must lie in the budget.
     const std::uint64_t budgetVertices = transient.size() / layouts[draw.layout].getStride();
-    if (draw.firstVertex + std::uint64_t(indices->maxIndex) >= budgetVertices) {
+    if (draw.firstVertex + std::uint64_t(indices->maxIndex(draw.firstIndex, draw.indexCount)) >=
+        budgetVertices) {
         diagnostics.trace("submit: the indices reach past the transient budget; not drawn.");
         return false;
     }
-    return draw.indexCount > 0;
+    return true;
 }
 
 void Context::submit(ViewId view, ProgramHandle program) {

@@ -274,7 +274,7 @@ void GlBackend::runFrame(const FrameData& frame) {
     glfwGetFramebufferSize(window, &target.width, &target.height);
     target.srgb =
         (resolution.reset & ResetSrgbBackBuffer) != 0 && (caps.supported & CapsSrgb) != 0;
-    GlFrameRunner(objects, frame, target).run();
+    GlFrameRunner(objects, frame, target, callback).run();
     if ((resolution.reset & ResetFlushAfterRender) != 0) {
         glFlush();
     }

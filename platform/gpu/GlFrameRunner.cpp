@@ -1,11 +1,13 @@
 #include "platform/gpu/GlFrameRunner.h"
 
+#include "platform/gpu/Callback.h"
 #include "platform/gpu/StateWord.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 
 namespace platform::gpu::detail {
 
@@ -93,8 +95,9 @@ Rect intersect(const Rect& a, const Rect& b) {
             static_cast<std::uint16_t>(right - left), static_cast<std::uint16_t>(bottom - top)};
 }
 
-GlFrameRunner::GlFrameRunner(GlObjects& glObjects, const FrameData& frameData, Window target)
-    : objects(glObjects), frame(frameData), window(target) {
+GlFrameRunner::GlFrameRunner(GlObjects& glObjects, const FrameData& frameData, Window target,
+                             Callback* listener)
+    : objects(glObjects), frame(frameData), window(target), callback(listener) {
     unitTextures.fill(~0u);
 }
 
@@ -131,33 +134,45 @@ void GlFrameRunner::run() {
             // Only sRGB textures are affected: they store encoded, like an sRGB window.
             srgb = true;
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-        if (srgb) {
-            glEnable(GL_FRAMEBUFFER_SRGB);
-        } else {
-            glDisable(GL_FRAMEBUFFER_SRGB);
-        }
         View view;
         view.rect = state.hasRect ? state.rect : target;
         view.visible = intersect(view.rect, target);
         view.targetHeight = target.height;
         view.texel[0] = view.rect.width > 0 ? 1.0f / view.rect.width : 0.0f;
         view.texel[1] = view.rect.height > 0 ? 1.0f / view.rect.height : 0.0f;
-        currentScissorBase = -1;
-        glViewport(view.rect.x, target.height - view.rect.y - view.rect.height, view.rect.width,
-                   view.rect.height);
-        if ((state.clearFlags & ClearColor) != 0) {
-            applyScissor(view.visible, view.targetHeight);
-            setColorMask(true, true, true, true);
-            glClearColor(channel(state.clearRgba, 24), channel(state.clearRgba, 16),
-                         channel(state.clearRgba, 8), channel(state.clearRgba, 0));
-            glClear(GL_COLOR_BUFFER_BIT);
+        if (callback != nullptr) {
+            const std::string name = fmt::format("view {}", id);
+            callback->profilerBegin(name.c_str(), 0xFFFF8000, __FILE__, __LINE__);
         }
+        beginView(view, state, frameBuffer, srgb);
         for (std::size_t i = first; i < cursor; ++i) {
             draw(frame.draws[order[i]], view);
         }
+        if (callback != nullptr) {
+            callback->profilerEnd();
+        }
     }
     objects.replay.finish();
+}
+
+void GlFrameRunner::beginView(const View& view, const ViewState& state, unsigned frameBuffer,
+                              bool srgb) {
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    if (srgb) {
+        glEnable(GL_FRAMEBUFFER_SRGB);
+    } else {
+        glDisable(GL_FRAMEBUFFER_SRGB);
+    }
+    currentScissorBase = -1;
+    glViewport(view.rect.x, view.targetHeight - view.rect.y - view.rect.height, view.rect.width,
+               view.rect.height);
+    if ((state.clearFlags & ClearColor) != 0) {
+        applyScissor(view.visible, view.targetHeight);
+        setColorMask(true, true, true, true);
+        glClearColor(channel(state.clearRgba, 24), channel(state.clearRgba, 16),
+                     channel(state.clearRgba, 8), channel(state.clearRgba, 0));
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 }
 
 void GlFrameRunner::draw(const DrawCall& call, const View& view) {

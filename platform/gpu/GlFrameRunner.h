@@ -18,7 +18,8 @@ public:
         bool srgb = false; // encode what is written to it
     };
 
-    GlFrameRunner(GlObjects& objects, const FrameData& frame, Window window);
+    // callback, when given, hears profilerBegin and profilerEnd around every view.
+    GlFrameRunner(GlObjects& objects, const FrameData& frame, Window window, Callback* callback);
 
     // Every view that runs, in id order, then the remaining uniform writes.
     void run();
@@ -31,6 +32,7 @@ private:
         float texel[2];
     };
 
+    void beginView(const View& view, const ViewState& state, unsigned frameBuffer, bool srgb);
     void draw(const DrawCall& draw, const View& view);
     void useProgram(GlProgram& program, const DrawCall& draw, const View& view);
     void bindTextures(GlProgram& program, const DrawCall& draw);
@@ -42,6 +44,7 @@ private:
     GlObjects& objects;
     const FrameData& frame;
     Window window;
+    Callback* callback;
 
     // What the context holds now; ~0 (or the like) when unknown.
     unsigned currentProgram = ~0u;

@@ -24,6 +24,29 @@ bool isPredefinedUniform(const std::string& name) {
 
 } // namespace
 
+IndexBufferInfo::IndexBufferInfo(std::vector<std::uint16_t> values) : indices(std::move(values)) {
+    for (std::size_t first = 0; first < indices.size(); first += BlockSize) {
+        const auto last = std::min(indices.size(), first + BlockSize);
+        blockMax.push_back(*std::max_element(indices.begin() + first, indices.begin() + last));
+    }
+}
+
+std::uint16_t IndexBufferInfo::maxIndex(std::uint32_t first, std::uint32_t count) const {
+    std::uint16_t largest = 0;
+    std::uint32_t i = first;
+    const std::uint32_t end = first + count;
+    while (i < end) {
+        if (i % BlockSize == 0 && i + BlockSize <= end) {
+            largest = std::max(largest, blockMax[i / BlockSize]);
+            i += BlockSize;
+        } else {
+            largest = std::max(largest, indices[i]);
+            ++i;
+        }
+    }
+    return largest;
+}
+
 Resources::Resources(Backend& owner, const Diagnostics& reports, const Caps& capabilities,
                      std::uint16_t generationBase)
     : backend(owner), diagnostics(reports), caps(capabilities),
@@ -195,9 +218,7 @@ IndexBufferHandle Resources::createIndexBuffer(MemoryPtr memory) {
     }
     std::vector<std::uint16_t> indices(memory->size / 2);
     std::memcpy(indices.data(), memory->data, indices.size() * 2);
-    const std::uint16_t maxIndex = *std::max_element(indices.begin(), indices.end());
-    const IndexBufferHandle handle =
-        indexBuffers.allocate({static_cast<std::uint32_t>(indices.size()), maxIndex});
+    const IndexBufferHandle handle = indexBuffers.allocate(IndexBufferInfo(indices));
     if (!isValid(handle)) {
         diagnostics.trace("createIndexBuffer: too many index buffers.");
         return {};

@@ -29,9 +29,22 @@ struct UniformInfo {
     std::uint16_t count = 1;
     std::uint32_t references = 0;
 };
-struct IndexBufferInfo {
-    std::uint32_t count = 0;
-    std::uint16_t maxIndex = 0;
+// A CPU copy of an index buffer, so that a draw's indices can be checked against the vertices
+// they may reach.
+class IndexBufferInfo {
+public:
+    IndexBufferInfo() = default;
+    explicit IndexBufferInfo(std::vector<std::uint16_t> indices);
+
+    [[nodiscard]] std::uint32_t count() const { return static_cast<std::uint32_t>(indices.size()); }
+    // The largest of count indices from first on; the range must lie in the buffer.
+    [[nodiscard]] std::uint16_t maxIndex(std::uint32_t first, std::uint32_t count) const;
+
+private:
+    static constexpr std::uint32_t BlockSize = 64;
+
+    std::vector<std::uint16_t> indices;
+    std::vector<std::uint16_t> blockMax; // of each run of BlockSize indices
 };
 
 // The layer's objects: it checks what is asked for, keeps what it needs to know about each

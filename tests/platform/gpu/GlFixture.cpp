@@ -61,6 +61,9 @@ void RecordingCallback::screenShot(const char* path, std::uint32_t width, std::u
                                    bool yFlip) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     shots.push_back({path, width, height, pitch, yFlip, {bytes, bytes + size}});
+    if (onScreenShot) {
+        onScreenShot(shots.back());
+    }
 }
 
 bool RecordingCallback::traced(std::string_view text) const {

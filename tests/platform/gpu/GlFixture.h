@@ -3,6 +3,7 @@
 #include "platform/gpu/Gpu.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <span>
@@ -76,6 +77,9 @@ public:
     void captureFrame(const void*, std::uint32_t size) override {
         captures.push_back("frame " + std::to_string(size));
     }
+
+    // Called with every screenshot after it was recorded, when set.
+    std::function<void(const Shot&)> onScreenShot;
 
     // Whether some trace contains the text.
     [[nodiscard]] bool traced(std::string_view text) const;
