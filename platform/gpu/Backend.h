@@ -11,14 +11,21 @@
 
 namespace platform::gpu::detail {
 
-enum class ObjectKind : std::uint8_t { Texture, FrameBuffer, Shader, Program, Uniform, IndexBuffer };
+enum class ObjectKind : std::uint8_t {
+    Texture,
+    FrameBuffer,
+    Shader,
+    Program,
+    Uniform,
+    IndexBuffer
+};
 
 struct TextureInfo {
     std::uint16_t width = 0;
     std::uint16_t height = 0;
     TextureFormat format = TextureFormat::RGBA8;
-    std::uint64_t flags = 0;                 // TextureSrgb only for RGBA8
-    FrameBufferHandle owner;                 // the framebuffer whose attachment it is
+    std::uint64_t flags = 0; // TextureSrgb only for RGBA8
+    FrameBufferHandle owner; // the framebuffer whose attachment it is
 };
 
 // What executes the layer's work: OpenGL, or the null backend that records it. The layer
@@ -49,7 +56,8 @@ public:
     virtual void updateTexture(std::uint16_t slot, const Rect& region, const std::uint8_t* data,
                                std::uint32_t pitch) = 0;
     virtual bool createFrameBuffer(std::uint16_t slot, std::uint16_t texture) = 0;
-    virtual void createIndexBuffer(std::uint16_t slot, const std::vector<std::uint16_t>& indices) = 0;
+    virtual void createIndexBuffer(std::uint16_t slot,
+                                   const std::vector<std::uint16_t>& indices) = 0;
     virtual void destroy(ObjectKind kind, std::uint16_t slot) = 0;
 
     virtual void runFrame(const FrameData& frame) = 0;

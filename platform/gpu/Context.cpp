@@ -3,10 +3,10 @@
 #include "platform/gpu/GlBackend.h"
 #include "platform/gpu/NullBackend.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstring>
-
-#include <fmt/format.h>
 
 namespace platform::gpu::detail {
 
@@ -253,13 +253,15 @@ std::uint32_t Context::setTransform(const void* matrix, std::uint16_t count) {
 }
 
 void Context::setTransform(std::uint32_t cache, std::uint16_t count) {
-    if (cache != None && count > 0 && std::uint64_t(cache) + count <= frameData.matrices.size() / 16) {
+    if (cache != None && count > 0 &&
+        std::uint64_t(cache) + count <= frameData.matrices.size() / 16) {
         pending.transform = cache;
         pending.transformCount = count;
         return;
     }
     if (cache != None) {
-        diagnostics.trace(fmt::format("setTransform: no cached transform {} in this frame.", cache));
+        diagnostics.trace(
+            fmt::format("setTransform: no cached transform {} in this frame.", cache));
     }
     pending.transform = None;
 }
@@ -274,9 +276,9 @@ void Context::setUniform(UniformHandle uniform, const void* value, std::uint16_t
     if (elements == 0) {
         return;
     }
-    frameData.uniformWrites.push_back(
-        {uniform, elements, static_cast<std::uint32_t>(frameData.draws.size()),
-         static_cast<std::uint32_t>(frameData.uniformValues.size())});
+    frameData.uniformWrites.push_back({uniform, elements,
+                                       static_cast<std::uint32_t>(frameData.draws.size()),
+                                       static_cast<std::uint32_t>(frameData.uniformValues.size())});
     const auto* floats = static_cast<const float*>(value);
     frameData.uniformValues.insert(frameData.uniformValues.end(), floats, floats + 4u * elements);
 }
@@ -330,8 +332,7 @@ bool Context::checkDraw(const DrawCall& draw) const {
         return draw.vertexCount > 0;
     }
     const IndexBufferInfo* indices = objects.find(draw.indexBuffer);
-    if (indices == nullptr ||
-        std::uint64_t(draw.firstIndex) + draw.indexCount > indices->count()) {
+    if (indices == nullptr || std::uint64_t(draw.firstIndex) + draw.indexCount > indices->count()) {
         diagnostics.trace("submit: the index range lies outside the index buffer; not drawn.");
         return false;
     }

@@ -78,8 +78,8 @@ private:
     FrameData frameData;
     std::uint32_t frameNumber = 0;
 
-    DrawCall pending;                      // the draw being put together
-    std::uint32_t pendingGeneration = 0;   // transient generation of its vertex buffer
+    DrawCall pending;                    // the draw being put together
+    std::uint32_t pendingGeneration = 0; // transient generation of its vertex buffer
 
     std::vector<VertexLayout> layouts;
     std::vector<std::uint8_t> transient;   // CPU copy of the budget; uploaded by frame()

@@ -6,8 +6,7 @@
 
 namespace platform::gpu::detail {
 
-void Diagnostics::fatal(FatalCode code, const std::string& text,
-                        std::source_location where) const {
+void Diagnostics::fatal(FatalCode code, const std::string& text, std::source_location where) const {
     if (target != nullptr) {
         target->fatal(where.file_name(), static_cast<std::uint16_t>(where.line()), code,
                       text.c_str());

@@ -71,15 +71,15 @@ struct FrameData {
     std::array<ViewState, MaxViews> views{};
     std::bitset<MaxViews> used;    // views touched or drawn to in this frame
     std::bitset<MaxViews> skipped; // used views whose framebuffer is gone: they do not run
-    std::vector<DrawCall> draws; // submission order
+    std::vector<DrawCall> draws;   // submission order
     std::vector<Rect> scissors;
     std::vector<float> matrices; // 16 floats a matrix, column-major
     std::vector<UniformWrite> uniformWrites;
     std::vector<float> uniformValues;
     const std::vector<VertexLayout>* layouts = nullptr; // indexed by DrawCall::layout
-    const std::uint8_t* transientData = nullptr; // the whole budget
-    std::uint32_t transientUploadEnd = 0;       // bytes [0, end) to upload; 0: none this frame
-    std::vector<std::string> screenShots;       // paths asked for since the last frame
+    const std::uint8_t* transientData = nullptr;        // the whole budget
+    std::uint32_t transientUploadEnd = 0; // bytes [0, end) to upload; 0: none this frame
+    std::vector<std::string> screenShots; // paths asked for since the last frame
 
     // Draw indices in running order: views by id, each view's draws in submission order.
     [[nodiscard]] std::vector<std::uint32_t> runningOrder() const;

@@ -145,8 +145,8 @@ bool GlBackend::createProgram(std::uint16_t slot, std::uint16_t vertex, std::uin
     const GlShader& fragmentShader = objects.shaders[fragment];
     std::uint64_t cacheId = driverHash;
     for (const std::uint64_t part : {vertexShader.sourceHash, fragmentShader.sourceHash}) {
-        cacheId = hash64(std::string_view(reinterpret_cast<const char*>(&part), sizeof(part)),
-                         cacheId);
+        cacheId =
+            hash64(std::string_view(reinterpret_cast<const char*>(&part), sizeof(part)), cacheId);
     }
     GlProgram program =
         linkGlProgram(vertexShader.name, fragmentShader.name, cacheId, binaries, diagnostics);
@@ -272,8 +272,7 @@ void GlBackend::runFrame(const FrameData& frame) {
     }
     GlFrameRunner::Window target;
     glfwGetFramebufferSize(window, &target.width, &target.height);
-    target.srgb =
-        (resolution.reset & ResetSrgbBackBuffer) != 0 && (caps.supported & CapsSrgb) != 0;
+    target.srgb = (resolution.reset & ResetSrgbBackBuffer) != 0 && (caps.supported & CapsSrgb) != 0;
     GlFrameRunner(objects, frame, target, callback).run();
     if ((resolution.reset & ResetFlushAfterRender) != 0) {
         glFlush();

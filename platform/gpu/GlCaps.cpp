@@ -3,9 +3,9 @@
 #include "platform/gpu/GlTextures.h"
 #include "platform/gpu/Vendor.h"
 
-#include <algorithm>
-
 #include <epoxy/gl.h>
+
+#include <algorithm>
 
 namespace platform::gpu::detail {
 

@@ -3,11 +3,11 @@
 #include "platform/gpu/Callback.h"
 #include "platform/gpu/StateWord.h"
 
-#include <algorithm>
-#include <cstdint>
-
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace platform::gpu::detail {
 
@@ -230,10 +230,10 @@ void GlFrameRunner::useProgram(GlProgram& program, const DrawCall& call, const V
         }
     }
     if (program.model >= 0) {
-        const std::uint64_t model =
-            call.transform == None ? IdentityModel
-                                   : (std::uint64_t(frame.number) << 32 | call.transform) ^
-                                         (std::uint64_t(call.transformCount) << 56);
+        const std::uint64_t model = call.transform == None
+                                        ? IdentityModel
+                                        : (std::uint64_t(frame.number) << 32 | call.transform) ^
+                                              (std::uint64_t(call.transformCount) << 56);
         if (model != program.uploadedModel) {
             if (call.transform == None) {
                 glUniformMatrix4fv(program.model, 1, GL_FALSE, Identity);

@@ -2,10 +2,10 @@
 
 #include "platform/gpu/Callback.h"
 
-#include <cstring>
-
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+
+#include <cstring>
 
 namespace platform::gpu::detail {
 
@@ -164,9 +164,8 @@ GlProgram linkGlProgram(unsigned vertex, unsigned fragment, std::uint64_t cacheI
         glDetachShader(program.name, vertex);
         glDetachShader(program.name, fragment);
         if (!linked(program.name)) {
-            diagnostics.fatal(FatalCode::InvalidShader,
-                              fmt::format("The program does not link: {}",
-                                          programLog(program.name)));
+            diagnostics.fatal(FatalCode::InvalidShader, fmt::format("The program does not link: {}",
+                                                                    programLog(program.name)));
             glDeleteProgram(program.name);
             program.name = 0;
             return program;

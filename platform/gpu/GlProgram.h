@@ -19,9 +19,9 @@ struct GlProgramParam {
     int location = -1;
     int size = 1; // array elements
     bool sampler = false;
-    std::uint16_t uniform = 0xFFFF;   // the layer's uniform of that name; may be stale
-    std::uint64_t uploadedStamp = 0;  // UniformReplay stamp of the value sent last
-    int unit = -1;                    // texture unit a sampler points at
+    std::uint16_t uniform = 0xFFFF;  // the layer's uniform of that name; may be stale
+    std::uint64_t uploadedStamp = 0; // UniformReplay stamp of the value sent last
+    int unit = -1;                   // texture unit a sampler points at
 };
 
 struct GlProgram {
@@ -30,7 +30,7 @@ struct GlProgram {
     int modelSize = 0; // its array elements
     int viewTexel = -1;
     std::vector<GlProgramParam> params;
-    std::uint32_t resolvedVersion = 0;   // uniform registry version params were resolved at
+    std::uint32_t resolvedVersion = 0;      // uniform registry version params were resolved at
     std::uint64_t uploadedModel = NoUpload; // which transform u_model holds
     float uploadedViewTexel[2] = {-1.0f, -1.0f};
 };
@@ -40,8 +40,7 @@ struct GlProgram {
                                    std::uint64_t hash = 0xCBF29CE484222325ull);
 
 // A compiled shader; 0 on failure, reported as InvalidShader with the driver's log.
-[[nodiscard]] unsigned compileGlShader(const ShaderSource& source,
-                                       const Diagnostics& diagnostics);
+[[nodiscard]] unsigned compileGlShader(const ShaderSource& source, const Diagnostics& diagnostics);
 
 // Links the shaders with the fixed attribute locations. With binaries on, a binary stored
 // under cacheId is tried first, and a freshly linked program is stored there. A link

@@ -2,11 +2,11 @@
 
 #include "platform/gpu/Formats.h"
 
-#include <cstring>
-#include <vector>
-
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+
+#include <cstring>
+#include <vector>
 
 namespace platform::gpu::detail {
 
@@ -67,8 +67,8 @@ unsigned createGlTexture(const TextureInfo& info, const std::uint8_t* data,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_R, wrapMode(info.flags, 4));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format.internal), info.width, info.height,
-                 0, format.format, format.type, data);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format.internal), info.width, info.height, 0,
+                 format.format, format.type, data);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         glDeleteTextures(1, &texture);
@@ -110,9 +110,9 @@ unsigned createGlFrameBuffer(unsigned texture, const Diagnostics* diagnostics) {
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         glDeleteFramebuffers(1, &frameBuffer);
         if (diagnostics != nullptr) {
-            diagnostics->fatal(FatalCode::UnableToCreateTexture,
-                               fmt::format("The framebuffer is incomplete (status 0x{:04X}).",
-                                           status));
+            diagnostics->fatal(
+                FatalCode::UnableToCreateTexture,
+                fmt::format("The framebuffer is incomplete (status 0x{:04X}).", status));
         }
         return 0;
     }

@@ -135,8 +135,7 @@ void allocTransientVertexBuffer(TransientVertexBuffer* buffer, std::uint32_t cou
 
 IndexBufferHandle createIndexBuffer(const Memory* memory) {
     detail::MemoryPtr owned = own(memory);
-    return context ? context->resources().createIndexBuffer(std::move(owned))
-                   : IndexBufferHandle();
+    return context ? context->resources().createIndexBuffer(std::move(owned)) : IndexBufferHandle();
 }
 
 ShaderHandle createShader(const Memory* memory) {
@@ -155,22 +154,21 @@ UniformHandle createUniform(const char* name, UniformType type, std::uint16_t co
 TextureHandle createTexture2D(std::uint16_t width, std::uint16_t height, TextureFormat format,
                               std::uint64_t flags, const Memory* memory) {
     detail::MemoryPtr owned = own(memory);
-    return context ? context->resources().createTexture(width, height, format, flags,
-                                                        std::move(owned))
-                   : TextureHandle();
+    return context
+               ? context->resources().createTexture(width, height, format, flags, std::move(owned))
+               : TextureHandle();
 }
 
 void updateTexture2D(TextureHandle handle, std::uint16_t x, std::uint16_t y, std::uint16_t width,
                      std::uint16_t height, const Memory* memory, std::uint16_t pitch) {
     detail::MemoryPtr owned = own(memory);
     if (context) {
-        context->resources().updateTexture(handle, {x, y, width, height}, std::move(owned),
-                                           pitch);
+        context->resources().updateTexture(handle, {x, y, width, height}, std::move(owned), pitch);
     }
 }
 
-FrameBufferHandle createFrameBuffer(std::uint16_t width, std::uint16_t height,
-                                    TextureFormat format, std::uint64_t textureFlags) {
+FrameBufferHandle createFrameBuffer(std::uint16_t width, std::uint16_t height, TextureFormat format,
+                                    std::uint64_t textureFlags) {
     return context ? context->resources().createFrameBuffer(width, height, format, textureFlags)
                    : FrameBufferHandle();
 }
@@ -258,8 +256,8 @@ void setTexture(std::uint8_t stage, UniformHandle sampler, TextureHandle texture
     }
 }
 
-void setVertexBuffer(std::uint8_t stream, const TransientVertexBuffer* buffer,
-                     std::uint32_t start, std::uint32_t count) {
+void setVertexBuffer(std::uint8_t stream, const TransientVertexBuffer* buffer, std::uint32_t start,
+                     std::uint32_t count) {
     if (context) {
         context->setVertexBuffer(stream, buffer, start, count);
     }

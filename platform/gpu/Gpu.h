@@ -125,8 +125,9 @@ void requestScreenShot(const char* path);
 // ---------------------------------------------------------------------------------------------
 // Views
 
-// flags ClearColor clears to rgba (0xRRGGBBAA); ClearNone does not clear. There is no depth
-// or stencil buffer: depth and stencil are accepted and ignored.
+// flags ClearColor clears to rgba (0xRRGGBBAA); ClearNone does not clear. The colour is linear,
+// like a drawn one: a target that stores sRGB gets it encoded. There is no depth or stencil
+// buffer: depth and stencil are accepted and ignored.
 void setViewClear(ViewId view, std::uint16_t flags, std::uint32_t rgba = 0x000000FF,
                   float depth = 1.0f, std::uint8_t stencil = 0);
 // In pixels of the view's target, origin at its top-left corner. Until it is set the view
@@ -177,9 +178,8 @@ void destroy(UniformHandle handle);
                                             const Memory* memory = nullptr);
 // Replaces a region: (x, y) is its first pixel, y counting rows from the bottom row; memory
 // holds its rows bottom first, pitch bytes apart (0xFFFF: width x bytes per pixel).
-void updateTexture2D(TextureHandle handle, std::uint16_t x, std::uint16_t y,
-                     std::uint16_t width, std::uint16_t height, const Memory* memory,
-                     std::uint16_t pitch = 0xFFFF);
+void updateTexture2D(TextureHandle handle, std::uint16_t x, std::uint16_t y, std::uint16_t width,
+                     std::uint16_t height, const Memory* memory, std::uint16_t pitch = 0xFFFF);
 // A framebuffer's own texture cannot be destroyed on its own.
 void destroy(TextureHandle handle);
 

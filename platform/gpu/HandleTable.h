@@ -17,8 +17,7 @@ class HandleTable {
 public:
     // generationBase: the generation of every slot's first object (the layer passes a
     // number that changes with every init, so handles of an earlier init are stale).
-    HandleTable(std::uint16_t capacity, std::uint16_t generationBase)
-        : slots(capacity) {
+    HandleTable(std::uint16_t capacity, std::uint16_t generationBase) : slots(capacity) {
         for (std::uint16_t i = 0; i < capacity; ++i) {
             slots[i].generation = generationBase;
             freeSlots.push_back(i);

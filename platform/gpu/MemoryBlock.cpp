@@ -8,9 +8,8 @@ namespace platform::gpu::detail {
 namespace {
 
 // The bytes follow the header at an offset that keeps them aligned for any type.
-constexpr std::size_t HeaderSize =
-    (sizeof(Memory) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-    alignof(std::max_align_t);
+constexpr std::size_t HeaderSize = (sizeof(Memory) + alignof(std::max_align_t) - 1) /
+                                   alignof(std::max_align_t) * alignof(std::max_align_t);
 
 } // namespace
 

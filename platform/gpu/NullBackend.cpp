@@ -69,8 +69,8 @@ void NullBackend::runFrame(const FrameData& frame) {
         }
         for (std::uint8_t stage = 0; stage < MaxTextureStages; ++stage) {
             if (isValid(draw.stages[stage].sampler)) {
-                out.textures.push_back({stage, draw.stages[stage].sampler,
-                                        draw.stages[stage].texture});
+                out.textures.push_back(
+                    {stage, draw.stages[stage].sampler, draw.stages[stage].texture});
             }
         }
         for (const UniformWrite& write : frame.uniformWrites) {

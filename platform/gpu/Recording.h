@@ -53,15 +53,15 @@ struct RecordedDraw {
     std::uint32_t blendFactorRgba = 0;
     bool hasScissor = false;
     RecordedRect scissor;
-    std::uint32_t scissorCache = 0xFFFFFFFF;              // index in the frame's scissor cache
-    std::vector<std::array<float, 16>> transforms;        // column-major; empty: identity
-    std::uint32_t transformCache = 0xFFFFFFFF;            // index of transforms[0]
-    std::vector<RecordedTexture> textures;                // stages set for the draw
-    std::vector<RecordedUniform> uniforms;                // set since the previous submit
-    std::uint32_t firstVertex = 0;                        // within the transient budget
+    std::uint32_t scissorCache = 0xFFFFFFFF;       // index in the frame's scissor cache
+    std::vector<std::array<float, 16>> transforms; // column-major; empty: identity
+    std::uint32_t transformCache = 0xFFFFFFFF;     // index of transforms[0]
+    std::vector<RecordedTexture> textures;         // stages set for the draw
+    std::vector<RecordedUniform> uniforms;         // set since the previous submit
+    std::uint32_t firstVertex = 0;                 // within the transient budget
     std::uint32_t vertexCount = 0;
     std::uint16_t vertexStride = 0;
-    IndexBufferHandle indexBuffer;                        // invalid: not indexed
+    IndexBufferHandle indexBuffer; // invalid: not indexed
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
 };

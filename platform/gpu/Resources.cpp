@@ -2,10 +2,10 @@
 
 #include "platform/gpu/Formats.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstring>
-
-#include <fmt/format.h>
 
 namespace platform::gpu::detail {
 
@@ -118,8 +118,7 @@ void Resources::updateTexture(TextureHandle handle, const Rect& region, MemoryPt
 
 FrameBufferHandle Resources::createFrameBuffer(std::uint16_t width, std::uint16_t height,
                                                TextureFormat format, std::uint64_t flags) {
-    if (!isFormat(format) ||
-        (caps.formats[static_cast<int>(format)] & FormatFrameBuffer) == 0) {
+    if (!isFormat(format) || (caps.formats[static_cast<int>(format)] & FormatFrameBuffer) == 0) {
         diagnostics.fatal(FatalCode::UnableToCreateTexture,
                           fmt::format("Format {} cannot be a framebuffer.", formatName(format)));
         return {};

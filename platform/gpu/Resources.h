@@ -96,9 +96,7 @@ public:
     [[nodiscard]] const IndexBufferInfo* find(IndexBufferHandle handle) const {
         return indexBuffers.find(handle);
     }
-    [[nodiscard]] const TextureInfo& textureAt(std::uint16_t slot) {
-        return textures.at(slot);
-    }
+    [[nodiscard]] const TextureInfo& textureAt(std::uint16_t slot) { return textures.at(slot); }
 
     // Destroys the objects that died in the frame that just ran.
     void releaseDying();

@@ -82,7 +82,7 @@ enum class ViewMode : std::uint8_t {
 // gets an invalid handle.
 enum class FatalCode : std::uint8_t {
     DebugCheck,
-    InvalidShader,         // a shader blob, a compile or a link failed; the text holds the log
+    InvalidShader, // a shader blob, a compile or a link failed; the text holds the log
     UnableToInitialize,
     UnableToCreateTexture, // a texture or framebuffer could not be created
     DeviceLost,
@@ -113,7 +113,7 @@ inline constexpr std::uint64_t SamplerMagPoint = 0x0100;
 inline constexpr std::uint64_t SamplerMipPoint = 0x0400;
 inline constexpr std::uint64_t SamplerClamp = SamplerUClamp | SamplerVClamp | SamplerWClamp; // 0x2A
 inline constexpr std::uint64_t SamplerPoint =
-    SamplerMinPoint | SamplerMagPoint | SamplerMipPoint; // 0x540
+    SamplerMinPoint | SamplerMagPoint | SamplerMipPoint;            // 0x540
 inline constexpr std::uint64_t TextureSrgb = 0x0000'0100'0000'0000; // RGBA8 only; else ignored
 // Marks a framebuffer's colour texture; createFrameBuffer adds it, createTexture2D ignores it.
 inline constexpr std::uint64_t TextureRenderTarget = 0x0000'0200'0000'0000;

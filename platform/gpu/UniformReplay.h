@@ -43,9 +43,9 @@ private:
     std::vector<Value> current;
     std::vector<Value> base; // the values at the start of the frame
     const FrameData* frame = nullptr;
-    std::size_t next = 0;          // the next write to apply
+    std::size_t next = 0; // the next write to apply
     std::uint32_t lastSeek = 0;
-    std::uint64_t stampBase = 0;   // stamps of the frame's writes follow it
+    std::uint64_t stampBase = 0; // stamps of the frame's writes follow it
 };
 
 } // namespace platform::gpu::detail

@@ -22,8 +22,8 @@ VertexLayout& VertexLayout::begin() {
 VertexLayout& VertexLayout::add(Attrib attrib, std::uint8_t count, AttribType type,
                                 bool normalized) {
     const int index = static_cast<int>(attrib);
-    if (closed || index < 0 || index >= static_cast<int>(Attrib::Count) || count < 1 ||
-        count > 4 || elements[index].present) {
+    if (closed || index < 0 || index >= static_cast<int>(Attrib::Count) || count < 1 || count > 4 ||
+        elements[index].present) {
         valid = false;
         return *this;
     }

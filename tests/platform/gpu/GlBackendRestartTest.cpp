@@ -1,5 +1,4 @@
 #include "platform/gpu/GlBackend.h"
-
 #include "tests/platform/gpu/GlFixture.h"
 
 #define GLFW_INCLUDE_NONE

@@ -1,5 +1,4 @@
 #include "platform/gpu/GlBackend.h"
-
 #include "tests/platform/gpu/GlFixture.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -56,7 +55,7 @@ TEST_F(GlBackendScreenshotTest, PngHasTheDrawnColoursTheRightWayUp) {
         const stbi_uc* p = pixels + (std::size_t(y) * width + x) * 4;
         return gputest::Rgba{p[0], p[1], p[2], 255};
     };
-    EXPECT_EQ(at(2, 2), (gputest::Rgba{255, 0, 0, 255}));   // the red corner: top left
+    EXPECT_EQ(at(2, 2), (gputest::Rgba{255, 0, 0, 255})); // the red corner: top left
     EXPECT_EQ(at(23, 15), (gputest::Rgba{255, 0, 0, 255}));
     EXPECT_EQ(at(24, 2), (gputest::Rgba{0, 0, 255, 255}));
     EXPECT_EQ(at(2, 16), (gputest::Rgba{0, 0, 255, 255}));

@@ -133,9 +133,14 @@ TEST_F(GlBackendTest, BlendWordsOnKnownColours) {
              gpu::stateBlendEquationSeparate(gpu::StateBlendEquationRevSub,
                                              gpu::StateBlendEquationAdd) |
              0xF,
-         0x000040FF, 0, {0, 0, 191, 255}},
-        {"constant factor", gpu::stateBlendFunc(gpu::StateBlendFactor, gpu::StateBlendZero) | 0xF,
-         0xFFFFFFFF, 0x40804000, {64, 128, 64, 255}},
+         0x000040FF,
+         0,
+         {0, 0, 191, 255}},
+        {"constant factor",
+         gpu::stateBlendFunc(gpu::StateBlendFactor, gpu::StateBlendZero) | 0xF,
+         0xFFFFFFFF,
+         0x40804000,
+         {64, 128, 64, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +176,8 @@ TEST_F(GlBackendTest, ScissorIsTopLeftAndClippedToTheViewRect) {
     EXPECT_EQ(shot.at(71, 31), White);
     EXPECT_EQ(shot.at(32, 32), Red);
     EXPECT_EQ(shot.at(71, 55), Red);
-    for (const auto& [x, y] : {std::pair{31, 20}, {72, 20}, {40, 15}, {40, 56}, {31, 40}, {72, 40}}) {
+    for (const auto& [x, y] :
+         {std::pair{31, 20}, {72, 20}, {40, 15}, {40, 56}, {31, 40}, {72, 40}}) {
         EXPECT_EQ(shot.at(x, y), Black) << x << ", " << y;
     }
 }
@@ -212,6 +218,11 @@ TEST_F(GlBackendTest, SrgbBackBufferEncodesWhatIsWritten) {
     drawQuads(0, colored, grey);
     // Linear 0.502 stored as sRGB.
     EXPECT_TRUE(gputest::near(snapshot().at(10, 10), {188, 188, 188, 255}, 1));
+    // A clear colour is linear as well.
+    gpu::setViewClear(0, gpu::ClearColor, 0x808080FF);
+    gpu::touch(0);
+    EXPECT_TRUE(gputest::near(snapshot().at(10, 10), {188, 188, 188, 255}, 1));
+    gpu::setViewClear(0, gpu::ClearColor, 0x000000FF);
 
     gpu::reset(Width, Height, gpu::ResetNone);
     drawQuads(0, colored, grey);
@@ -220,8 +231,9 @@ TEST_F(GlBackendTest, SrgbBackBufferEncodesWhatIsWritten) {
 
 TEST_F(GlBackendTest, SrgbFrameBufferDecodesWhenSampled) {
     // Grey drawn into an sRGB texture is stored encoded and read back linear.
-    const gpu::FrameBufferHandle target = gpu::createFrameBuffer(
-        16, 16, gpu::TextureFormat::RGBA8, gpu::SamplerClamp | gpu::SamplerPoint | gpu::TextureSrgb);
+    const gpu::FrameBufferHandle target =
+        gpu::createFrameBuffer(16, 16, gpu::TextureFormat::RGBA8,
+                               gpu::SamplerClamp | gpu::SamplerPoint | gpu::TextureSrgb);
     ASSERT_TRUE(gpu::isValid(target));
     gpu::setViewFrameBuffer(0, target);
     gpu::setViewClear(0, gpu::ClearColor, 0x000000FF);
@@ -285,12 +297,11 @@ TEST_F(GlBackendTest, TransformsComeFromTheCacheOrAreTheIdentity) {
     gpu::TransientVertexBuffer buffer;
     gpu::allocTransientVertexBuffer(&buffer, 12, gputest::vertexLayout());
     // Two quads in pixels, one in clip space (y up): the bottom-left quarter.
-    const Quad quads[] = {{0, 0, 48, 32, 0xFF0000FF},
-                          {48, 32, 96, 64, 0x00FF00FF},
-                          {-1, 0, 0, -1, 0x0000FFFF}};
+    const Quad quads[] = {
+        {0, 0, 48, 32, 0xFF0000FF}, {48, 32, 96, 64, 0x00FF00FF}, {-1, 0, 0, -1, 0x0000FFFF}};
     gputest::writeQuads(buffer, quads);
-    const float projection[16] = {2.0f / Width, 0, 0, 0, 0, -2.0f / Height, 0, 0,
-                                  0,            0, 1, 0, -1, 1, 0, 1};
+    const float projection[16] = {2.0f / Width, 0, 0, 0, 0, -2.0f / Height, 0, 0, 0, 0, 1, 0,
+                                  -1,           1, 0, 1};
     const std::uint32_t cache = gpu::setTransform(projection);
     gpu::setVertexBuffer(0, &buffer);
     gpu::setIndexBuffer(quadIndices, 0, 6);

@@ -2,6 +2,8 @@
 
 #include "platform/gpu/Gpu.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,8 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 struct GLFWwindow;
 
@@ -68,8 +68,7 @@ public:
     bool cacheRead(std::uint64_t id, void* data, std::uint32_t size) override;
     void cacheWrite(std::uint64_t id, const void* data, std::uint32_t size) override;
     void screenShot(const char* path, std::uint32_t width, std::uint32_t height,
-                    std::uint32_t pitch, const void* data, std::uint32_t size,
-                    bool yFlip) override;
+                    std::uint32_t pitch, const void* data, std::uint32_t size, bool yFlip) override;
     void captureBegin(std::uint32_t width, std::uint32_t height, std::uint32_t, bool) override {
         captures.push_back("begin " + std::to_string(width) + "x" + std::to_string(height));
     }
@@ -145,7 +144,8 @@ protected:
 
     // A hidden Width x Height window with the layer's hints.
     [[nodiscard]] static GLFWwindow* openWindow();
-    [[nodiscard]] bool startLayer(GLFWwindow* target, std::uint32_t reset = platform::gpu::ResetNone);
+    [[nodiscard]] bool startLayer(GLFWwindow* target,
+                                  std::uint32_t reset = platform::gpu::ResetNone);
     void createPrograms();
     void destroyPrograms();
 

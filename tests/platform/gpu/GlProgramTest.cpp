@@ -26,8 +26,9 @@ protected:
 };
 
 TEST_F(GlProgramTest, CompileErrorReachesFatalWithTheDriversLog) {
-    const gpu::ShaderHandle broken = gpu::createShader(blob(
-        gpu::ShaderStage::Fragment, "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1) }\n"));
+    const gpu::ShaderHandle broken =
+        gpu::createShader(blob(gpu::ShaderStage::Fragment,
+                               "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1) }\n"));
 
     EXPECT_FALSE(gpu::isValid(broken));
     ASSERT_EQ(callback.fatals.size(), 1u);
@@ -51,7 +52,8 @@ TEST_F(GlProgramTest, LinkErrorReachesFatalWithTheDriversLog) {
     ASSERT_EQ(callback.fatals.size(), 1u);
     EXPECT_EQ(callback.fatals[0].code, gpu::FatalCode::InvalidShader);
     EXPECT_NE(callback.fatals[0].text.find("does not link"), std::string::npos);
-    EXPECT_NE(callback.fatals[0].text.find("v_color"), std::string::npos) << callback.fatals[0].text;
+    EXPECT_NE(callback.fatals[0].text.find("v_color"), std::string::npos)
+        << callback.fatals[0].text;
     gpu::destroy(vertex);
     gpu::destroy(fragment);
 }

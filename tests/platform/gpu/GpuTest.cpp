@@ -40,8 +40,8 @@ protected:
 TEST(GpuLifetimeTest, CallsOutsideInitAreHarmless) {
     EXPECT_EQ(gpu::getRendererType(), gpu::RendererType::Null);
     EXPECT_EQ(gpu::getCaps()->limits.maxTextureSize, 0u);
-    EXPECT_FALSE(gpu::isValid(gpu::createTexture2D(4, 4, gpu::TextureFormat::RGBA8, 0,
-                                                    gpu::alloc(64))));
+    EXPECT_FALSE(
+        gpu::isValid(gpu::createTexture2D(4, 4, gpu::TextureFormat::RGBA8, 0, gpu::alloc(64))));
     EXPECT_FALSE(gpu::isValid(gpu::createUniform("u_tint", gpu::UniformType::Vec4)));
     gpu::TransientVertexBuffer buffer;
     buffer.size = 99;
@@ -168,8 +168,9 @@ TEST_F(GpuTest, TextureDataIsCheckedBeforeUse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         callback.fatals.clear();
-        const gpu::TextureHandle texture = gpu::createTexture2D(
-            c.width, c.height, c.format, gpu::SamplerClamp, c.bytes ? gpu::alloc(c.bytes) : nullptr);
+        const gpu::TextureHandle texture =
+            gpu::createTexture2D(c.width, c.height, c.format, gpu::SamplerClamp,
+                                 c.bytes ? gpu::alloc(c.bytes) : nullptr);
         EXPECT_EQ(gpu::isValid(texture), c.valid);
         if (!c.valid) {
             ASSERT_EQ(callback.fatals.size(), 1u);

@@ -2,9 +2,9 @@
 
 #include "GpuTestShaders.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -39,11 +39,11 @@ TEST(ShaderBlobTest, RefusesWhatIsNoBlob) {
     using namespace std::string_literals;
     const std::string cases[] = {
         ""s,
-        "GLV\x01"s,                       // no source
-        "GLX\x01void main() {}"s,         // unknown stage
-        "GLV\x02void main() {}"s,         // another version
-        "VSH\x01void main() {}"s,         // another magic
-        "GLF\x01void main() {}\0junk"s,   // a zero byte in the source
+        "GLV\x01"s,                     // no source
+        "GLX\x01void main() {}"s,       // unknown stage
+        "GLV\x02void main() {}"s,       // another version
+        "VSH\x01void main() {}"s,       // another magic
+        "GLF\x01void main() {}\0junk"s, // a zero byte in the source
     };
     for (const std::string& bytes : cases) {
         EXPECT_FALSE(gpu::parseShaderBlob(bytes.data(), bytes.size()).has_value()) << bytes;

@@ -9,14 +9,14 @@ namespace {
 namespace gpu = platform::gpu;
 using gpu::detail::BlendEquation;
 using gpu::detail::BlendFactor;
-using gpu::detail::decodeState;
 using gpu::detail::DecodedState;
+using gpu::detail::decodeState;
 
 DecodedState blending(BlendFactor sourceRgb, BlendFactor destinationRgb, BlendFactor sourceAlpha,
                       BlendFactor destinationAlpha, BlendEquation rgb = BlendEquation::Add,
                       BlendEquation alpha = BlendEquation::Add) {
-    return {true, true, true, true, true, sourceRgb, destinationRgb,
-            sourceAlpha, destinationAlpha, rgb, alpha};
+    return {true, true, true, true, true, sourceRgb, destinationRgb, sourceAlpha, destinationAlpha,
+            rgb,  alpha};
 }
 
 TEST(StateWordTest, TheEnginesBlendWords) {
@@ -49,9 +49,9 @@ TEST(StateWordTest, HelpersBuildTheWordsTheEngineUses) {
     EXPECT_EQ(gpu::stateBlendFuncSeparate(gpu::StateBlendSrcAlpha, gpu::StateBlendOne,
                                           gpu::StateBlendSrcAlpha, gpu::StateBlendOne),
               0x02525000u);
-    EXPECT_EQ(gpu::stateBlendEquationSeparate(gpu::StateBlendEquationMax,
-                                              gpu::StateBlendEquationSub),
-              0x40000000u | (0x10000000ull << 3));
+    EXPECT_EQ(
+        gpu::stateBlendEquationSeparate(gpu::StateBlendEquationMax, gpu::StateBlendEquationSub),
+        0x40000000u | (0x10000000ull << 3));
 }
 
 TEST(StateWordTest, EquationsAndWriteMask) {
@@ -68,9 +68,8 @@ TEST(StateWordTest, EquationsAndWriteMask) {
 TEST(StateWordTest, MissingOrUnknownCodesLeaveTheColourAsItIs) {
     // Only a source colour factor; the empty fields, a code of 14 and an equation of 7.
     const std::uint64_t state = 0x5000 | (0xEull << 20) | (0x7ull << 28) | 0xF;
-    EXPECT_EQ(decodeState(state),
-              blending(BlendFactor::SrcAlpha, BlendFactor::Zero, BlendFactor::One,
-                       BlendFactor::Zero));
+    EXPECT_EQ(decodeState(state), blending(BlendFactor::SrcAlpha, BlendFactor::Zero,
+                                           BlendFactor::One, BlendFactor::Zero));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "platform/gpu/UniformReplay.h"
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 

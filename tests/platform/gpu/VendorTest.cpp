@@ -25,7 +25,8 @@ TEST(VendorTest, VendorIdsFromTheDriversStrings) {
         {"", "", 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(vendorIdFromStrings(c.vendor, c.renderer), c.id) << c.vendor << " / " << c.renderer;
+        EXPECT_EQ(vendorIdFromStrings(c.vendor, c.renderer), c.id)
+            << c.vendor << " / " << c.renderer;
     }
 }
 
