@@ -267,7 +267,10 @@ void GlBackend::runFrame(const FrameData& frame) {
         callback->profilerBeginLiteral("frame", 0xFF00FF00, __FILE__, __LINE__);
     }
     if (frame.transientUploadEnd > 0) {
+        // Every allocation still drawable lies in the range uploaded now (the budget was
+        // reclaimed this frame), so the old storage can be dropped instead of waited for.
         glBindBuffer(GL_ARRAY_BUFFER, objects.transientBuffer);
+        glBufferData(GL_ARRAY_BUFFER, transientSize, nullptr, GL_DYNAMIC_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, frame.transientUploadEnd, frame.transientData);
     }
     GlFrameRunner::Window target;

@@ -91,13 +91,16 @@ namespace platform::gpu {
 // ---------------------------------------------------------------------------------------------
 // Start-up and frames
 
-// Starts the layer. False when it is running already, the renderer type is unknown, or the
-// window has no usable OpenGL 3.3 context (reported through the callback's trace).
+// Starts the layer and makes the window's context current. False when it is running already
+// or the renderer type is unknown (reported through Callback::trace), or when the window has
+// no OpenGL 3.3 context (Callback::fatal with UnableToInitialize).
 [[nodiscard]] bool init(const Init& init);
 // Destroys every object and stops the layer; nothing when it is not running.
 void shutdown();
 // New back-buffer size and Reset* flags (ResetVsync sets the swap interval,
-// ResetSrgbBackBuffer encodes what is written to the window). format must be RGBA8.
+// ResetSrgbBackBuffer encodes what is written to the window). format must be RGBA8. OpenGL
+// draws into the window's framebuffer at the size GLFW reports for it, whatever size is
+// given here.
 void reset(std::uint32_t width, std::uint32_t height, std::uint32_t flags = ResetNone,
            TextureFormat format = TextureFormat::RGBA8);
 // Runs the frame (see above) and returns its number, counting from 0 after init.
