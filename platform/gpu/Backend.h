@@ -56,7 +56,7 @@ public:
     virtual void updateTexture(std::uint16_t slot, const Rect& region, const std::uint8_t* data,
                                std::uint32_t pitch) = 0;
     virtual bool createFrameBuffer(std::uint16_t slot, std::uint16_t texture) = 0;
-    virtual void createIndexBuffer(std::uint16_t slot,
+    virtual bool createIndexBuffer(std::uint16_t slot,
                                    const std::vector<std::uint16_t>& indices) = 0;
     virtual void destroy(ObjectKind kind, std::uint16_t slot) = 0;
 

@@ -200,18 +200,19 @@ bool GlBackend::createFrameBuffer(std::uint16_t slot, std::uint16_t texture) {
     return true;
 }
 
-void GlBackend::createIndexBuffer(std::uint16_t slot, const std::vector<std::uint16_t>& indices) {
-    unsigned& name = GlObjects::slot(objects.indexBuffers, slot);
-    name = 0;
+bool GlBackend::createIndexBuffer(std::uint16_t slot, const std::vector<std::uint16_t>& indices) {
     if (!contextAlive()) {
-        return;
+        diagnostics.trace("createIndexBuffer: the OpenGL context is gone.");
+        return false;
     }
+    unsigned& name = GlObjects::slot(objects.indexBuffers, slot);
     glGenBuffers(1, &name);
     // Filled through the array target: the element target belongs to the vertex array.
     glBindBuffer(GL_ARRAY_BUFFER, name);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
                  indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return true;
 }
 
 void GlBackend::destroy(ObjectKind kind, std::uint16_t slot) {
@@ -242,7 +243,11 @@ void GlBackend::destroy(ObjectKind kind, std::uint16_t slot) {
         objects.programs[slot] = {};
         break;
     case ObjectKind::Uniform:
-        objects.uniformSlots.erase(objects.uniforms[slot].name);
+        // The name may belong to a newer uniform by now.
+        if (const auto found = objects.uniformSlots.find(objects.uniforms[slot].name);
+            found != objects.uniformSlots.end() && found->second == slot) {
+            objects.uniformSlots.erase(found);
+        }
         ++objects.uniformVersion;
         objects.uniforms[slot] = {};
         break;

@@ -32,7 +32,7 @@ public:
     void updateTexture(std::uint16_t slot, const Rect& region, const std::uint8_t* data,
                        std::uint32_t pitch) override;
     bool createFrameBuffer(std::uint16_t slot, std::uint16_t texture) override;
-    void createIndexBuffer(std::uint16_t slot, const std::vector<std::uint16_t>& indices) override;
+    bool createIndexBuffer(std::uint16_t slot, const std::vector<std::uint16_t>& indices) override;
     void destroy(ObjectKind kind, std::uint16_t slot) override;
 
     void runFrame(const FrameData& frame) override;

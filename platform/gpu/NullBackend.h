@@ -26,7 +26,9 @@ public:
     }
     void updateTexture(std::uint16_t, const Rect&, const std::uint8_t*, std::uint32_t) override {}
     bool createFrameBuffer(std::uint16_t, std::uint16_t) override { return true; }
-    void createIndexBuffer(std::uint16_t, const std::vector<std::uint16_t>&) override {}
+    bool createIndexBuffer(std::uint16_t, const std::vector<std::uint16_t>&) override {
+        return true;
+    }
     void destroy(ObjectKind, std::uint16_t) override {}
 
     void runFrame(const FrameData& frame) override;

@@ -222,7 +222,10 @@ IndexBufferHandle Resources::createIndexBuffer(MemoryPtr memory) {
         diagnostics.trace("createIndexBuffer: too many index buffers.");
         return {};
     }
-    backend.createIndexBuffer(handle.idx, indices);
+    if (!backend.createIndexBuffer(handle.idx, indices)) {
+        indexBuffers.release(handle.idx);
+        return {};
+    }
     return handle;
 }
 

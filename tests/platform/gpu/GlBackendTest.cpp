@@ -292,6 +292,23 @@ TEST_F(GlBackendTest, EachDrawSeesTheUniformValuesOfItsSubmission) {
     EXPECT_EQ(snapshot().at(10, 10), Blue);
 }
 
+TEST_F(GlBackendTest, AUniformMadeAgainUnderItsNameReachesThePrograms) {
+    const float green[4] = {0, 1, 0, 1};
+    const float blue[4] = {0, 0, 1, 1};
+    windowView(0, 0x000000FF);
+    const Quad screen[] = {{0, 0, Width, Height, 0xFFFFFFFF}};
+    // The old uniform dies at the end of this frame, after its successor took the name.
+    gpu::destroy(tint);
+    tint = gpu::createUniform("u_tint", gpu::UniformType::Vec4);
+    gpu::setUniform(tint, green);
+    drawQuads(0, tinted, screen);
+    EXPECT_EQ(snapshot().at(10, 10), Green);
+
+    gpu::setUniform(tint, blue);
+    drawQuads(0, tinted, screen);
+    EXPECT_EQ(snapshot().at(10, 10), Blue);
+}
+
 TEST_F(GlBackendTest, TransformsComeFromTheCacheOrAreTheIdentity) {
     windowView(0, 0x000000FF);
     gpu::TransientVertexBuffer buffer;
