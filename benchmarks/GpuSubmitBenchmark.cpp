@@ -1,6 +1,16 @@
 // What the GPU layer costs on top of OpenGL: the engine's worst frame, 10,922 quads (its whole
 // transient budget), submitted in 1, 16 and 512 batches and run by frame(), against a bare
-// OpenGL loop that draws the same quads with one call. Needs an X display (xvfb-run).
+// OpenGL loop that draws the same quads with one call. Needs an X display:
+//     xvfb-run -a -s "-screen 0 1920x1080x24" build/benchmarks/benchmarks/GpuSubmitBenchmark
+//
+// Figures of the first run (Release, 8 x 2.1 GHz, shared machine, Mesa 22.3.6 llvmpipe under
+// Xvfb, mean of 3; time per frame, wall clock / CPU of the calling thread):
+//     Null renderer (layer + record)         1: 36 us    16: 39 us    512: 121 us
+//     OpenGL, vertices uploaded each frame   1: 6.0 / 3.8 ms   16: 5.7 / 3.6 ms   512: 6.2 / 4.0 ms
+//     OpenGL, previous upload drawn again    1: 6.1 / 3.8 ms   16: 6.1 / 3.8 ms   512: 6.5 / 4.2 ms
+//     Bare OpenGL, one draw call             5.9 / 3.7 ms (10.7 / 8.3 ms without orphaning)
+// The driver and the swap dominate: the layer stays within the run-to-run spread of the bare
+// loop up to 16 batches and adds about 0.3 ms at 512.
 
 #include "GpuBenchmarkShaders.h"
 #include "platform/gpu/Gpu.h"
