@@ -1,5 +1,6 @@
 #include "engine/core/DirectoryWatch.h"
 
+#include "tests/support/StandardErrorCapture.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -60,16 +61,7 @@ private:
     std::thread::id thread;
 };
 
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() : previous(std::cerr.rdbuf(text.rdbuf())) {}
-    ~StandardErrorCapture() { std::cerr.rdbuf(previous); }
-    std::string str() const { return text.str(); }
-
-private:
-    std::ostringstream text;
-    std::streambuf* previous;
-};
+using vn::test::StandardErrorCapture;
 
 void append(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::app);

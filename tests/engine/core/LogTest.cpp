@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/StandardErrorCapture.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
@@ -61,17 +62,7 @@ protected:
 vn::test::TemporaryFolder* LogTest::folder = nullptr;
 std::string LogTest::dataHome;
 
-// Collects what is written to the standard error stream while it lives.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() : previous(std::cerr.rdbuf(text.rdbuf())) {}
-    ~StandardErrorCapture() { std::cerr.rdbuf(previous); }
-    std::string str() const { return text.str(); }
-
-private:
-    std::ostringstream text;
-    std::streambuf* previous;
-};
+using vn::test::StandardErrorCapture;
 
 TEST_F(LogTest, LinesCarryTimeLevelCategoryAndMessage) {
     StandardErrorCapture capture;

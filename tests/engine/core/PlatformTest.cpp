@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/linux/MessageBox.h"
+#include "tests/support/StandardErrorCapture.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
@@ -40,16 +41,7 @@ private:
     platform::linux::BoxPresenter previous;
 };
 
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() : previous(std::cerr.rdbuf(text.rdbuf())) {}
-    ~StandardErrorCapture() { std::cerr.rdbuf(previous); }
-    std::string str() const { return text.str(); }
-
-private:
-    std::ostringstream text;
-    std::streambuf* previous;
-};
+using vn::test::StandardErrorCapture;
 
 TEST(PlatformTest, WritablePathCreatesTheFolderAndMissingParents) {
     vn::test::TemporaryFolder folder;
