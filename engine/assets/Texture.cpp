@@ -27,11 +27,75 @@ Texture::Format storedFormat(detail::ImageFormat format) {
     return Texture::Format::RGBA8;
 }
 
+namespace gpu = platform::gpu;
+
+gpu::TextureFormat gpuFormat(detail::ImageFormat format) {
+    switch (format) {
+    case detail::ImageFormat::A8:
+        return gpu::TextureFormat::A8;
+    case detail::ImageFormat::R8:
+        return gpu::TextureFormat::R8;
+    case detail::ImageFormat::RG8:
+        return gpu::TextureFormat::RG8;
+    case detail::ImageFormat::R16:
+        return gpu::TextureFormat::R16;
+    case detail::ImageFormat::RG16:
+        return gpu::TextureFormat::RG16;
+    case detail::ImageFormat::RGBA16:
+        return gpu::TextureFormat::RGBA16;
+    case detail::ImageFormat::RGBA8:
+        break;
+    }
+    return gpu::TextureFormat::RGBA8;
+}
+
+gpu::TextureFormat gpuFormat(Texture::Format format) {
+    switch (format) {
+    case Texture::Format::A8:
+    case Texture::Format::R8:
+        return gpu::TextureFormat::R8;
+    case Texture::Format::RG8:
+        return gpu::TextureFormat::RG8;
+    case Texture::Format::RG16:
+        return gpu::TextureFormat::RG16;
+    case Texture::Format::R16:
+        return gpu::TextureFormat::R16;
+    case Texture::Format::RGBA16:
+        return gpu::TextureFormat::RGBA16;
+    case Texture::Format::RGBA8:
+        break;
+    }
+    return gpu::TextureFormat::RGBA8;
+}
+
+// Bytes a pixel of a dynamic texture's CPU copy.
+std::size_t dynamicPixelBytes(Texture::Format format) {
+    switch (format) {
+    case Texture::Format::A8:
+        return 1;
+    case Texture::Format::RG8:
+        return 2;
+    case Texture::Format::RGBA16:
+        return 8;
+    default:
+        return 4;
+    }
+}
+
+std::uint64_t samplerFlags(bool linear) {
+    return linear ? gpu::SamplerClamp : gpu::SamplerClamp | gpu::SamplerPoint;
+}
+
 } // namespace
 
 Texture::Texture() = default;
 
-Texture::~Texture() = default;
+Texture::~Texture() {
+    // A render texture's colour texture goes with its framebuffer.
+    if (renderTarget == nullptr && gpu::isValid(handle)) {
+        gpu::destroy(handle);
+    }
+}
 
 void Texture::load(const std::string& name) {
     load(name, true, false);
@@ -67,7 +131,69 @@ void Texture::decode(const std::string& name, const void* data, std::size_t data
     size = {image->width, image->height};
     format = storedFormat(image->format);
     linear = newLinear;
+    if (!newDeferred) {
+        generateTexture(linear);
+    }
     deferred = newDeferred;
+}
+
+void Texture::generateTexture(bool newLinear) {
+    if (image == nullptr) {
+        return;
+    }
+    if (renderTarget == nullptr && gpu::isValid(handle)) {
+        gpu::destroy(handle);
+    }
+    const std::vector<std::uint8_t>& data = image->pixels;
+    handle = gpu::createTexture2D(static_cast<std::uint16_t>(image->width),
+                                  static_cast<std::uint16_t>(image->height),
+                                  gpuFormat(image->format), samplerFlags(newLinear),
+                                  gpu::copy(data.data(), static_cast<std::uint32_t>(data.size())));
+    pixels.clear();
+    pixels.shrink_to_fit();
+    image.reset();
+}
+
+void Texture::create(Vector2<int> newSize, Format newFormat) {
+    if (newSize.x < 1 || newSize.y < 1 || newSize.x > detail::maxImageSide ||
+        newSize.y > detail::maxImageSide) {
+        log<LogLevel::Error>("Asset Manager", "A texture of {} x {} pixels cannot be created.",
+                             newSize.x, newSize.y);
+        return;
+    }
+    if (renderTarget == nullptr && gpu::isValid(handle)) {
+        gpu::destroy(handle);
+    }
+    renderTarget = nullptr;
+    image.reset();
+    size = newSize;
+    format = newFormat;
+    deferred = false;
+    linear = true;
+    pixels.assign(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) *
+                      dynamicPixelBytes(format),
+                  0);
+    handle =
+        gpu::createTexture2D(static_cast<std::uint16_t>(size.x), static_cast<std::uint16_t>(size.y),
+                             gpuFormat(format), gpu::SamplerClamp);
+    update();
+}
+
+void Texture::update() {
+    if (!gpu::isValid(handle) || pixels.empty()) {
+        return;
+    }
+    gpu::updateTexture2D(handle, 0, 0, static_cast<std::uint16_t>(size.x),
+                         static_cast<std::uint16_t>(size.y),
+                         gpu::copy(pixels.data(), static_cast<std::uint32_t>(pixels.size())));
+}
+
+void Texture::initialize(Vector2<int> newSize, platform::gpu::TextureHandle newHandle,
+                         Format newFormat, RenderTexture* owner) {
+    size = newSize;
+    handle = newHandle;
+    format = newFormat;
+    renderTarget = owner;
 }
 
 } // namespace vn

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Vector.h"
+#include "platform/gpu/Gpu.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,11 +12,20 @@
 
 namespace vn {
 
+class RenderTexture;
+
 namespace detail {
 struct Image;
 }
 
-// The image asset: decoded from a KTX file or any image stb_image reads.
+// The image asset: decoded from a KTX file or any image stb_image reads, created empty
+// for pixel updates from the CPU (font atlases), or wrapping the colour texture of a
+// render texture.
+//
+// Threads: decoding (load) may run on any thread; everything that touches the GPU
+// (load without deferred, generateTexture, bind, create, update, the destructor) runs
+// on the main thread. A texture decoded on a loader thread keeps its image until the
+// main thread first binds it.
 //
 // Rows run bottom row first, as the graphics driver takes them; texture coordinates
 // count v from the bottom edge:
@@ -45,6 +55,23 @@ public:
     virtual void load(const std::string& name, const std::pair<const void*, unsigned>& data,
                       bool linear, bool deferred);
 
+    // Creates the GPU texture from the decoded image (top level only, clamped; point
+    // sampling unless linear) and lets the image go. Nothing when there is no image.
+    void generateTexture(bool linear);
+
+    // An empty dynamic texture of size pixels with a zeroed CPU copy (getData) of 1 byte
+    // a pixel for A8, 2 for RG8, 8 for RGBA16 and 4 for every other format; linear,
+    // clamped, uploaded once. A texture created before is replaced. Sides outside
+    // 1..16384 are refused (logged) and leave the texture empty.
+    void create(Vector2<int> size, Format format);
+    // Uploads the whole CPU copy into the texture.
+    void update();
+
+    // Wraps the colour texture of a render texture, which owns it: this texture never
+    // destroys the handle.
+    void initialize(Vector2<int> size, platform::gpu::TextureHandle handle, Format format,
+                    RenderTexture* owner);
+
     // The stored format: A8 and R8 images are A8; RG8, R16, RG16, RGBA16 keep theirs;
     // everything else is RGBA8 (the default).
     [[nodiscard]] Format getFormat() const { return format; }
@@ -53,11 +80,19 @@ public:
     // True while a decoded image waits for the first bind.
     [[nodiscard]] bool isDeferred() const { return deferred; }
     [[nodiscard]] bool isLinear() const { return linear; }
+    // The CPU copy of a dynamic texture, rows bottom row first; null for other textures.
+    [[nodiscard]] std::uint8_t* getData() { return pixels.empty() ? nullptr : pixels.data(); }
+    // Invalid until the GPU texture exists.
+    [[nodiscard]] platform::gpu::TextureHandle getHandle() const { return handle; }
+    // The render texture this is the colour texture of; null otherwise.
+    [[nodiscard]] RenderTexture* getRenderTarget() const { return renderTarget; }
 
 private:
     void decode(const std::string& name, const void* data, std::size_t dataSize, bool linear,
                 bool deferred);
 
+    RenderTexture* renderTarget = nullptr; // owner of handle; may be null
+    platform::gpu::TextureHandle handle;   // invalid until created
     Format format = Format::RGBA8;
     std::unique_ptr<detail::Image> image; // decoded, not yet on the GPU; may be null
     std::vector<std::uint8_t> pixels;     // CPU copy of a dynamic texture; empty otherwise
