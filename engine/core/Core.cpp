@@ -7,6 +7,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Scene.h"
+#include "platform/gpu/Window.h"
 
 #include <GLFW/glfw3.h>
 
@@ -86,13 +87,8 @@ void Core::initializeWindow(const std::string& title, bool fullScreenWindow, int
 
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_AUTO_ICONIFY, minimizeOnFocusLoss ? GLFW_TRUE : GLFW_FALSE);
-    // The GPU layer draws through OpenGL 3.3 core.
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    glfwWindowHint(GLFW_SRGB_CAPABLE, GLFW_TRUE);
+    // The context the GPU layer draws with.
+    platform::gpu::setWindowHints();
     glfwWindowHint(GLFW_FOCUSED, GLFW_TRUE);
     glfwWindowHint(GLFW_FOCUS_ON_SHOW, GLFW_TRUE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
@@ -175,6 +171,18 @@ void Core::initialize(const std::string& name, float minAspect, float maxAspect,
 
 void Core::initializeHeadless(Vector2<int> logical) {
     createSubsystems(logical);
+}
+
+void Core::initializeHeadless(Vector2<int> logical, Vector2<int> framebuffer) {
+    createSubsystems(logical);
+    detail::RendererSettings settings;
+    settings.resolution = logical;
+    settings.orthoNear = -1.0f;
+    settings.orthoFar = 1.0f;
+    settings.perspectiveNear = 10.0f;
+    settings.perspectiveFar = 10000.0f;
+    settings.framebuffer = framebuffer;
+    renderer = detail::startRenderer(this, settings);
 }
 
 void Core::createSubsystems(Vector2<int> logical) {

@@ -64,6 +64,10 @@ public:
     // dispatcher, scheduler and tweener, and the logical resolution. For tools, tests
     // and benchmarks that run scenes without a display.
     void initializeHeadless(Vector2<int> resolution);
+    // The same, plus a renderer on the GPU layer's null backend for a window of
+    // framebuffer pixels: it draws nothing and records what it would draw
+    // (platform::gpu::getRecordedFrame). No system report is written.
+    void initializeHeadless(Vector2<int> resolution, Vector2<int> framebuffer);
 
     // Makes first the current scene (see setScene) and runs the main loop until the
     // window is asked to close. Without a window it only starts the scene.

@@ -5,10 +5,9 @@
 #include <memory>
 #include <string>
 
-// Everything the core asks of the renderer, in one place. Until the renderer
-// exists the core runs without one: startRenderer makes none, and every other
-// function here does nothing for a null renderer (no frame is drawn or presented).
-// The renderer's own code replaces these bodies.
+// Everything the core asks of the renderer, in one place. A core without a
+// renderer (initializeHeadless) passes null: every function here then does nothing
+// (no frame is drawn or presented).
 
 namespace vn {
 
@@ -32,12 +31,16 @@ struct RendererSettings {
     float orthoFar = 0.0f;
     float perspectiveNear = 0.0f;
     float perspectiveFar = 0.0f;
-    std::string reportName; // folder fragment of the system report ("/Glimmerfall")
+    std::string reportName;   // folder fragment of the system report ("/Glimmerfall");
+                              // empty: no report
+    Vector2<int> framebuffer; // the window's size in pixels for a core without a window
 };
 
 // vn::Core::initialize after the other subsystems exist: constructs and initialises
 // the renderer, writes the system report, and presents two cleared frames over the
-// whole window before setting view 0 to the logical resolution.
+// whole window before setting view 0 to the logical resolution. A core without a
+// window gets a renderer on the GPU layer's null backend for a window of
+// settings.framebuffer pixels.
 [[nodiscard]] RendererPointer startRenderer(Core* core, const RendererSettings& settings);
 // vn::Core::setVsyncEnabled: resets the renderer when on differs from its state.
 void applyVsync(Renderer* renderer, bool on);
