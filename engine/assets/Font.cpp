@@ -5,21 +5,10 @@
 #include "engine/assets/FontPage.h"
 #include "engine/assets/FreeType.h"
 #include "engine/core/Log.h"
-#include "platform/gpu/Gpu.h"
+#include "engine/render/Renderer.h"
 
-#include <algorithm>
 
 namespace vn {
-
-namespace {
-
-// The largest texture side the device takes, at least 2048.
-unsigned maxTextureSize() {
-    const platform::gpu::Caps* caps = platform::gpu::getCaps();
-    return std::max(caps != nullptr ? caps->limits.maxTextureSize : 0u, 2048u);
-}
-
-} // namespace
 
 Font::Font() = default;
 
@@ -122,7 +111,7 @@ Font::Page& Font::getPage(unsigned size) {
             return page;
         }
     }
-    return pages.emplace_front(size, face, detail::atlasSide(size, maxTextureSize()));
+    return pages.emplace_front(size, face, detail::atlasSide(size, Renderer::getMaxTextureSize()));
 }
 
 template <>
