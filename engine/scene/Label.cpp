@@ -182,7 +182,12 @@ void Label::setFont(Font* newFont) {
     if (font == nullptr) {
         return;
     }
-    request.state.textures[0] = font->getTexture(characterSize);
+    Texture* atlas = font->getTexture(characterSize);
+    if (request.state.textures[0] != atlas) {
+        // Batches keep a copy of the state they were built from.
+        request.state.textures[0] = atlas;
+        rebuild();
+    }
     lineSpacing = font->getLineSpacing(characterSize);
     setString(string, true);
 }

@@ -327,4 +327,16 @@ TEST_F(LabelTest, TheRendererDrawsTheLabelsQuadsFromItsAtlas) {
     EXPECT_EQ(draw.state & 0xFFFFFFF0u, vn::BlendMode::Premultiplied.state);
 }
 
+TEST_F(LabelTest, ANewSizeIsDrawnFromItsOwnAtlasEvenWithTheSameNumberOfQuads) {
+    Label* label = make("Hi");
+    core.redraw();
+    core.redraw();
+    label->setCharacterSize(48);
+    core.redraw();
+    const platform::gpu::RecordedFrame& frame = platform::gpu::getRecordedFrame();
+    ASSERT_EQ(frame.draws.size(), 1u);
+    ASSERT_FALSE(frame.draws[0].textures.empty());
+    EXPECT_EQ(frame.draws[0].textures[0].texture.idx, font->getTexture(48)->getHandle().idx);
+}
+
 } // namespace
