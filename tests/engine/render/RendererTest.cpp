@@ -7,6 +7,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Request.h"
 #include "platform/gpu/Gpu.h"
+#include "tests/support/ImageFiles.h"
 #include "tests/support/RequestScene.h"
 #include "tests/support/StandardErrorCapture.h"
 
@@ -501,6 +502,34 @@ TEST_F(RendererTest, HighDpiCountsTwoFramebufferPixelsALogicalPixel) {
     EXPECT_EQ(hiDpi.getFullViewport(), (Rect<std::uint16_t>(0, 0, 960, 540)));
     EXPECT_EQ(hiDpi.getFramebufferViewport(), (Rect<std::uint16_t>(0, 0, 1920, 1080)));
     EXPECT_EQ(hiDpi.getLetterboxSize(), (vn::Vector2<int>(80, 45)));
+}
+
+TEST_F(RendererTest, ADeferredTextureIsCreatedAtItsFirstDrawOnly) {
+    const std::string png = vn::test::makePng(2, 2, 4, std::vector<std::uint8_t>(16, 200));
+    vn::Texture texture;
+    texture.load("Deferred.png", {png.data(), static_cast<unsigned>(png.size())}, false, true);
+    ASSERT_FALSE(gpu::isValid(texture.getHandle()));
+    scene->add(screenState(&texture), {unit});
+    const gpu::RecordedFrame& first = drawFrame();
+    const gpu::TextureHandle created = texture.getHandle();
+    ASSERT_TRUE(gpu::isValid(created));
+    ASSERT_EQ(first.draws.size(), 1u);
+    ASSERT_EQ(first.draws[0].textures.size(), 1u);
+    EXPECT_EQ(first.draws[0].textures[0].texture, created);
+    EXPECT_EQ(first.draws[0].textures[0].sampler, renderer->getTextureUniform(0));
+    drawFrame();
+    EXPECT_EQ(texture.getHandle(), created);
+}
+
+TEST_F(RendererTest, ALayerThatDoesNotStartEndsTheProcessWithTheErrorBox) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The layer runs already for the fixture's renderer, so a second one cannot start it.
+    EXPECT_EXIT(
+        {
+            Renderer second(core.get(), {1600, 900}, false, {1600, 900});
+            second.initialize(false, -1.0f, 1.0f, 10.0f, 10000.0f, false);
+        },
+        testing::ExitedWithCode(255), "Error   \\| Renderer \\| Renderer initialization failed\\.");
 }
 
 } // namespace
