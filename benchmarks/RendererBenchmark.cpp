@@ -8,8 +8,16 @@
 // GpuSubmitBenchmark has the bare OpenGL loop over the same 1280 x 720 window to compare with.
 //
 // Figures of the first run (Release, 8 x 2.1 GHz, shared machine, Mesa 22.3.6 llvmpipe under
-// Xvfb; time per frame, wall clock / CPU of the calling thread):
-//     see the issue note of the renderer (filled in by the run recorded there)
+// Xvfb, mean of 3; time per frame, wall clock / CPU of the calling thread):
+//     Null backend, refill      1: 164 us    16: 190 us    512: 329 us
+//     Null backend, steady      1: 2.2 us    16: 8.3 us    512: 171 us
+//     OpenGL, refill            1: 10.4 / 3.9 ms   16: 10.9 / 4.1 ms   512: 13.5 / 6.3 ms
+//     OpenGL, steady            1: 10.7 / 4.2 ms   16: 10.4 / 3.9 ms   512: 13.7 / 6.4 ms
+//     OpenGL, no post pass      steady 6.7 / 3.3 ms   refill 7.4 / 4.0 ms   (1 batch)
+//     GpuSubmitBenchmark, same run: bare OpenGL 6.6 / 4.2 ms; layer 1 batch 6.7 / 4.1 ms
+// Without the post pass the renderer's steady frame is the bare loop's; a refill adds about
+// 0.7 ms (the request walk, the batching and the copy of 40,000 vertices). The full-window
+// post pass (a sample, pow and sin per pixel) costs about 3.7 ms on the software rasterizer.
 
 #include "engine/assets/Texture.h"
 #include "engine/core/Core.h"
@@ -33,7 +41,7 @@ constexpr int Sprites = 10000;
 
 // A core drawing the sprites, on a hidden window (OpenGL) or headless (the null backend).
 struct Stage {
-    Stage(bool window, int batches) {
+    Stage(bool window, int batches, bool postProcessing) {
         core = std::make_unique<vn::Core>();
         if (window) {
             core->initializeWindow("Renderer benchmark", false, 0, {Width, Height}, false);
@@ -44,7 +52,7 @@ struct Stage {
         }
         core->setFramerateLimit(0);
         vn::Renderer* renderer = core->getRenderer();
-        renderer->setGamma(1.0f);
+        renderer->setGamma(postProcessing ? 1.0f : 2.2f);
         scene = new vn::test::RequestScene(core.get());
         for (int i = 0; i < batches; ++i) {
             auto& texture = textures.emplace_back(std::make_unique<vn::Texture>());
@@ -77,9 +85,9 @@ struct Stage {
     vn::test::RequestScene* scene = nullptr; // owned by the core
 };
 
-void frames(benchmark::State& state, bool window, bool refill) {
+void frames(benchmark::State& state, bool window, bool refill, bool postProcessing = true) {
     const auto batches = static_cast<int>(state.range(0));
-    Stage stage(window, batches);
+    Stage stage(window, batches, postProcessing);
     if (window && stage.core->getWindow() == nullptr) {
         state.SkipWithError("no OpenGL 3.3 window (run under xvfb-run)");
         return;
@@ -115,6 +123,18 @@ void BM_RendererSteady(benchmark::State& state) {
     frames(state, true, false);
 }
 BENCHMARK(BM_RendererSteady)->Arg(1)->Arg(16)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+// The same without the post-processing pass (a gamma setting of 2.2 and no noise): what the
+// full-window pass costs.
+void BM_RendererSteadyWithoutPost(benchmark::State& state) {
+    frames(state, true, false, false);
+}
+BENCHMARK(BM_RendererSteadyWithoutPost)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_RendererRefillWithoutPost(benchmark::State& state) {
+    frames(state, true, true, false);
+}
+BENCHMARK(BM_RendererRefillWithoutPost)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
