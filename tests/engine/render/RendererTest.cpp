@@ -513,6 +513,7 @@ TEST_F(RendererTest, ADeferredTextureIsCreatedAtItsFirstDrawOnly) {
     const gpu::RecordedFrame& first = drawFrame();
     const gpu::TextureHandle created = texture.getHandle();
     ASSERT_TRUE(gpu::isValid(created));
+    EXPECT_FALSE(texture.isDeferred());
     ASSERT_EQ(first.draws.size(), 1u);
     ASSERT_EQ(first.draws[0].textures.size(), 1u);
     EXPECT_EQ(first.draws[0].textures[0].texture, created);
