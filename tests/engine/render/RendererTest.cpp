@@ -216,6 +216,22 @@ TEST_F(RendererTest, AnInactiveTargetIsNotDrawnButItsClearRequestIsKept) {
     EXPECT_EQ(drawFrame().views.size(), 1u);
 }
 
+TEST_F(RendererTest, ATargetWithoutAFramebufferIsNeitherDrawnNorCleared) {
+    // A window of no pixels gives a window-sized target nothing to hold.
+    start({160, 90}, {0, 0});
+    RenderTexture empty(core.get(), Resolution::Window, false, Color(), 0,
+                        vn::Texture::Format::RGBA8, false);
+    ASSERT_FALSE(gpu::isValid(empty.getFrameBuffer()));
+    Renderer::State state = screenState();
+    state.target = &empty;
+    scene->add(state, {unit});
+    empty.forceClear();
+    const gpu::RecordedFrame& frame = drawFrame();
+    EXPECT_TRUE(frame.draws.empty());
+    ASSERT_EQ(frame.views.size(), 1u) << "only the screen's clear";
+    EXPECT_FALSE(gpu::isValid(frame.views[0].frameBuffer));
+}
+
 TEST_F(RendererTest, TheFrameAfterASkipDrawsAndClearsNothingAndTheNextDraws) {
     scene->add(screenState(), {unit});
     core->skipFrames = 1;
