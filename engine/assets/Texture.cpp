@@ -152,6 +152,7 @@ void Texture::generateTexture(bool newLinear) {
     pixels.clear();
     pixels.shrink_to_fit();
     image.reset();
+    deferred = false;
 }
 
 void Texture::create(Vector2<int> newSize, Format newFormat) {

@@ -56,7 +56,8 @@ public:
                       bool linear, bool deferred);
 
     // Creates the GPU texture from the decoded image (top level only, clamped; point
-    // sampling unless linear) and lets the image go. Nothing when there is no image.
+    // sampling unless linear) and lets the image go; the texture is no longer deferred.
+    // Nothing when there is no image.
     void generateTexture(bool linear);
 
     // An empty dynamic texture of size pixels with a zeroed CPU copy (getData) of 1 byte

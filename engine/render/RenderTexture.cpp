@@ -32,6 +32,14 @@ gpu::TextureFormat renderTextureFormat(Texture::Format format, bool canRenderA8)
     return gpu::TextureFormat::RGBA8;
 }
 
+std::uint64_t renderTextureFlags(gpu::TextureFormat format, bool sRGB) {
+    std::uint64_t flags = gpu::SamplerClamp | gpu::TextureRenderTarget;
+    if (sRGB && format == gpu::TextureFormat::RGBA8) {
+        flags |= gpu::TextureSrgb;
+    }
+    return flags;
+}
+
 } // namespace detail
 
 RenderTexture::RenderTexture(Core* core, Resolution resolution, bool /*ignored*/, Color clearColor,
@@ -61,13 +69,10 @@ RenderTexture::RenderTexture(Renderer* renderer, Resolution resolution, Color cl
     const bool canRenderA8 =
         (caps.formats[static_cast<int>(gpu::TextureFormat::A8)] & gpu::FormatFrameBuffer) != 0;
     const gpu::TextureFormat gpuFormat = detail::renderTextureFormat(format, canRenderA8);
-    std::uint64_t flags = gpu::SamplerClamp | gpu::TextureRenderTarget;
-    if (sRGB && gpuFormat == gpu::TextureFormat::RGBA8) {
-        flags |= gpu::TextureSrgb;
-    }
     if (size.x > 0 && size.y > 0) {
         framebuffer = gpu::createFrameBuffer(static_cast<std::uint16_t>(size.x),
-                                             static_cast<std::uint16_t>(size.y), gpuFormat, flags);
+                                             static_cast<std::uint16_t>(size.y), gpuFormat,
+                                             detail::renderTextureFlags(gpuFormat, sRGB));
     }
     texture.initialize(size, gpu::getTexture(framebuffer), format, this);
 }

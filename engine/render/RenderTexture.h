@@ -95,6 +95,9 @@ namespace detail {
 // else RGBA8.
 [[nodiscard]] platform::gpu::TextureFormat renderTextureFormat(Texture::Format format,
                                                                bool canRenderA8);
+// The texture flags of a render texture of the GPU format: clamped, a render target, and
+// stored as sRGB when asked for and the format is RGBA8.
+[[nodiscard]] std::uint64_t renderTextureFlags(platform::gpu::TextureFormat format, bool sRGB);
 } // namespace detail
 
 } // namespace vn

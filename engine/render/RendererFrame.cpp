@@ -188,6 +188,9 @@ void Renderer::render() {
     view = 0;
 
     for (RenderTexture* target : pendingClears) {
+        if (!gpu::isValid(target->getFrameBuffer())) {
+            continue; // its view would clear the window
+        }
         ++view;
         const Vector2<int> size = target->getTexture().getSize();
         gpu::setViewFrameBuffer(view, target->getFrameBuffer());
@@ -200,7 +203,10 @@ void Renderer::render() {
 
     int drawn = 0;
     for (const Batch& batch : batches) {
-        if (batch.state.target != nullptr && !batch.state.target->active) {
+        // A target without a framebuffer (it could not be made) would send its draws to the
+        // window instead.
+        if (batch.state.target != nullptr &&
+            (!batch.state.target->active || !gpu::isValid(batch.state.target->getFrameBuffer()))) {
             continue;
         }
         if (drawn == 0) {

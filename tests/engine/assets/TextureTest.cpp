@@ -99,6 +99,7 @@ TEST_F(TextureGpuTest, TextureIsCreatedAtOnceUnlessDeferred) {
     later.generateTexture(true);
     const gpu::TextureHandle created = later.getHandle();
     EXPECT_TRUE(gpu::isValid(created));
+    EXPECT_FALSE(later.isDeferred());
     // The image is gone: a second call creates nothing.
     later.generateTexture(true);
     EXPECT_EQ(later.getHandle(), created);

@@ -7,6 +7,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/ArchiveBuilder.h"
+#include "tests/support/LeakCheckPause.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestFonts.h"
 
@@ -15,10 +16,6 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -32,24 +29,6 @@ namespace {
 using vn::Color;
 using vn::Font;
 using vn::Label;
-
-// LeakSanitizer looks away while Mesa's llvmpipe draws: it allocates from JIT-compiled
-// code that no suppression can name, and never frees it.
-class LeakPause {
-public:
-    LeakPause() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();
-#endif
-    }
-    ~LeakPause() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
-    LeakPause(const LeakPause&) = delete;
-    LeakPause& operator=(const LeakPause&) = delete;
-};
 
 struct Rgb {
     int r = 0;
@@ -92,7 +71,7 @@ protected:
         folder = nullptr;
     }
     void SetUp() override {
-        const LeakPause pause;
+        const vn::test::LeakCheckPause pause;
         core = std::make_unique<vn::Core>();
         core->initializeWindow("Label test", false, 0, {WindowWidth, WindowHeight}, false);
         core->initialize("/LabelDisplayTest", 1.6f, 1.7777778f, false, false, false, -1.0f, 1.0f,
@@ -103,7 +82,7 @@ protected:
         core->skipFrames = 0;
     }
     void TearDown() override {
-        const LeakPause pause;
+        const vn::test::LeakCheckPause pause;
         core.reset();
         vn::setAssetStorageData({});
     }
@@ -119,13 +98,13 @@ protected:
     Picture draw() {
         const std::string path = folder->file("shot.png");
         {
-            const LeakPause pause;
+            const vn::test::LeakCheckPause pause;
             core->redraw();
         }
         std::filesystem::remove(path);
         core->saveScreenshot(path);
         {
-            const LeakPause pause;
+            const vn::test::LeakCheckPause pause;
             core->redraw();
         }
         Picture picture;

@@ -1,13 +1,10 @@
 #include "tests/platform/gpu/GlFixture.h"
 
 #include "GpuTestShaders.h"
+#include "tests/support/LeakCheckPause.h"
 
 #include <cstdlib>
 #include <cstring>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -110,9 +107,7 @@ void writeQuads(gpu::TransientVertexBuffer& buffer, std::span<const Quad> quads)
 }
 
 std::uint32_t runFrame() {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan::ScopedDisabler driverAllocations;
-#endif
+    const vn::test::LeakCheckPause driverAllocations;
     return gpu::frame();
 }
 
