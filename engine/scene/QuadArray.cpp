@@ -102,8 +102,9 @@ void QuadArray::updateTransformation(bool /*parentStale*/, bool force) {
     if (!rendered && !force) {
         return;
     }
+    // This node's own transformation never changes, so it makes no child stale.
     for (Node* child : transformationalChildren) {
-        child->updateTransformation(true, force);
+        child->updateTransformation(false, force);
     }
     transformationUpToDate = true;
     combinedUpToDate = true;
