@@ -3,6 +3,7 @@
 #include "engine/assets/Image.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/render/Renderer.h"
 
 namespace vn {
 
@@ -153,6 +154,16 @@ void Texture::generateTexture(bool newLinear) {
     pixels.shrink_to_fit();
     image.reset();
     deferred = false;
+}
+
+void Texture::bind(Renderer* renderer, int stage) {
+    if (deferred) {
+        generateTexture(linear);
+    }
+    if (renderer == nullptr || (stage != 0 && stage != 1)) {
+        return;
+    }
+    gpu::setTexture(static_cast<std::uint8_t>(stage), renderer->getTextureUniform(stage), handle);
 }
 
 void Texture::create(Vector2<int> newSize, Format newFormat) {

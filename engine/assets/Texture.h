@@ -13,6 +13,7 @@
 namespace vn {
 
 class RenderTexture;
+class Renderer;
 
 namespace detail {
 struct Image;
@@ -59,6 +60,11 @@ public:
     // sampling unless linear) and lets the image go; the texture is no longer deferred.
     // Nothing when there is no image.
     void generateTexture(bool linear);
+
+    // Creates the GPU texture first when its creation was deferred, then binds it to
+    // texture stage `stage` (0 or 1) through the renderer's sampler of that stage, sampled
+    // with the flags it was created with. Main thread.
+    void bind(Renderer* renderer, int stage);
 
     // An empty dynamic texture of size pixels with a zeroed CPU copy (getData) of 1 byte
     // a pixel for A8, 2 for RG8, 8 for RGBA16 and 4 for every other format; linear,

@@ -69,15 +69,10 @@ void Renderer::State::bind(const State* previous) const {
     }
 
     for (int stage = 0; stage < 2; ++stage) {
-        Texture* texture = textures[stage];
-        if (texture == nullptr) {
-            continue;
-        }
         // A texture decoded on a loader thread is created at its first bind.
-        if (texture->isDeferred()) {
-            texture->generateTexture(texture->isLinear());
+        if (Texture* texture = textures[stage]) {
+            texture->bind(&r, stage);
         }
-        gpu::setTexture(static_cast<std::uint8_t>(stage), r.samplers[stage], texture->getHandle());
     }
 
     if (program != nullptr) {

@@ -1,6 +1,8 @@
 #include "engine/assets/Texture.h"
 
+#include "engine/core/Core.h"
 #include "engine/core/Hash.h"
+#include "engine/render/Renderer.h"
 #include "tests/platform/gpu/GlFixture.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/TemporaryFolder.h"
@@ -141,6 +143,31 @@ TEST_F(TextureGpuTest, DynamicTextureOfImpossibleSizeStaysEmpty) {
         EXPECT_EQ(texture.getData(), nullptr);
         texture.update();
     }
+}
+
+TEST(TextureBindTest, DeferredTextureIsCreatedAtItsFirstBindOnly) {
+    vn::Core core;
+    core.initializeHeadless({64, 64}, {64, 64});
+    vn::Renderer* renderer = core.getRenderer();
+    ASSERT_NE(renderer, nullptr);
+    const std::string file =
+        vn::test::makeKtx(vn::test::glR8, 2, 2, std::vector<std::uint8_t>(4, 1)).bytes();
+    vn::Texture texture;
+    texture.load("@Album.ktx", view(file), false, true);
+    EXPECT_FALSE(gpu::isValid(texture.getHandle()));
+
+    texture.bind(renderer, 0);
+    const gpu::TextureHandle created = texture.getHandle();
+    ASSERT_TRUE(gpu::isValid(created));
+    EXPECT_FALSE(texture.isDeferred());
+    texture.bind(renderer, 1);
+    EXPECT_EQ(texture.getHandle(), created);
+
+    // Outside the two stages nothing is bound, but the texture is still created.
+    vn::Texture other;
+    other.load("@Other.ktx", view(file), true, true);
+    other.bind(renderer, 2);
+    EXPECT_TRUE(gpu::isValid(other.getHandle()));
 }
 
 // True when the layer knows the texture as live: updating it raises no trace.
