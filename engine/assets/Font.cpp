@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
-
 namespace vn {
 
 Font::Font() = default;

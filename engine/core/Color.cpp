@@ -40,15 +40,36 @@ Color Color::fromHSV(float hue, float saturation, float value) {
     float green = p;
     float blue = p;
     switch (sector) {
-    case 0: red = value; green = t; break;
-    case 1: red = q; green = value; break;
-    case 2: green = value; blue = t; break;
-    case 3: green = q; blue = value; break;
-    case 4: red = t; blue = value; break;
-    case 5: red = value; blue = q; break;
-    default: break;
+    case 0:
+        red = value;
+        green = t;
+        break;
+    case 1:
+        red = q;
+        green = value;
+        break;
+    case 2:
+        green = value;
+        blue = t;
+        break;
+    case 3:
+        green = q;
+        blue = value;
+        break;
+    case 4:
+        red = t;
+        blue = value;
+        break;
+    case 5:
+        red = value;
+        blue = q;
+        break;
+    default:
+        break;
     }
-    const auto channel = [](float x) { return static_cast<std::uint8_t>(static_cast<int>(x * 255.0f)); };
+    const auto channel = [](float x) {
+        return static_cast<std::uint8_t>(static_cast<int>(x * 255.0f));
+    };
     return {channel(red), channel(green), channel(blue), 255};
 }
 

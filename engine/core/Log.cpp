@@ -2,13 +2,13 @@
 
 #include "engine/core/Platform.h"
 
+#include <fmt/chrono.h>
+
 #include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <mutex>
-
-#include <fmt/chrono.h>
 
 namespace vn {
 
@@ -99,7 +99,9 @@ void resetLogging() {
 
 } // namespace detail
 
-void setLogErrorOccurred() { state().errorOccurred = true; }
+void setLogErrorOccurred() {
+    state().errorOccurred = true;
+}
 
 void startLogging(const std::string& gameName, const std::string& header) {
     LogState& log = state();

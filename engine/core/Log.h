@@ -1,11 +1,11 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <ctime>
 #include <functional>
 #include <string>
 #include <utility>
-
-#include <fmt/format.h>
 
 namespace vn {
 
@@ -43,8 +43,7 @@ void resetLogging();
 // match its arguments throws fmt::format_error.
 template <LogLevel level, typename... Args>
 void log(const std::string& category, const std::string& format, Args&&... args) {
-    detail::writeLogLine(level, category,
-                         fmt::vformat(format, fmt::make_format_args(args...)));
+    detail::writeLogLine(level, category, fmt::vformat(format, fmt::make_format_args(args...)));
     if constexpr (level == LogLevel::Error) {
         setLogErrorOccurred();
     }

@@ -2,15 +2,15 @@
 // boxes, URLs, monitors) lives in platform/<system>/.
 #include "engine/core/Platform.h"
 
-#include <cerrno>
-#include <ctime>
+#include "engine/core/Log.h"
+
+#include <GLFW/glfw3.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <GLFW/glfw3.h>
-
-#include "engine/core/Log.h"
+#include <cerrno>
+#include <ctime>
 
 namespace vn {
 
@@ -23,7 +23,9 @@ std::string& gameName() {
 
 Core* currentCore = nullptr;
 
-unsigned calendarSeconds() { return static_cast<unsigned>(std::time(nullptr)); }
+unsigned calendarSeconds() {
+    return static_cast<unsigned>(std::time(nullptr));
+}
 
 void onWindowingError(int code, const char* description) {
     log<LogLevel::Error>("Platform", "An error occurred ({}): \"{}\".", code,
@@ -40,9 +42,13 @@ void initialize(std::string name) {
     }
 }
 
-void deinitialize() { glfwTerminate(); }
+void deinitialize() {
+    glfwTerminate();
+}
 
-const std::string& getGameName() { return gameName(); }
+const std::string& getGameName() {
+    return gameName();
+}
 
 bool fileExists(const std::string& path) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -90,25 +96,37 @@ void readFile(std::vector<char>& out, const std::string& path, bool raw) {
     out = std::move(data);
 }
 
-void setCore(Core* core) { currentCore = core; }
+void setCore(Core* core) {
+    currentCore = core;
+}
 
-Core* getCore() { return currentCore; }
+Core* getCore() {
+    return currentCore;
+}
 
-void performBlockingAsyncTask(const std::function<void(void*)>& task) { task(nullptr); }
+void performBlockingAsyncTask(const std::function<void(void*)>& task) {
+    task(nullptr);
+}
 
 std::mt19937& getGenerator() {
     static std::mt19937 generator(calendarSeconds());
     return generator;
 }
 
-void seed() { getGenerator().seed(calendarSeconds()); }
+void seed() {
+    getGenerator().seed(calendarSeconds());
+}
 
-void seed(unsigned value) { getGenerator().seed(value); }
+void seed(unsigned value) {
+    getGenerator().seed(value);
+}
 
 float clamp(float value, float min, float max) {
     return value < min ? min : (max < value ? max : value);
 }
 
-float lerp(float a, float b, float t) { return (1.0f - t) * a + b * t; }
+float lerp(float a, float b, float t) {
+    return (1.0f - t) * a + b * t;
+}
 
 } // namespace vn

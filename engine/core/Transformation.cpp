@@ -2,7 +2,8 @@
 
 namespace vn {
 
-void multiply(Transformation& out, const Transformation& parent, const Transformation& local, bool is3D) {
+void multiply(Transformation& out, const Transformation& parent, const Transformation& local,
+              bool is3D) {
     const float* P = parent.m;
     const float* L = local.m;
     float* o = out.m;

@@ -24,7 +24,8 @@ struct Transformation {
 // 12, 13) is computed and everything else is zero; with is3D the full product,
 // taking local's row 3 as (0, 0, 0, 1) and parent's entries 3 and 7 as zero.
 // out may not alias parent or local.
-void multiply(Transformation& out, const Transformation& parent, const Transformation& local, bool is3D);
+void multiply(Transformation& out, const Transformation& parent, const Transformation& local,
+              bool is3D);
 
 // The 2D point p transformed by m; z is 0 unless is3D.
 [[nodiscard]] Vector3<float> multiply(const Transformation& m, Vector2<float> p, bool is3D);

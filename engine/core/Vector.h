@@ -11,7 +11,8 @@ struct Vector2 {
     constexpr Vector2() = default;
     constexpr Vector2(T x, T y) : x(x), y(y) {}
     template <typename U>
-    constexpr explicit Vector2(const Vector2<U>& other) : x(static_cast<T>(other.x)), y(static_cast<T>(other.y)) {}
+    constexpr explicit Vector2(const Vector2<U>& other)
+        : x(static_cast<T>(other.x)), y(static_cast<T>(other.y)) {}
 
     constexpr bool operator==(const Vector2&) const = default;
     constexpr Vector2 operator+(const Vector2& o) const { return {T(x + o.x), T(y + o.y)}; }
@@ -19,8 +20,16 @@ struct Vector2 {
     constexpr Vector2 operator*(const Vector2& o) const { return {T(x * o.x), T(y * o.y)}; }
     constexpr Vector2 operator*(T s) const { return {T(x * s), T(y * s)}; }
     constexpr Vector2 operator/(T s) const { return {T(x / s), T(y / s)}; }
-    constexpr Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-    constexpr Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
+    constexpr Vector2& operator+=(const Vector2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(const Vector2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
 };
 
 template <typename T>
@@ -33,8 +42,12 @@ struct Vector3 {
     constexpr Vector3(T x, T y, T z) : x(x), y(y), z(z) {}
 
     constexpr bool operator==(const Vector3&) const = default;
-    constexpr Vector3 operator+(const Vector3& o) const { return {T(x + o.x), T(y + o.y), T(z + o.z)}; }
-    constexpr Vector3 operator-(const Vector3& o) const { return {T(x - o.x), T(y - o.y), T(z - o.z)}; }
+    constexpr Vector3 operator+(const Vector3& o) const {
+        return {T(x + o.x), T(y + o.y), T(z + o.z)};
+    }
+    constexpr Vector3 operator-(const Vector3& o) const {
+        return {T(x - o.x), T(y - o.y), T(z - o.z)};
+    }
     constexpr Vector3 operator*(T s) const { return {T(x * s), T(y * s), T(z * s)}; }
 };
 

@@ -1,8 +1,9 @@
 #include "platform/linux/Launcher.h"
 
-#include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <cerrno>
 #include <thread>
 
 extern char** environ;

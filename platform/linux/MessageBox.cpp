@@ -1,10 +1,10 @@
 #include "platform/linux/MessageBox.h"
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
-
-#include <SDL2/SDL.h>
 
 namespace platform::linux {
 
@@ -20,8 +20,7 @@ bool displayAvailable() {
 }
 
 void presentDefault(BoxIcon icon, const std::string& caption, const std::string& message) {
-    const Uint32 flags =
-        icon == BoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    const Uint32 flags = icon == BoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     if (displayAvailable() &&
         SDL_ShowSimpleMessageBox(flags, caption.c_str(), message.c_str(), nullptr) == 0) {
         return;

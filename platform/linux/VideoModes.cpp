@@ -1,8 +1,7 @@
+#include "engine/core/Core.h"
 #include "engine/core/Platform.h"
 
 #include <GLFW/glfw3.h>
-
-#include "engine/core/Core.h"
 
 namespace vn {
 
@@ -21,8 +20,8 @@ std::pair<Vector2<int>, Vector2<int>> getCurrentVideoModes(Core* core, int monit
         }
     }
     const GLFWvidmode* mode = chosen != nullptr ? glfwGetVideoMode(chosen) : nullptr;
-    const Vector2<int> size = mode != nullptr ? Vector2<int>(mode->width, mode->height)
-                                              : Vector2<int>(0, 0);
+    const Vector2<int> size =
+        mode != nullptr ? Vector2<int>(mode->width, mode->height) : Vector2<int>(0, 0);
     return {size, size};
 }
 

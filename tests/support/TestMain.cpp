@@ -1,8 +1,8 @@
-#include <iostream>
+#include "platform/linux/MessageBox.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/MessageBox.h"
+#include <iostream>
 
 // A message box would wait for a click that never comes: tests print boxes instead.
 int main(int argc, char** argv) {

@@ -1,8 +1,8 @@
 #include "engine/core/Color.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 

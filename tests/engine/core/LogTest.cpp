@@ -1,14 +1,14 @@
 #include "engine/core/Log.h"
 
+#include "tests/support/StandardErrorCapture.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-
-#include <gtest/gtest.h>
-
-#include "tests/support/StandardErrorCapture.h"
-#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -99,10 +99,11 @@ TEST_F(LogTest, CleanRunLeavesOnlyTheLastRunCopy) {
     vn::stopLogging();
 
     EXPECT_FALSE(fs::exists(timestamped()));
-    EXPECT_EQ(contents(lastRun()), "\nGlimmerfall Prologue\n--------------------\n\n"
-                                   "05.03.2024 18:07:09 | Info    | Platform | Linux\n"
-                                   "05.03.2024 18:07:09 | Info    | Glimmerfall | Version 1.1.0 (Demo)\n"
-                                   "05.03.2024 18:07:09 | Warning | Stats | odd\n");
+    EXPECT_EQ(contents(lastRun()),
+              "\nGlimmerfall Prologue\n--------------------\n\n"
+              "05.03.2024 18:07:09 | Info    | Platform | Linux\n"
+              "05.03.2024 18:07:09 | Info    | Glimmerfall | Version 1.1.0 (Demo)\n"
+              "05.03.2024 18:07:09 | Warning | Stats | odd\n");
 }
 
 TEST_F(LogTest, RunWithAnErrorKeepsItsTimestampedFile) {

@@ -1,18 +1,18 @@
 #include "engine/core/Platform.h"
 
-#include <chrono>
-#include <filesystem>
-#include <iostream>
-#include <sstream>
-#include <sys/stat.h>
-#include <thread>
-
-#include <gtest/gtest.h>
-
 #include "engine/core/Log.h"
 #include "platform/linux/MessageBox.h"
 #include "tests/support/StandardErrorCapture.h"
 #include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <thread>
 
 namespace {
 
@@ -173,8 +173,8 @@ TEST(PlatformTest, OpenUrlPassesTheUrlAsOneArgumentWithoutAShell) {
     const std::string path = folder.path() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
     vn::test::EnvironmentOverride pathOverride("PATH", path.c_str());
 
-    const std::string url = "https://example.com/a b?q=$(touch " + witness + ");touch " +
-                            witness + "&x=`touch " + witness + "`|cat '\"";
+    const std::string url = "https://example.com/a b?q=$(touch " + witness + ");touch " + witness +
+                            "&x=`touch " + witness + "`|cat '\"";
     vn::openURL(url);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

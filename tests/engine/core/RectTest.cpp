@@ -11,8 +11,8 @@ TEST(RectTest, ContainsIsStrictOnEveryEdge) {
         bool inside;
     };
     const Case cases[] = {
-        {{25.0f, 40.0f}, true},   {{10.0f, 40.0f}, false}, {{40.0f, 40.0f}, false},
-        {{25.0f, 20.0f}, false},  {{25.0f, 60.0f}, false}, {{10.001f, 20.001f}, true},
+        {{25.0f, 40.0f}, true},     {{10.0f, 40.0f}, false}, {{40.0f, 40.0f}, false},
+        {{25.0f, 20.0f}, false},    {{25.0f, 60.0f}, false}, {{10.001f, 20.001f}, true},
         {{39.999f, 59.999f}, true}, {{9.0f, 40.0f}, false},  {{25.0f, 61.0f}, false},
     };
     for (const Case& c : cases) {

@@ -1,12 +1,12 @@
 #include "platform/linux/DataFolder.h"
 
-#include <filesystem>
-#include <map>
-#include <sys/stat.h>
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include "tests/support/TemporaryFolder.h"
+#include <filesystem>
+#include <map>
 
 namespace {
 
