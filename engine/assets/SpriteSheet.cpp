@@ -37,7 +37,9 @@ bool readFrame(const rapidjson::Value& element, SheetFrame& frame) {
         !readCoordinate(rect, "h", frame.rect.height)) {
         return false;
     }
-    frame.name = "#" + std::string(filename->value.GetString(), filename->value.GetStringLength());
+    // Appended rather than "#" + std::string(...): GCC 12 warns falsely about the latter.
+    frame.name.assign(1, '#');
+    frame.name.append(filename->value.GetString(), filename->value.GetStringLength());
     const auto rotated = element.FindMember("rotated");
     frame.rotated = rotated != element.MemberEnd() && rotated->value.IsTrue();
     return true;
