@@ -25,6 +25,7 @@
 #include "tests/support/ImageFiles.h"
 #include "tests/support/KeyStroke.h"
 #include "tests/support/LeakCheckPause.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestFonts.h"
 
@@ -32,10 +33,6 @@
 #include <dlfcn.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <array>
@@ -46,7 +43,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -56,6 +52,9 @@ namespace {
 
 using vn::Color;
 using vn::Vector2;
+using vn::test::near;
+using vn::test::Pixel;
+using vn::test::Screenshot;
 
 constexpr int WindowWidth = 320;
 constexpr int WindowHeight = 180;
@@ -65,59 +64,12 @@ constexpr int ActingPass = 30;
 // A run that has not ended by this pass has lost its way.
 constexpr int LastPass = 200;
 
-struct Pixel {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-};
-
-std::ostream& operator<<(std::ostream& out, const Pixel& p) {
-    return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
-}
-
-testing::AssertionResult near(const Pixel& actual, const Pixel& expected, int tolerance = 3) {
-    if (std::abs(actual.r - expected.r) <= tolerance &&
-        std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure() << actual << " is not " << expected;
-}
-
-// What the sRGB back buffer stores for a linear value in 0..1.
-int encode(double linear) {
-    const double v = std::clamp(linear, 0.0, 1.0);
-    const double s = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
-    return static_cast<int>(std::lround(s * 255.0));
-}
-
 // What the screen shows for a colour channel drawn as the byte value: the post pass raises
 // the linear value to 1 / exponent (the renderer's stored gamma); without it, exponent 1.
 std::function<int(int)> shades(double exponent) {
-    return [exponent](int value) { return encode(std::pow(value / 255.0, 1.0 / exponent)); };
-}
-
-// A PNG screenshot the renderer wrote.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-
-    [[nodiscard]] Pixel at(int x, int y) const {
-        const unsigned char* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Picture readPicture(const std::string& path) {
-    Picture picture;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
-    if (pixels != nullptr) {
-        picture.rgba.assign(pixels, pixels + picture.width * picture.height * 4);
-        stbi_image_free(pixels);
-    }
-    return picture;
+    return [exponent](int value) {
+        return vn::test::srgbEncode(std::pow(value / 255.0, 1.0 / exponent));
+    };
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -265,8 +217,8 @@ public:
 
 // Checks a screenshot of the showcase. shade gives what the screen shows for a channel
 // value; marker whether the key marker is shown.
-void expectShowcase(const Picture& picture, Showcase& scene, const std::function<int(int)>& shade,
-                    bool marker) {
+void expectShowcase(const Screenshot& picture, Showcase& scene,
+                    const std::function<int(int)>& shade, bool marker) {
     ASSERT_EQ(picture.width, WindowWidth);
     ASSERT_EQ(picture.height, WindowHeight);
     const Pixel black{0, 0, 0};
@@ -458,7 +410,8 @@ TEST_F(EngineEndToEndTest, TheGameLoopRunsRestartsAndLeavesItsPicturesAndLogs) {
         EXPECT_EQ((std::vector<int>{tint.r, tint.g, tint.b}), (std::vector<int>{255, 255, 0}));
 
         // The renderer's stored gamma is the setting times 1 / 2.2.
-        expectShowcase(readPicture(firstShot), *first.scene, shades(1.1f * 0.45454544f), true);
+        expectShowcase(vn::test::readScreenshot(firstShot), *first.scene,
+                       shades(1.1f * 0.45454544f), true);
 
         int count = 0;
         GLFWmonitor** monitors = glfwGetMonitors(&count);
@@ -495,7 +448,7 @@ TEST_F(EngineEndToEndTest, TheGameLoopRunsRestartsAndLeavesItsPicturesAndLogs) {
         EXPECT_GE(second.pass, ActingPass + 3);
         EXPECT_LT(second.pass, LastPass);
         EXPECT_EQ(second.scene->darkenings, 3);
-        expectShowcase(readPicture(secondShot), *second.scene, shades(1.0), false);
+        expectShowcase(vn::test::readScreenshot(secondShot), *second.scene, shades(1.0), false);
     }
 
     vn::stopLogging();

@@ -1,13 +1,10 @@
 #include "engine/render/RendererCallback.h"
 
+#include "tests/support/Pixels.h"
 #include "tests/support/StandardErrorCapture.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 #include <cstdint>
 #include <vector>
@@ -58,17 +55,6 @@ struct Screen {
     }
 };
 
-std::vector<std::uint8_t> readPng(const std::string& path, int& width, int& height) {
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (pixels == nullptr) {
-        return {};
-    }
-    std::vector<std::uint8_t> result(pixels, pixels + width * height * 4);
-    stbi_image_free(pixels);
-    return result;
-}
-
 TEST(RendererCallbackTest, ScreenshotsAreWrittenAsPngTopRowFirst) {
     vn::test::TemporaryFolder folder;
     const Screen screen;
@@ -77,11 +63,10 @@ TEST(RendererCallbackTest, ScreenshotsAreWrittenAsPngTopRowFirst) {
         const std::string path = folder.file(yFlip ? "flipped.png" : "plain.png");
         callback.screenShot(path.c_str(), 3, 2, Screen::pitch, screen.bytes.data(),
                             static_cast<std::uint32_t>(screen.bytes.size()), yFlip);
-        int width = 0;
-        int height = 0;
-        const std::vector<std::uint8_t> rgba = readPng(path, width, height);
-        ASSERT_EQ(width, 3);
-        ASSERT_EQ(height, 2);
+        const vn::test::Screenshot png = vn::test::readScreenshot(path);
+        ASSERT_EQ(png.width, 3);
+        ASSERT_EQ(png.height, 2);
+        const std::vector<unsigned char>& rgba = png.rgba;
         // With yFlip the first row handed over is the bottom one.
         const int top = yFlip ? 0 : 1;
         const std::uint8_t topRow[3][4] = {

@@ -1,24 +1,16 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/Core.h"
-#include "engine/core/Platform.h"
 #include "engine/render/BlendMode.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
-#include "tests/support/LeakCheckPause.h"
+#include "tests/support/DisplaySuite.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/RequestScene.h"
-#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <ostream>
 #include <vector>
 
 namespace {
@@ -27,81 +19,32 @@ using vn::BlendMode;
 using vn::Color;
 using vn::Rect;
 using vn::Renderer;
-
-struct Pixel {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-};
-
-std::ostream& operator<<(std::ostream& out, const Pixel& p) {
-    return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
-}
-
-// What the sRGB back buffer stores for a linear value in 0..1.
-int encode(double linear) {
-    const double v = std::clamp(linear, 0.0, 1.0);
-    const double s = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
-    return static_cast<int>(std::lround(s * 255.0));
-}
+using vn::test::Pixel;
+using vn::test::Screenshot;
+using vn::test::srgbEncode;
 
 // A colour given as bytes, drawn as it is: its channels are linear values.
 Pixel encoded(Color c) {
-    return {encode(c.r / 255.0), encode(c.g / 255.0), encode(c.b / 255.0)};
-}
-
-// A PNG the renderer wrote.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-
-    [[nodiscard]] Pixel at(int x, int y) const {
-        const unsigned char* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
-        return {p[0], p[1], p[2]};
-    }
-};
-
-testing::AssertionResult near(const Pixel& actual, const Pixel& expected, int tolerance = 2) {
-    if (std::abs(actual.r - expected.r) <= tolerance &&
-        std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure() << actual << " is not " << expected;
+    return {srgbEncode(c.r / 255.0), srgbEncode(c.g / 255.0), srgbEncode(c.b / 255.0)};
 }
 
 // A core with a hidden window, drawing one request scene; every picture is the screenshot the
 // renderer writes of its back buffer.
-class RendererDisplayTest : public testing::Test {
+class RendererDisplayTest : public vn::test::DisplaySuite {
 protected:
-    static void SetUpTestSuite() {
-        folder = new vn::test::TemporaryFolder();
-        ::setenv("XDG_DATA_HOME", folder->path().c_str(), 1);
-        vn::initialize("RendererDisplayTest");
-    }
-    static void TearDownTestSuite() {
-        vn::deinitialize();
-        delete folder;
-        folder = nullptr;
-    }
-    void TearDown() override {
-        const vn::test::LeakCheckPause pause;
-        core.reset();
+    static void SetUpTestSuite() { startEngine("RendererDisplayTest"); }
+    static void TearDownTestSuite() { stopEngine(); }
+
+    // The renderer's own draws come back within 2 of the expected colour.
+    static testing::AssertionResult near(const Pixel& actual, const Pixel& expected,
+                                         int tolerance = 2) {
+        return vn::test::near(actual, expected, tolerance);
     }
 
     // A window of the size; the logical resolution is clamped to 16:10 .. 16:9.
     void start(vn::Vector2<int> window) {
-        const vn::test::LeakCheckPause pause;
-        core = std::make_unique<vn::Core>();
-        core->initializeWindow("Renderer test", false, 0, window, false);
-        core->initialize("/RendererDisplayTest", 1.6f, 1.7777778f, false, false, false, -1.0f, 1.0f,
-                         10.0f, 10000.0f);
-        core->setFramerateLimit(0);
+        scene = openCore<vn::test::RequestScene>("Renderer test", window);
         renderer = core->getRenderer();
-        scene = new vn::test::RequestScene(core.get());
-        core->setScene(scene);
-        core->skipFrames = 0;
     }
 
     Renderer::State state(vn::Shader::Program* program, const BlendMode* blend = nullptr,
@@ -131,39 +74,20 @@ protected:
     }
 
     // Draws a frame of the scene and returns the screenshot of it.
-    Picture draw() {
-        const std::string path = folder->file("shot.png");
-        std::filesystem::remove(path);
+    Screenshot draw() {
         core->refillRequests();
-        core->saveScreenshot(path);
-        {
-            const vn::test::LeakCheckPause pause;
-            core->redraw();
-        }
-        Picture picture;
-        int channels = 0;
-        stbi_uc* pixels = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
-        EXPECT_NE(pixels, nullptr) << "no screenshot at " << path;
-        if (pixels != nullptr) {
-            picture.rgba.assign(pixels, pixels + picture.width * picture.height * 4);
-            stbi_image_free(pixels);
-        }
-        return picture;
+        return drawScreenshot();
     }
 
-    static vn::test::TemporaryFolder* folder;
-    std::unique_ptr<vn::Core> core;
     Renderer* renderer = nullptr;
     vn::test::RequestScene* scene = nullptr; // owned by the core
 };
-
-vn::test::TemporaryFolder* RendererDisplayTest::folder = nullptr;
 
 TEST_F(RendererDisplayTest, TheScreenshotIsAPngOfTheWindowAndTheReportNamesTheRenderer) {
     start({160, 90});
     EXPECT_FALSE(renderer->isLetterboxed());
     scene->add(untextured(), {{0, 0, 80, 90}}, Color(255, 0, 0, 255));
-    const Picture picture = draw();
+    const Screenshot picture = draw();
     ASSERT_EQ(picture.width, 160);
     ASSERT_EQ(picture.height, 90);
     EXPECT_TRUE(near(picture.at(10, 10), {255, 0, 0}));
@@ -189,12 +113,12 @@ TEST_F(RendererDisplayTest, EachDefaultProgramDrawsItsTexture) {
                {{80, 0, 40, 90}});
     scene->add(state(renderer->getDefaultLuminanceAlphaProgram(), premultiplied, luminance.get()),
                {{120, 0, 40, 90}});
-    const Picture picture = draw();
+    const Screenshot picture = draw();
 
     EXPECT_TRUE(near(picture.at(20, 40), encoded(Color(255, 128, 0, 255))));
     EXPECT_TRUE(near(picture.at(60, 20), encoded(Color(200, 100, 50, 255))));
-    EXPECT_TRUE(near(picture.at(60, 70),
-                     {encode(128 / 255.0 * 200 / 255.0), encode(100 / 255.0), encode(50 / 255.0)}));
+    EXPECT_TRUE(near(picture.at(60, 70), {srgbEncode(128 / 255.0 * 200 / 255.0),
+                                          srgbEncode(100 / 255.0), srgbEncode(50 / 255.0)}));
     // Coverage 128 of white, premultiplied, over black: half of white.
     EXPECT_TRUE(near(picture.at(100, 40), encoded(Color(128, 128, 128, 255))));
     EXPECT_TRUE(near(picture.at(140, 40), encoded(Color(200, 200, 200, 255))));
@@ -210,13 +134,14 @@ TEST_F(RendererDisplayTest, EachBlendModeMixesWithWhatIsThere) {
     for (int i = 0; i < 4; ++i) {
         scene->add(untextured(modes[i]), {{40.0f * i, 0, 40, 90}}, above);
     }
-    const Picture picture = draw();
+    const Screenshot picture = draw();
 
     const double d[] = {below.r / 255.0, below.g / 255.0, below.b / 255.0};
     const double s[] = {above.r / 255.0, above.g / 255.0, above.b / 255.0};
     const double a = above.a / 255.0;
     const auto expect = [&](auto mix) {
-        return Pixel{encode(mix(s[0], d[0])), encode(mix(s[1], d[1])), encode(mix(s[2], d[2]))};
+        return Pixel{srgbEncode(mix(s[0], d[0])), srgbEncode(mix(s[1], d[1])),
+                     srgbEncode(mix(s[2], d[2]))};
     };
     EXPECT_TRUE(near(picture.at(20, 45), expect([](double src, double) { return src; })));
     EXPECT_TRUE(near(picture.at(60, 45),
@@ -236,7 +161,7 @@ TEST_F(RendererDisplayTest, WhatIsDrawnIntoARenderTextureIsSampledUpright) {
     scene->add(into, {{0, 0, 160, 45}}, Color(255, 0, 0, 255));
     scene->add(state(renderer->getDefaultProgram(), nullptr, &target.getTexture()),
                {{0, 0, 160, 90}});
-    const Picture picture = draw();
+    const Screenshot picture = draw();
 
     EXPECT_TRUE(near(picture.at(80, 20), {255, 0, 0})) << "the top half drawn into the target";
     EXPECT_TRUE(near(picture.at(80, 70), {0, 255, 0})) << "the target's clear colour";
@@ -249,13 +174,13 @@ TEST_F(RendererDisplayTest, ThePostPassGivesBackTheColoursAtGammaOne) {
     for (int i = 0; i < 4; ++i) {
         scene->add(untextured(), {{40.0f * i, 0, 40, 90}}, colours[i]);
     }
-    const Picture plain = draw();
+    const Screenshot plain = draw();
 
     // A gamma setting of 2.2 gives the exponent 1; the faintest noise keeps the pass on.
     renderer->setGamma(2.2f);
     renderer->setNoise(1e-6f);
     ASSERT_TRUE(renderer->isPostProcessingEnabled());
-    const Picture post = draw();
+    const Screenshot post = draw();
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(near(plain.at(40 * i + 20, 45), encoded(colours[i]))) << i;
         EXPECT_TRUE(near(post.at(40 * i + 20, 45), encoded(colours[i]), 1)) << i;
@@ -263,13 +188,13 @@ TEST_F(RendererDisplayTest, ThePostPassGivesBackTheColoursAtGammaOne) {
 
     // The game's gamma setting of 1 raises the linear colours to the power 2.2.
     renderer->setGamma(1.0f);
-    const Picture darker = draw();
+    const Screenshot darker = draw();
     for (int i = 0; i < 4; ++i) {
         const Color c = colours[i];
         const double exponent = 1.0 / 0.45454544;
-        const Pixel expected{encode(std::pow(c.r / 255.0, exponent)),
-                             encode(std::pow(c.g / 255.0, exponent)),
-                             encode(std::pow(c.b / 255.0, exponent))};
+        const Pixel expected{srgbEncode(std::pow(c.r / 255.0, exponent)),
+                             srgbEncode(std::pow(c.g / 255.0, exponent)),
+                             srgbEncode(std::pow(c.b / 255.0, exponent))};
         EXPECT_TRUE(near(darker.at(40 * i + 20, 45), expected, 3)) << i;
     }
 }
@@ -294,7 +219,7 @@ TEST_F(RendererDisplayTest, TheLetterboxCutsTheScreenUnlessADrawIsUnclipped) {
         renderer->setGamma(2.2f);
         renderer->setNoise(postProcessing ? 1e-6f : 0.0f);
         ASSERT_EQ(renderer->isPostProcessingEnabled(), postProcessing);
-        const Picture picture = draw();
+        const Screenshot picture = draw();
         ASSERT_EQ(picture.width, 200);
         EXPECT_TRUE(near(picture.at(5, 20), {0, 0, 0})) << postProcessing;
         EXPECT_TRUE(near(picture.at(195, 20), {0, 0, 0})) << postProcessing;

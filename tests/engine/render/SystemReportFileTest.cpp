@@ -1,6 +1,6 @@
 #include "engine/core/Platform.h"
 #include "engine/render/SystemReport.h"
-#include "tests/support/TemporaryFolder.h"
+#include "tests/support/DisplaySuite.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -12,25 +12,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The writable folder is chosen once per process, so the whole program writes
-// below one temporary data folder.
-class SystemReportFileTest : public testing::Test {
+// The engine started under the game's name: its reports go below Glimmerfall/ in the
+// suite's data folder.
+class SystemReportFileTest : public vn::test::DisplaySuite {
 protected:
-    static void SetUpTestSuite() {
-        folder = new vn::test::TemporaryFolder();
-        ::setenv("XDG_DATA_HOME", folder->path().c_str(), 1);
-        vn::initialize("Glimmerfall");
-    }
-    static void TearDownTestSuite() {
-        vn::deinitialize();
-        delete folder;
-        folder = nullptr;
-    }
-
-    static vn::test::TemporaryFolder* folder;
+    static void SetUpTestSuite() { startEngine("Glimmerfall"); }
+    static void TearDownTestSuite() { stopEngine(); }
 };
-
-vn::test::TemporaryFolder* SystemReportFileTest::folder = nullptr;
 
 // The report with the figures that change from one moment to the next (free
 // memory, a current clock) cut off after their labels.

@@ -7,20 +7,13 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/ArchiveBuilder.h"
+#include "tests/support/DisplaySuite.h"
 #include "tests/support/LeakCheckPause.h"
-#include "tests/support/TemporaryFolder.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TestFonts.h"
 
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,24 +22,8 @@ namespace {
 using vn::Color;
 using vn::Font;
 using vn::Label;
-
-struct Rgb {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-};
-
-// The screenshot the renderer wrote of its back buffer.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-
-    [[nodiscard]] Rgb at(int x, int y) const {
-        const unsigned char* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
-        return {p[0], p[1], p[2]};
-    }
-};
+using vn::test::Pixel;
+using vn::test::Screenshot;
 
 // A glyph quad on the screen and where its bitmap lies in the atlas.
 struct DrawnGlyph {
@@ -58,32 +35,15 @@ constexpr int WindowWidth = 320;
 constexpr int WindowHeight = 180;
 
 // A core with a hidden 320 x 180 window (logical resolution the same) and an empty scene.
-class LabelDisplayTest : public testing::Test {
+class LabelDisplayTest : public vn::test::DisplaySuite {
 protected:
-    static void SetUpTestSuite() {
-        folder = new vn::test::TemporaryFolder();
-        ::setenv("XDG_DATA_HOME", folder->path().c_str(), 1);
-        vn::initialize("LabelDisplayTest");
-    }
-    static void TearDownTestSuite() {
-        vn::deinitialize();
-        delete folder;
-        folder = nullptr;
-    }
+    static void SetUpTestSuite() { startEngine("LabelDisplayTest"); }
+    static void TearDownTestSuite() { stopEngine(); }
     void SetUp() override {
-        const vn::test::LeakCheckPause pause;
-        core = std::make_unique<vn::Core>();
-        core->initializeWindow("Label test", false, 0, {WindowWidth, WindowHeight}, false);
-        core->initialize("/LabelDisplayTest", 1.6f, 1.7777778f, false, false, false, -1.0f, 1.0f,
-                         10.0f, 10000.0f);
-        core->setFramerateLimit(0);
-        scene = new vn::Scene(core.get());
-        core->setScene(scene);
-        core->skipFrames = 0;
+        scene = openCore<vn::Scene>("Label test", {WindowWidth, WindowHeight});
     }
     void TearDown() override {
-        const vn::test::LeakCheckPause pause;
-        core.reset();
+        DisplaySuite::TearDown();
         vn::setAssetStorageData({});
     }
 
@@ -95,27 +55,12 @@ protected:
     }
 
     // Draws a frame and returns its screenshot (the first frame of a scene draws nothing).
-    Picture draw() {
-        const std::string path = folder->file("shot.png");
+    Screenshot draw() {
         {
             const vn::test::LeakCheckPause pause;
             core->redraw();
         }
-        std::filesystem::remove(path);
-        core->saveScreenshot(path);
-        {
-            const vn::test::LeakCheckPause pause;
-            core->redraw();
-        }
-        Picture picture;
-        int channels = 0;
-        stbi_uc* pixels = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
-        EXPECT_NE(pixels, nullptr) << "no screenshot at " << path;
-        if (pixels != nullptr) {
-            picture.rgba.assign(pixels, pixels + picture.width * picture.height * 4);
-            stbi_image_free(pixels);
-        }
-        return picture;
+        return drawScreenshot();
     }
 
     // The text quads of the label with their glyphs, in order.
@@ -141,7 +86,7 @@ protected:
 
     // Checks the picture against the label's layout: white where a glyph's bitmap is solid
     // (away from its anti-aliased edges), black wherever no glyph quad reaches.
-    static void expectTextWhereTheLayoutSays(const Picture& picture, const Label* label) {
+    static void expectTextWhereTheLayoutSays(const Screenshot& picture, const Label* label) {
         ASSERT_EQ(picture.width, WindowWidth);
         ASSERT_EQ(picture.height, WindowHeight);
         const vn::Texture* atlas = label->getRequest().state.textures[0];
@@ -171,7 +116,7 @@ protected:
                     }
                     const int sx = static_cast<int>(drawn.left + (x + 0.5f) * scaleX);
                     const int sy = static_cast<int>(drawn.top + (y + 0.5f) * scaleY);
-                    const Rgb pixel = picture.at(sx, sy);
+                    const Pixel pixel = picture.at(sx, sy);
                     EXPECT_GE(pixel.r, 250)
                         << "U+" << std::hex << static_cast<std::uint32_t>(g.codepoint) << std::dec
                         << " at " << sx << ", " << sy;
@@ -190,7 +135,7 @@ protected:
                     inside = inside || (x >= drawn.left - 1.0f && x < drawn.right + 1.0f &&
                                         y >= drawn.top - 1.0f && y < drawn.bottom + 1.0f);
                 }
-                const Rgb pixel = picture.at(x, y);
+                const Pixel pixel = picture.at(x, y);
                 const bool black = pixel.r == 0 && pixel.g == 0 && pixel.b == 0;
                 if (!inside) {
                     EXPECT_TRUE(black) << "stray pixel at " << x << ", " << y;
@@ -202,23 +147,19 @@ protected:
         EXPECT_GT(lit, checked);
     }
 
-    static vn::test::TemporaryFolder* folder;
-    std::unique_ptr<vn::Core> core;
     vn::Scene* scene = nullptr; // owned by the core
 };
 
-vn::test::TemporaryFolder* LabelDisplayTest::folder = nullptr;
-
 TEST_F(LabelDisplayTest, ALabelIsDrawnWhereItsLayoutPutsIt) {
     Label* label = make("Hamburg |\n  Tg", vn::test::sansFont, 40);
-    const Picture picture = draw();
+    const Screenshot picture = draw();
     expectTextWhereTheLayoutSays(picture, label);
 }
 
 TEST_F(LabelDisplayTest, TheShadowIsDrawnUnderTheText) {
     Label* label = make("l", vn::test::sansFont, 96);
     label->enableShadow({4.0f, 0.0f}, Color(255, 0, 0, 255));
-    const Picture picture = draw();
+    const Screenshot picture = draw();
 
     // A row through the middle of the stem: its solid run of columns in the atlas.
     const DrawnGlyph drawn = drawnGlyphs(label).at(0);
@@ -240,18 +181,18 @@ TEST_F(LabelDisplayTest, TheShadowIsDrawnUnderTheText) {
     const int y = static_cast<int>(drawn.top) + row;
     const int x0 = static_cast<int>(drawn.left);
     // Text and shadow both cover this pixel: the text, drawn last, wins.
-    const Rgb both = picture.at(x0 + first + 5, y);
+    const Pixel both = picture.at(x0 + first + 5, y);
     EXPECT_GE(both.g, 250);
     EXPECT_GE(both.b, 250);
     // Only the shadow reaches past the stem. (The Perspective projection is not exactly
     // one pixel per pixel away from the centre, so edges are left alone.)
     ASSERT_TRUE(last + 3 >= g.bitmapWidth ||
                 coverage[(g.atlasY + row) * side + g.atlasX + last + 3] == 0);
-    const Rgb shadow = picture.at(x0 + last + 3, y);
+    const Pixel shadow = picture.at(x0 + last + 3, y);
     EXPECT_GE(shadow.r, 250);
     EXPECT_EQ(shadow.g, 0);
     // Left of the stem: neither.
-    const Rgb none = picture.at(x0 + first - 2, y);
+    const Pixel none = picture.at(x0 + first - 2, y);
     EXPECT_EQ(none.r, 0);
 }
 
@@ -265,7 +206,7 @@ TEST_F(LabelDisplayTest, AScrambledFontFromTheArchiveIsDrawn) {
     ASSERT_NE(label->getFont(), nullptr);
     EXPECT_TRUE(label->getFont()->isOpen());
     EXPECT_EQ(label->getVertices().size(), 28u);
-    const Picture picture = draw();
+    const Screenshot picture = draw();
     expectTextWhereTheLayoutSays(picture, label);
 }
 

@@ -1,15 +1,13 @@
 #include "platform/gpu/GlBackend.h"
 #include "tests/platform/gpu/GlFixture.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <algorithm>
 #include <vector>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 namespace {
@@ -44,23 +42,17 @@ TEST_F(GlBackendScreenshotTest, PngHasTheDrawnColoursTheRightWayUp) {
     ASSERT_EQ(callback.shots.size(), 1u);
     EXPECT_EQ(callback.shots[0].path, path);
     EXPECT_TRUE(callback.shots[0].yFlip);
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    ASSERT_NE(pixels, nullptr);
-    ASSERT_EQ(width, Width);
-    ASSERT_EQ(height, Height);
-    const auto at = [&](int x, int y) {
-        const stbi_uc* p = pixels + (std::size_t(y) * width + x) * 4;
-        return gputest::Rgba{p[0], p[1], p[2], 255};
-    };
-    EXPECT_EQ(at(2, 2), (gputest::Rgba{255, 0, 0, 255})); // the red corner: top left
-    EXPECT_EQ(at(23, 15), (gputest::Rgba{255, 0, 0, 255}));
-    EXPECT_EQ(at(24, 2), (gputest::Rgba{0, 0, 255, 255}));
-    EXPECT_EQ(at(2, 16), (gputest::Rgba{0, 0, 255, 255}));
-    EXPECT_EQ(at(90, 60), (gputest::Rgba{0, 0, 255, 255}));
-    stbi_image_free(pixels);
+    const vn::test::Screenshot png = vn::test::readScreenshot(path);
+    ASSERT_TRUE(png.loaded());
+    ASSERT_EQ(png.width, Width);
+    ASSERT_EQ(png.height, Height);
+    const vn::test::Pixel red{255, 0, 0};
+    const vn::test::Pixel blue{0, 0, 255};
+    EXPECT_EQ(png.at(2, 2), red); // the red corner: top left
+    EXPECT_EQ(png.at(23, 15), red);
+    EXPECT_EQ(png.at(24, 2), blue);
+    EXPECT_EQ(png.at(2, 16), blue);
+    EXPECT_EQ(png.at(90, 60), blue);
 }
 
 TEST_F(GlBackendScreenshotTest, ARequestIsServedOnceByTheNextFrame) {
