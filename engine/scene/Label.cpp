@@ -291,16 +291,9 @@ void Label::updateCombinedOpacity(float parentOpacity) {
 }
 
 void Label::updateVertices(bool force) {
-    if (!rendered && !force) {
+    if (!updateChildVertices(force)) {
         return;
     }
-    for (Node* child : children) {
-        child->updateVertices(false);
-    }
-    if (verticesUpToDate) {
-        return;
-    }
-
     const Texture* atlas = request.state.textures[0];
     const int atlasHeight = atlas != nullptr ? atlas->getSize().y : 0;
     const std::vector<detail::GlyphQuad> quads =

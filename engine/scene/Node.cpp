@@ -484,6 +484,16 @@ void Node::updateVertices(bool force) {
     verticesUpToDate = true;
 }
 
+bool Node::updateChildVertices(bool force) {
+    if (!rendered && !force) {
+        return false;
+    }
+    for (Node* child : children) {
+        child->updateVertices(false);
+    }
+    return !verticesUpToDate;
+}
+
 void Node::visit(Renderer* renderer) {
     if (!rendered) {
         return;

@@ -203,6 +203,11 @@ public:
     bool boundingBoxEnabled = true;
 
 protected:
+    // The common start of a drawable's updateVertices: nothing when the node is not
+    // rendered and not forced; otherwise the children update theirs (unforced), and the
+    // result says whether this node's own vertices are stale and must be rebuilt.
+    [[nodiscard]] bool updateChildVertices(bool force);
+
     // Refills the core's render requests when the value changes.
     virtual void setRendered(bool rendered);
 

@@ -93,13 +93,7 @@ void Quad::updateCombinedOpacity(float parentOpacity) {
 }
 
 void Quad::updateVertices(bool force) {
-    if (!rendered && !force) {
-        return;
-    }
-    for (Node* child : children) {
-        child->updateVertices(false);
-    }
-    if (verticesUpToDate) {
+    if (!updateChildVertices(force)) {
         return;
     }
     for (std::size_t i = 0; i < points.size(); ++i) {

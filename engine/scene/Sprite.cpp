@@ -199,13 +199,7 @@ void Sprite::updateCombinedOpacity(float parentOpacity) {
 }
 
 void Sprite::updateVertices(bool force) {
-    if (!rendered && !force) {
-        return;
-    }
-    for (Node* child : children) {
-        child->updateVertices(false);
-    }
-    if (verticesUpToDate) {
+    if (!updateChildVertices(force)) {
         return;
     }
     const std::array<Vector2<float>, 4> corners = {
