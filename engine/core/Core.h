@@ -116,6 +116,8 @@ public:
     // Locks the scene mutex (recursive) for the caller; the main loop holds it while
     // it simulates and while it deletes a replaced scene.
     [[nodiscard]] std::unique_lock<std::recursive_mutex> getSceneLock();
+    // The same without waiting: the result owns the lock only when it was free.
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> getSceneLock(std::try_to_lock_t);
 
     // The next redraw refills the render requests from the scene (and rebuilds the
     // batches) / rebuilds the batches.

@@ -3,10 +3,13 @@
 #include "engine/core/Platform.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/detail/MainThread.h"
 
 #include <GLFW/glfw3.h>
 
+#include <atomic>
 #include <ctime>
+#include <thread>
 
 namespace vn {
 
@@ -19,6 +22,10 @@ std::string& gameName() {
 
 Core* currentCore = nullptr;
 
+// Set when the engine is loaded, which happens on the process's first thread, and again
+// by vn::initialize.
+std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
+
 unsigned calendarSeconds() {
     return static_cast<unsigned>(std::time(nullptr));
 }
@@ -30,7 +37,16 @@ void onWindowingError(int code, const char* description) {
 
 } // namespace
 
+namespace detail {
+
+bool onMainThread() {
+    return std::this_thread::get_id() == mainThread.load();
+}
+
+} // namespace detail
+
 void initialize(std::string name) {
+    mainThread = std::this_thread::get_id();
     gameName() = std::move(name);
     glfwSetErrorCallback(onWindowingError);
     if (glfwInit() != GLFW_TRUE) {

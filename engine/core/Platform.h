@@ -58,13 +58,18 @@ void readFile(std::vector<char>& out, const std::string& path, bool raw,
 
 // Logs the message at Error level under category (marking the run), shows an error
 // box captioned with the game name and, when fatal, ends the process with exit
-// code -1 (status 255). window, when given, gets its cursor back during the box
+// code -1 (status 255). Any thread: off the main thread the box is handed to the
+// main thread, which shows it at the start of the core's next loop pass (and ends the
+// process when fatal); there a non-fatal call returns at once and a fatal one never
+// returns (should the main thread not take it within ten seconds, the calling thread
+// ends the process itself, without a box). window, when given, gets its cursor back during the box
 // (fatal: the window is destroyed) and its cursor hidden again afterwards. After a
 // non-fatal box the active window (window, else the registered core's window) is
 // restored when it is iconified, else focused again.
 void showError(const std::string& category, const std::string& message, bool fatal,
                GLFWwindow* window);
-// An information box; nothing is logged. The active window gets the focus back.
+// An information box; nothing is logged. The active window gets the focus back. Off
+// the main thread, handed to it as showError's box.
 void showMessage(const std::string& category, const std::string& message);
 
 // Opens the URL with the desktop's default handler. Nothing is reported.
