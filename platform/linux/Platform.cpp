@@ -3,6 +3,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/core/Log.h"
+#include "platform/linux/AssetsFolder.h"
 #include "platform/linux/DataFolder.h"
 #include "platform/linux/Launcher.h"
 #include "platform/linux/MessageBox.h"
@@ -70,7 +71,8 @@ void showBox(platform::linux::BoxIcon icon, const std::string& message, bool fat
 } // namespace
 
 const std::string& getAssetsPath() {
-    static const std::string path = "Assets/";
+    static const std::string path =
+        platform::linux::assetsFolder(platform::linux::programFolder());
     return path;
 }
 
