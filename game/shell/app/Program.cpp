@@ -58,8 +58,8 @@ void startUp(GameData& data) {
 
 void openWindow(vn::Core* core, GameData& data) {
     const Config& config = data.config;
-    const int width = config.fullscreen ? vn::getCurrentVideoModes(core, config.display).first.x
-                                        : config.x;
+    const int width =
+        config.fullscreen ? vn::getCurrentVideoModes(core, config.display).first.x : config.x;
     data.halfResolution = useHalfResolution(width, config.lowResolution);
     core->callbacksBlocked = true;
     core->initializeWindow(gameName, config.fullscreen, config.display, {config.x, config.y},

@@ -74,10 +74,11 @@ void loadAssets(vn::Core* core, bool first, const AssetFiles& files) {
     }
     const std::string archivePath = files.folder + archiveName;
     if (!checkFile(archivePath, files.archiveCrc)) {
-        vn::showError("Asset Manager",
-                      fmt::format("The data file \"{}\" is corrupt. Please validate the game files.",
-                                  std::filesystem::absolute(archivePath).string()),
-                      true, core->getWindow());
+        vn::showError(
+            "Asset Manager",
+            fmt::format("The data file \"{}\" is corrupt. Please validate the game files.",
+                        std::filesystem::absolute(archivePath).string()),
+            true, core->getWindow());
     }
 
     std::vector<char> archive;

@@ -13,7 +13,7 @@ class Core;
 //   {folder}Assets.2.dat     sound banks, which must be there too
 //   {folder}Assets.3.dat
 struct AssetFiles {
-    std::string folder;          // ends with a separator
+    std::string folder;           // ends with a separator
     std::uint32_t archiveCrc = 0; // CRC-32 of the archive as stored (scrambled)
 };
 

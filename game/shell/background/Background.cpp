@@ -254,9 +254,9 @@ void initializeBackground(vn::Scene* scene, int copies) {
     }
 
     if (!outro) {
-        members.clouds = addClouds(scene, menu ? nullptr : data.renderTarget1.get(),
-                                   menu ? layer : scene, menu ? 2 : 0, menu ? 0.0825f : 0.1325f,
-                                   uniform() * 60.0f);
+        members.clouds =
+            addClouds(scene, menu ? nullptr : data.renderTarget1.get(), menu ? layer : scene,
+                      menu ? 2 : 0, menu ? 0.0825f : 0.1325f, uniform() * 60.0f);
     }
 
     data.renderTarget2->active = true;

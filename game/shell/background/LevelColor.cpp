@@ -7,15 +7,15 @@
 #include <cmath>
 #include <limits>
 
-const HueTable saturationMaximum = {0.875f, 0.975f, 1.0f,    1.0f,   1.0f,  1.0f,  1.0f,   1.0f,
-                                    0.8625f, 0.85f, 0.9125f, 0.9875f, 0.975f, 1.0f, 1.0f, 0.875f,
-                                    0.725f, 0.725f, 0.725f,  0.8f,   0.925f, 0.95f, 0.9375f, 0.9125f};
-const HueTable saturationMinimum = {0.8125f, 0.85f, 0.875f, 0.875f, 0.875f, 0.875f, 0.875f, 0.85f,
-                                    0.8f,    0.8f,  0.8375f, 0.85f, 0.85f,  0.875f, 0.875f, 0.775f,
-                                    0.7f,    0.7f,  0.6875f, 0.75f, 0.8f,   0.8f,   0.8f,   0.8f};
-const HueTable curveStrength = {0.2f,  0.2f,   0.225f, 0.225f, 0.225f, 0.225f, 0.2f,  0.2f,
-                                0.2f,  0.2f,   0.225f, 0.2f,   0.225f, 0.25f,  0.25f, 0.225f,
-                                0.2f,  0.2f,   0.2f,   0.225f, 0.2f,   0.2f,   0.2f,  0.2f};
+const HueTable saturationMaximum = {
+    0.875f, 0.975f, 1.0f, 1.0f,   1.0f,   1.0f,   1.0f,   1.0f, 0.8625f, 0.85f, 0.9125f, 0.9875f,
+    0.975f, 1.0f,   1.0f, 0.875f, 0.725f, 0.725f, 0.725f, 0.8f, 0.925f,  0.95f, 0.9375f, 0.9125f};
+const HueTable saturationMinimum = {0.8125f, 0.85f, 0.875f,  0.875f, 0.875f, 0.875f, 0.875f, 0.85f,
+                                    0.8f,    0.8f,  0.8375f, 0.85f,  0.85f,  0.875f, 0.875f, 0.775f,
+                                    0.7f,    0.7f,  0.6875f, 0.75f,  0.8f,   0.8f,   0.8f,   0.8f};
+const HueTable curveStrength = {0.2f, 0.2f, 0.225f, 0.225f, 0.225f, 0.225f, 0.2f,  0.2f,
+                                0.2f, 0.2f, 0.225f, 0.2f,   0.225f, 0.25f,  0.25f, 0.225f,
+                                0.2f, 0.2f, 0.2f,   0.225f, 0.2f,   0.2f,   0.2f,  0.2f};
 const HueTable temperatureStrength = {2.5f, 2.75f, 3.0f, 3.0f, 3.0f, 3.0f, 3.0f, 2.75f,
                                       3.0f, 3.0f,  3.0f, 3.0f, 3.0f, 3.0f, 3.0f, 3.0f,
                                       3.0f, 3.0f,  3.0f, 3.0f, 3.0f, 3.0f, 3.0f, 3.0f};
@@ -95,7 +95,8 @@ void getRandomColor(GameData* data, float minDistance, float maxStep, int recent
     }
 
     for (int i = recentCount - 1; i > 0; --i) {
-        data->recentHues[static_cast<std::size_t>(i)] = data->recentHues[static_cast<std::size_t>(i - 1)];
+        data->recentHues[static_cast<std::size_t>(i)] =
+            data->recentHues[static_cast<std::size_t>(i - 1)];
     }
     if (recentCount > 0) {
         data->recentHues[0] = h;
@@ -140,9 +141,8 @@ void setColorShift(vn::Core* core, const vn::Color& colour, float strength) {
     const std::array<float, 3> c = channels(colour);
     const auto shift = [&](std::size_t i) { return 0.36f + (0.03f - c[i] / 4250.0f) * strength; };
     const vn::Vector4<float> value{shift(0), shift(1), shift(2), 0.5f};
-    forGradingPrograms(core, [&](vn::Shader::Program* program) {
-        program->setUniform("colorShift", value);
-    });
+    forGradingPrograms(
+        core, [&](vn::Shader::Program* program) { program->setUniform("colorShift", value); });
 }
 
 void setColorGrading(vn::Core* core, const vn::Color& colour, float sector,

@@ -120,12 +120,13 @@ void registerEffects(vn::Core* core) {
     registerShader(assets, {"ChromaticAberrationVertex", shaders::ChromaticAberrationVertex_vert,
                             shaders::ChromaticAberrationVertex_vert_size});
     (void)assets->get<vn::Shader>("DefaultVertex");
-    registerShader(assets, {"SharpenVertex", shaders::SharpenVertex_vert,
-                            shaders::SharpenVertex_vert_size});
+    registerShader(
+        assets, {"SharpenVertex", shaders::SharpenVertex_vert, shaders::SharpenVertex_vert_size});
 
     for (const ProgramEntry& entry : programs) {
-        auto* program = assets->get<vn::Shader::Program>(
-            entry.name, assets->get<vn::Shader>(entry.fragment), assets->get<vn::Shader>(entry.vertex));
+        auto* program =
+            assets->get<vn::Shader::Program>(entry.name, assets->get<vn::Shader>(entry.fragment),
+                                             assets->get<vn::Shader>(entry.vertex));
         if (entry.kept != nullptr) {
             data.*entry.kept = program;
         }

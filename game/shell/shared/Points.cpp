@@ -61,7 +61,8 @@ std::optional<int> loadPoints(vn::Core* core, int set, float scale, bool outline
     const vn::Vector2<float> anchor = getPointsAnchor(set);
     const float cx = width * anchor.x;
     const float cy = height * (centreY ? 0.5f : 1.0f - anchor.y);
-    const vn::Vector2<float> resolution = static_cast<const GameData*>(core->getUserData())->resolution;
+    const vn::Vector2<float> resolution =
+        static_cast<const GameData*>(core->getUserData())->resolution;
 
     points->clear();
     points->reserve(std::max(reservedPoints, pairCount));

@@ -20,15 +20,15 @@ void addRings(vn::Scene* scene, vn::Sprite* icon, float interfaceScale) {
         ring->setProjection(vn::Projection::Orthographic);
         ring->setScale(0.0f);
         const float spread = 2.375f * interfaceScale;
-        ring->play(new vn::Group(true,
-                                 new vn::Group(false,
-                                               vn::tweens::Fade::to(ring, 0.0f, 1.125f,
-                                                                    vn::ease::sineOut),
-                                               vn::tweens::Scale::to(ring, {spread, spread}, 1.125f,
-                                                                     vn::ease::quadraticOut),
-                                               0.1875f + 0.2875f * static_cast<float>(i)),
-                                 vn::tweens::removeSelf(ring)),
-                   0);
+        ring->play(
+            new vn::Group(true,
+                          new vn::Group(false,
+                                        vn::tweens::Fade::to(ring, 0.0f, 1.125f, vn::ease::sineOut),
+                                        vn::tweens::Scale::to(ring, {spread, spread}, 1.125f,
+                                                              vn::ease::quadraticOut),
+                                        0.1875f + 0.2875f * static_cast<float>(i)),
+                          vn::tweens::removeSelf(ring)),
+            0);
     }
 }
 
@@ -68,10 +68,10 @@ void showSaveIcon(vn::Core* core) {
                 true,
                 new vn::Group(false, vn::tweens::Fade::to(icon, 1.0f, 0.5625f, vn::ease::sineOut),
                               vn::tweens::Scale::to(icon, {k, k}, 0.5625f, vn::ease::sineOut)),
-                new vn::Group(false, vn::tweens::Fade::to(icon, 0.0f, 0.5625f, vn::ease::sineIn),
-                              vn::tweens::Scale::to(icon, {k * 0.25f, k * 0.25f}, 0.5625f,
-                                                    vn::ease::sineIn),
-                              0.9875f),
+                new vn::Group(
+                    false, vn::tweens::Fade::to(icon, 0.0f, 0.5625f, vn::ease::sineIn),
+                    vn::tweens::Scale::to(icon, {k * 0.25f, k * 0.25f}, 0.5625f, vn::ease::sineIn),
+                    0.9875f),
                 vn::tweens::removeSelf(icon))),
         0);
 

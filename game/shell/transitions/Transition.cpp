@@ -27,8 +27,7 @@ vn::Quad* addScreenQuad(vn::Node* node, int zOrder, float opacity, bool wholeWin
                         vn::RenderTexture* target) {
     vn::Vector2<float> size;
     if (wholeWindow) {
-        const vn::Rect<std::uint16_t>& viewport =
-            node->getCore()->getRenderer()->getFullViewport();
+        const vn::Rect<std::uint16_t>& viewport = node->getCore()->getRenderer()->getFullViewport();
         size = {static_cast<float>(viewport.width), static_cast<float>(viewport.height)};
     } else {
         size = gameDataOf(node)->resolution;
@@ -39,10 +38,13 @@ vn::Quad* addScreenQuad(vn::Node* node, int zOrder, float opacity, bool wholeWin
     quad->setColor({0, 0, 0, 255});
     quad->setOpacity(opacity);
     // Clockwise from the top left, 3 units past every edge.
-    const vn::Vector2<float> corners[4] = {
-        {-3.0f, -3.0f}, {size.x + 3.0f, -3.0f}, {size.x + 3.0f, size.y + 3.0f}, {-3.0f, size.y + 3.0f}};
+    const vn::Vector2<float> corners[4] = {{-3.0f, -3.0f},
+                                           {size.x + 3.0f, -3.0f},
+                                           {size.x + 3.0f, size.y + 3.0f},
+                                           {-3.0f, size.y + 3.0f}};
     quad->setPoints(corners);
-    quad->setProjection(wholeWindow ? vn::Projection::WindowUnclipped : vn::Projection::Orthographic);
+    quad->setProjection(wholeWindow ? vn::Projection::WindowUnclipped
+                                    : vn::Projection::Orthographic);
     quad->setRenderTarget(target);
     return quad;
 }
@@ -64,13 +66,13 @@ bool transition(vn::Scene* from, vn::Scene* to, float delay, float fadeOut, floa
 
     vn::Quad* coverIn = addScreenQuad(from, coverZ, 0.0f, true, nullptr);
     coverIn->setName(coverInName);
-    coverIn->play(new vn::Group(true, vn::tweens::Fade::to(coverIn, 1.0f, fadeOut, vn::ease::sine),
-                                new vn::Group(false,
-                                              vn::tweens::call(
-                                                  [core, to](void*) { switchScene(core, to); },
-                                                  nullptr),
-                                              delay)),
-                  0);
+    coverIn->play(
+        new vn::Group(
+            true, vn::tweens::Fade::to(coverIn, 1.0f, fadeOut, vn::ease::sine),
+            new vn::Group(false,
+                          vn::tweens::call([core, to](void*) { switchScene(core, to); }, nullptr),
+                          delay)),
+        0);
 
     vn::Quad* coverOut = addScreenQuad(to, coverZ, 1.0f, true, nullptr);
     coverOut->setName(coverOutName);

@@ -1,5 +1,6 @@
 #include "tests/game/shell/ShellAssets.h"
 
+#include "engine/vn.h"
 #include "game/shell/Crc32.h"
 #include "game/shell/Scrambler.h"
 #include "tests/support/ImageFiles.h"
@@ -13,8 +14,10 @@
 
 namespace shelltest {
 
-const std::vector<TestFrame> sheetFrames1 = {
-    {"Collectable.png", 32, 32}, {"Corners.png", 64, 128}, {"Point.png", 8, 8}, {"Clouds.png", 64, 32}};
+const std::vector<TestFrame> sheetFrames1 = {{"Collectable.png", 32, 32},
+                                             {"Corners.png", 64, 128},
+                                             {"Point.png", 8, 8},
+                                             {"Clouds.png", 64, 32}};
 const std::vector<TestFrame> sheetFrames2 = {
     {"Cursor.png", 16, 24}, {"Cursor1-5x.png", 24, 36}, {"Cursor2x.png", 32, 48}};
 const std::vector<TestFrame> sheetFrames3 = {{"Particle.png", 8, 8}};
@@ -37,27 +40,33 @@ void addSheet(vn::test::ArchiveBuilder& archive, const std::string& name,
     for (const TestFrame& frame : frames) {
         for (int y = 0; y < frame.height; ++y) {
             for (int x = 0; x < frame.width; ++x) {
-                const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(frame.width) - 0.5f;
-                const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(frame.height) - 0.5f;
-                const float alpha = std::clamp(1.0f - 2.0f * std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+                const float dx =
+                    (static_cast<float>(x) + 0.5f) / static_cast<float>(frame.width) - 0.5f;
+                const float dy =
+                    (static_cast<float>(y) + 0.5f) / static_cast<float>(frame.height) - 0.5f;
+                const float alpha =
+                    std::clamp(1.0f - 2.0f * std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
                 // The file holds the bottom row first.
                 const std::size_t at =
                     (static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) +
-                     static_cast<std::size_t>(left + x)) * 4;
+                     static_cast<std::size_t>(left + x)) *
+                    4;
                 const auto value = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
                 pixels[at] = pixels[at + 1] = pixels[at + 2] = 255;
                 pixels[at + 3] = value;
             }
         }
-        description += fmt::format(R"({}{{"filename": "{}", "frame": {{"x": {}, "y": 0, "w": {}, "h": {}}}}})",
-                                   left == 0 ? "" : ", ", frame.name, left, frame.width, frame.height);
+        description +=
+            fmt::format(R"({}{{"filename": "{}", "frame": {{"x": {}, "y": 0, "w": {}, "h": {}}}}})",
+                        left == 0 ? "" : ", ", frame.name, left, frame.width, frame.height);
         left += frame.width;
     }
     description += "]}";
     archive.add(name + ".json", description);
-    archive.add(name + ".ktx", vn::test::makeKtx(vn::test::glRgba8, static_cast<std::uint32_t>(width),
-                                                 static_cast<std::uint32_t>(height), pixels)
-                                   .bytes());
+    archive.add(name + ".ktx",
+                vn::test::makeKtx(vn::test::glRgba8, static_cast<std::uint32_t>(width),
+                                  static_cast<std::uint32_t>(height), pixels)
+                    .bytes());
 }
 
 // A one-channel picture of size x size: a disc of radius `radius` (a fraction of the size)
@@ -83,8 +92,8 @@ std::string backgroundTexture() {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
-            const float wave = std::sin(static_cast<float>(x) * 0.013f) *
-                               std::cos(static_cast<float>(y) * 0.017f);
+            const float wave =
+                std::sin(static_cast<float>(x) * 0.013f) * std::cos(static_cast<float>(y) * 0.017f);
             const auto grey = static_cast<std::uint8_t>(std::lround(96.0f + 64.0f * wave));
             const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
             pixels[at] = pixels[at + 1] = pixels[at + 2] = grey;
@@ -118,6 +127,39 @@ AssetFiles writeAssetFiles(const std::string& folder, const std::vector<char>& a
     std::ofstream(folder + "Assets.2.dat", std::ios::binary) << "bank 2";
     std::ofstream(folder + "Assets.3.dat", std::ios::binary) << "bank 3";
     return {folder, crc32(scrambled.data(), scrambled.size())};
+}
+
+HeadlessPass::HeadlessPass(vn::Vector2<int> resolution) : core(std::make_unique<vn::Core>()) {
+    static const std::vector<char> archive = shellArchive().build();
+    core->setUserData(&data);
+    core->initializeHeadless(resolution, resolution);
+    loadAssets(core.get(), true, writeAssetFiles(folder.path() + "/", archive));
+}
+
+HeadlessPass::~HeadlessPass() {
+    core->setScene(nullptr);
+    data.blurTargets = {};
+    data.renderTarget1.reset();
+    data.renderTarget2.reset();
+    data.renderTarget3.reset();
+    data.renderTarget4.reset();
+    data.renderTarget5.reset();
+    data.renderTarget6.reset();
+    data.renderTarget7.reset();
+    core.reset();
+    vn::setAssetStorageData({});
+}
+
+void HeadlessPass::advance(float seconds) {
+    constexpr float tick = 1.0f / 120.0f;
+    for (int steps = static_cast<int>(std::lround(seconds / tick)); steps > 0; --steps) {
+        core->getTweener()->tick(tick);
+    }
+}
+
+void HeadlessPass::frame() {
+    core->redraw();
+    core->getEventDispatcher()->postRender.dispatch();
 }
 
 } // namespace shelltest

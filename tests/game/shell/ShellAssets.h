@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/core/Core.h"
+#include "game/shell/GameData.h"
 #include "game/shell/assets/LoadAssets.h"
 #include "tests/support/ArchiveBuilder.h"
+#include "tests/support/TemporaryFolder.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,5 +30,25 @@ extern const std::vector<TestFrame> sheetFrames3; // "@Textures/Textures.3"
 // The archive as the game ships it in folder (which must end with "/"): scrambled as
 // "Assets.1.dat.1" beside two sound banks; the files to hand to loadAssets.
 AssetFiles writeAssetFiles(const std::string& folder, const std::vector<char>& archive);
+
+// A core without a window (the GPU layer's null backend) readied as a pass of the game
+// readies it: the record as its user data and loadAssets on the shell archive, so that
+// the effect programs, the sheets and the render targets exist.
+class HeadlessPass {
+public:
+    explicit HeadlessPass(vn::Vector2<int> resolution);
+    ~HeadlessPass();
+    HeadlessPass(const HeadlessPass&) = delete;
+    HeadlessPass& operator=(const HeadlessPass&) = delete;
+
+    // Advances the tweens by seconds in steps of 1/120 s.
+    void advance(float seconds);
+    // One frame as the main loop draws it: redraw, then the post-render event.
+    void frame();
+
+    GameData data;
+    std::unique_ptr<vn::Core> core;
+    vn::test::TemporaryFolder folder;
+};
 
 } // namespace shelltest

@@ -10,10 +10,14 @@ TEST(DirectionsTest, OppositesAndDiagonals) {
         Direction opposite;
         bool diagonal;
     } cases[] = {
-        {Direction::Left, Direction::Right, false},    {Direction::Right, Direction::Left, false},
-        {Direction::Up, Direction::Down, false},       {Direction::Down, Direction::Up, false},
-        {Direction::UpLeft, Direction::DownRight, true}, {Direction::DownRight, Direction::UpLeft, true},
-        {Direction::UpRight, Direction::DownLeft, true}, {Direction::DownLeft, Direction::UpRight, true},
+        {Direction::Left, Direction::Right, false},
+        {Direction::Right, Direction::Left, false},
+        {Direction::Up, Direction::Down, false},
+        {Direction::Down, Direction::Up, false},
+        {Direction::UpLeft, Direction::DownRight, true},
+        {Direction::DownRight, Direction::UpLeft, true},
+        {Direction::UpRight, Direction::DownLeft, true},
+        {Direction::DownLeft, Direction::UpRight, true},
         {Direction::None, Direction::None, false},
     };
     for (const auto& c : cases) {
