@@ -11,7 +11,7 @@ class Scene;
 
 // Seam: the interface nodes, the option rows and the pause overlay reach the game's
 // sound player only through these functions, named after its operations, so that they
-// meet it in one place once it is built. Until then they play nothing.
+// meet it in one place: each forwards to GameData::audio.
 //
 // Sounds and parameters keep the numbers of the game's sound table.
 enum class SeamSound : int {

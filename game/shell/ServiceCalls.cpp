@@ -1,14 +1,37 @@
 #include "game/shell/ServiceCalls.h"
 
-void startAudio(GameData* /*data*/) {}
+#include "game/shell/GameData.h"
 
-void loadAudio(GameData* /*data*/) {}
+#include <mutex>
 
-void releaseAudio(GameData* /*data*/) {}
+void startAudio(GameData* data) {
+    Audio& audio = data->audio;
+    audio.startThread();
+    if (audio.available) {
+        platform::studio::ChannelGroup* master = nullptr;
+        audio.system->getMasterChannelGroup(&master);
+        master->setMute(data->config.mute);
+    }
+    audio.setVolumes(data->config.music, data->config.sound);
+}
 
-void setAudioCore(GameData* /*data*/, vn::Core* /*core*/) {}
+void loadAudio(GameData* data) {
+    data->audio.load();
+}
 
-void setAudioScene(GameData* /*data*/, vn::Scene* /*scene*/) {}
+void releaseAudio(GameData* data) {
+    data->audio.release();
+}
+
+void setAudioCore(GameData* data, vn::Core* core) {
+    // Waits for a pump that still uses the old core.
+    data->audio.setCore(core);
+}
+
+void setAudioScene(GameData* data, vn::Scene* scene) {
+    const std::lock_guard lock(data->audio.mutex);
+    data->audio.scene = scene;
+}
 
 void stopVibration(vn::Core* /*core*/) {}
 
