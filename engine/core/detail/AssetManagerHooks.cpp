@@ -1,4 +1,4 @@
-#include "engine/core/AssetManagerHooks.h"
+#include "engine/core/detail/AssetManagerHooks.h"
 
 #include "engine/assets/AssetManager.h"
 

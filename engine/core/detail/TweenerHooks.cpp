@@ -1,4 +1,4 @@
-#include "engine/core/TweenerHooks.h"
+#include "engine/core/detail/TweenerHooks.h"
 
 #include "engine/animation/TweenBase.h"
 #include "engine/animation/Tweener.h"

@@ -1,4 +1,4 @@
-#include "engine/render/RendererCallback.h"
+#include "engine/render/detail/RendererCallback.h"
 
 #include "engine/core/Core.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/assets/FreeType.h"
+#include "engine/assets/detail/FreeType.h"
 
 #include <cstdint>
 

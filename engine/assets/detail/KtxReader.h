@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/assets/Image.h"
+#include "engine/assets/detail/Image.h"
 
 #include <cstddef>
 

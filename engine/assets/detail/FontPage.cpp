@@ -1,7 +1,7 @@
-#include "engine/assets/FontPage.h"
+#include "engine/assets/detail/FontPage.h"
 
-#include "engine/assets/FreeType.h"
-#include "engine/assets/GlyphBitmap.h"
+#include "engine/assets/detail/FreeType.h"
+#include "engine/assets/detail/GlyphBitmap.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>

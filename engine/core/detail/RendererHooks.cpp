@@ -1,4 +1,4 @@
-#include "engine/core/RendererHooks.h"
+#include "engine/core/detail/RendererHooks.h"
 
 #include "engine/core/Core.h"
 #include "engine/render/Renderer.h"

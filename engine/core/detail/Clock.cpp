@@ -1,4 +1,4 @@
-#include "engine/core/Clock.h"
+#include "engine/core/detail/Clock.h"
 
 #include <GLFW/glfw3.h>
 

@@ -1,4 +1,4 @@
-#include "engine/assets/FreeType.h"
+#include "engine/assets/detail/FreeType.h"
 
 #include "engine/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "engine/assets/AtlasPen.h"
+#include "engine/assets/detail/AtlasPen.h"
 
 #include <algorithm>
 

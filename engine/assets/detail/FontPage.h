@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/assets/AtlasPen.h"
 #include "engine/assets/Font.h"
 #include "engine/assets/Texture.h"
+#include "engine/assets/detail/AtlasPen.h"
 
 #include <string>
 #include <unordered_map>

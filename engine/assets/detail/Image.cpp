@@ -1,6 +1,6 @@
-#include "engine/assets/Image.h"
+#include "engine/assets/detail/Image.h"
 
-#include "engine/assets/KtxReader.h"
+#include "engine/assets/detail/KtxReader.h"
 
 #include <fmt/format.h>
 
@@ -85,7 +85,8 @@ DecodedImage decodeWithStb(const void* data, std::size_t size) {
     image.width = width;
     image.height = height;
     const auto sourceRow = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
-    const std::size_t targetRow = static_cast<std::size_t>(width) * bytesPerPixel(image.format);
+    const std::size_t targetRow =
+        static_cast<std::size_t>(width) * platform::gpu::bytesPerPixel(image.format);
     image.pixels.resize(targetRow * static_cast<std::size_t>(height));
     // stb_image gives the top row first; textures take the bottom row first.
     for (int row = 0; row < height; ++row) {
@@ -105,23 +106,6 @@ DecodedImage decodeWithStb(const void* data, std::size_t size) {
 }
 
 } // namespace
-
-unsigned bytesPerPixel(ImageFormat format) {
-    switch (format) {
-    case ImageFormat::A8:
-    case ImageFormat::R8:
-        return 1;
-    case ImageFormat::RG8:
-    case ImageFormat::R16:
-        return 2;
-    case ImageFormat::RG16:
-    case ImageFormat::RGBA8:
-        return 4;
-    case ImageFormat::RGBA16:
-        return 8;
-    }
-    return 4;
-}
 
 DecodedImage decodeImage(const void* data, std::size_t size) {
     if (data == nullptr || size == 0) {

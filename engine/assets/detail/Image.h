@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gpu/TextureFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,12 +9,10 @@
 
 namespace vn::detail {
 
-// The pixel layouts the decoders produce. A8 is coverage or luminance, R8 a plain red
-// channel; both hold one byte per pixel. 16-bit channels are in the machine's order.
-enum class ImageFormat { A8, R8, RG8, R16, RG16, RGBA8, RGBA16 };
-
-// Bytes of one pixel: 1, 1, 2, 2, 4, 4, 8 in the order above.
-[[nodiscard]] unsigned bytesPerPixel(ImageFormat format);
+// The decoders produce the GPU layer's formats (platform::gpu::bytesPerPixel gives a
+// pixel's size). A8 is coverage or luminance, R8 a plain red channel; 16-bit channels
+// are in the machine's order.
+using ImageFormat = platform::gpu::TextureFormat;
 
 // Neither side of a decoded image is larger than this: the largest texture the engine
 // asks the graphics driver for.
@@ -26,7 +26,7 @@ struct Image {
     ImageFormat format = ImageFormat::RGBA8;
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels; // width x height x bytesPerPixel(format) bytes
+    std::vector<std::uint8_t> pixels; // width x height x platform::gpu::bytesPerPixel(format)
 };
 
 // An image, or why the data is not one.

@@ -1,4 +1,4 @@
-#include "engine/assets/SpriteSheet.h"
+#include "engine/assets/detail/SpriteSheet.h"
 
 #include <fmt/format.h>
 #include <rapidjson/document.h>

@@ -1,4 +1,4 @@
-#include "engine/assets/KtxReader.h"
+#include "engine/assets/detail/KtxReader.h"
 
 #include <fmt/format.h>
 
@@ -117,7 +117,7 @@ DecodedImage readKtx(const void* data, std::size_t size) {
     }
 
     // 64-bit arithmetic: no product of 32-bit fields can wrap around.
-    const std::uint64_t pixelBytes = bytesPerPixel(layout->format);
+    const std::uint64_t pixelBytes = platform::gpu::bytesPerPixel(layout->format);
     const std::uint64_t rowBytes = header.width * pixelBytes;
     const std::uint64_t paddedRowBytes = (rowBytes + 3) / 4 * 4;
     const std::uint64_t levelBytes = paddedRowBytes * header.height;
