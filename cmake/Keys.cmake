@@ -1,5 +1,5 @@
 # Turns config/keys.txt into the generated key headers:
-#     ${GLIMMERFALL_GENERATED_DIR}/keys/GameKeys.h   gameScrambleKey, archiveCrc32
+#     ${GLIMMERFALL_GENERATED_DIR}/keys/GameKeys.h   gameScrambleKey
 #     ${GLIMMERFALL_GENERATED_DIR}/keys/FontKey.h    vn::detail::fontKey
 # Keys become byte arrays, so no character of a key needs escaping in C++. Editing the
 # file re-runs the configuration; a header is rewritten only when its text changes.
@@ -42,13 +42,10 @@ endfunction()
 
 vn_key_bytes(scramble-key glimmerfallScrambleKeyBytes)
 vn_key_bytes(font-key glimmerfallFontKeyBytes)
+# The archive's CRC-32 is no key to keep: the build computes it from the archive it packs.
 vn_read_key(archive-crc32 glimmerfallArchiveCrc32)
-if(NOT glimmerfallArchiveCrc32 MATCHES "^0x[0-9A-Fa-f]+$")
-    message(FATAL_ERROR "${GLIMMERFALL_KEYS_FILE}: archive-crc32 must be a hexadecimal number like 0x1234ABCD")
-endif()
-string(LENGTH "${glimmerfallArchiveCrc32}" crcLength)
-if(crcLength GREATER 10)
-    message(FATAL_ERROR "${GLIMMERFALL_KEYS_FILE}: archive-crc32 has more than 32 bits")
+if(NOT glimmerfallArchiveCrc32 STREQUAL "build")
+    message(FATAL_ERROR "${GLIMMERFALL_KEYS_FILE}: archive-crc32 must be \"build\": the build computes the archive's checksum")
 endif()
 
 file(CONFIGURE OUTPUT "${GLIMMERFALL_GENERATED_DIR}/keys/GameKeys.h" @ONLY CONTENT [[
@@ -56,13 +53,9 @@ file(CONFIGURE OUTPUT "${GLIMMERFALL_GENERATED_DIR}/keys/GameKeys.h" @ONLY CONTE
 // Generated from config/keys.txt by cmake/Keys.cmake: edit that file, not this one.
 
 #include <array>
-#include <cstdint>
 
 // The repeating XOR key of the asset archive and the progress files.
 inline constexpr std::array<unsigned char, 64> gameScrambleKey = {@glimmerfallScrambleKeyBytes@};
-
-// CRC-32 of the asset archive as shipped (scrambled), written by the packing tool.
-inline constexpr std::uint32_t archiveCrc32 = @glimmerfallArchiveCrc32@u;
 ]])
 
 file(CONFIGURE OUTPUT "${GLIMMERFALL_GENERATED_DIR}/keys/FontKey.h" @ONLY CONTENT [[
