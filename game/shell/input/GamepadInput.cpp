@@ -1,11 +1,12 @@
 #include "game/shell/input/GamepadInput.h"
 
 #include "engine/core/Platform.h"
-#include "game/shell/input/Directions.h"
 #include "game/shell/input/GameEvents.h"
 #include "game/shell/input/Input.h"
+#include "game/shell/input/InputDirections.h"
 #include "game/shell/input/InputState.h"
 #include "game/shell/input/WaitingScenes.h"
+#include "game/shell/shared/Directions.h"
 #include "platform/gamepad/Gamepad.h"
 
 #include <cmath>
