@@ -33,10 +33,6 @@ void setAudioScene(GameData* data, vn::Scene* scene) {
     data->audio.scene = scene;
 }
 
-void stopVibration(vn::Core* /*core*/) {}
-
-void attachInputHandlers(vn::Core* /*core*/) {}
-
 Clouds* addClouds(vn::Scene* /*scene*/, vn::RenderTexture* /*target*/, vn::Node* /*parent*/,
                   int /*z*/, float /*opacity*/, float /*advance*/) {
     return nullptr;
