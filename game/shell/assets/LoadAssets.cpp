@@ -3,7 +3,6 @@
 #include "engine/vn.h"
 #include "game/shell/ArchiveCrc32.h"
 #include "game/shell/GameData.h"
-#include "game/shell/ArchiveCrc32.h"
 #include "game/shell/Scrambler.h"
 #include "game/shell/effects/Effects.h"
 #include "keys/GameKeys.h"
