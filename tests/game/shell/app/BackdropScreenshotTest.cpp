@@ -1,4 +1,5 @@
 #include "engine/vn.h"
+#include "game/shell/ArchiveCrc32.h"
 #include "game/shell/GameData.h"
 #include "game/shell/app/Backdrop.h"
 #include "game/shell/app/Program.h"
@@ -40,6 +41,18 @@ private:
 
 class BackdropScreenshotTest : public vn::test::DisplaySuite {
 protected:
+    // The archive the build packs, beside two stand-in sound banks, in a folder of the test.
+    AssetFiles packedAssets() {
+        const std::string place = folder->file("Assets");
+        std::filesystem::create_directories(place);
+        std::filesystem::copy_file(GLIMMERFALL_ASSETS_DIR "/Assets.1.dat.1",
+                                   place + "/Assets.1.dat.1",
+                                   std::filesystem::copy_options::overwrite_existing);
+        folder->write("Assets/Assets.2.dat", "bank");
+        folder->write("Assets/Assets.3.dat", "bank");
+        return {place + "/", archiveCrc32};
+    }
+
     static void SetUpTestSuite() { startEngine("Glimmerfall"); }
     static void TearDownTestSuite() { stopEngine(); }
 
@@ -50,7 +63,6 @@ protected:
         const std::string path = std::string(VN_SCREENSHOT_DIR) + "/Backdrop-" +
                                  std::to_string(size.x) + "x" + std::to_string(size.y) + ".png";
         std::filesystem::remove(path);
-        vn::test::TemporaryFolder assets;
         GameData data;
         data.config.fullscreen = false;
         data.config.x = size.x;
@@ -62,8 +74,7 @@ protected:
         // The pointer's top-left corner right of and below the centre.
         data.cursorPosition = {size.x * 0.5f + 60.0f, size.y * 0.5f + 40.0f};
         const ProgramSetup setup = {
-            shelltest::writeAssetFiles(assets.path() + "/", shelltest::shellArchive().build()),
-            [&](vn::Core* core, bool) -> vn::Scene* {
+            packedAssets(), [&](vn::Core* core, bool) -> vn::Scene* {
                 return new PhotographedBackdrop(core, path);
             }};
         {
