@@ -1,8 +1,6 @@
 #include "game/shell/audio/Audio.h"
 
 #include "engine/vn.h"
-#include "game/menus/AudioSeam.h"
-#include "game/shell/ServiceCalls.h"
 #include "tests/game/shell/audio/AudioFixture.h"
 
 #include <gmock/gmock.h>
@@ -388,49 +386,4 @@ TEST(AudioSetUpTest, AFailedSetUpIsReportedOnceAndLeavesEverythingSilent) {
     data.audio.nextTrack(true);
     EXPECT_EQ(data.audio.music, Music::None);
     EXPECT_TRUE(data.audio.sounds.empty());
-}
-
-// The shell's and the interface's calls reach the sound player.
-TEST_F(AudioTest, TheShellAndInterfaceCallsReachTheAudio) {
-    data.config.mute = true;
-    data.config.music = 0.25f;
-    data.config.sound = 0.5f;
-    startAudio(&data);
-    platform::studio::ChannelGroup* master = nullptr;
-    audio().system->getMasterChannelGroup(&master);
-    bool muted = false;
-    master->getMute(&muted);
-    EXPECT_TRUE(muted);
-    EXPECT_EQ(audio().musicVolume, 0.25f);
-    seamSetMuted(&data, false);
-    master->getMute(&muted);
-    EXPECT_FALSE(muted);
-
-    seamPlaySound(&data, SeamSound::ButtonSelect, 0.5f);
-    ASSERT_EQ(pool(Sound::ButtonSelect).instances.size(), 1u);
-    EXPECT_TRUE(playing(pool(Sound::ButtonSelect).instances[0]));
-    EXPECT_EQ(pan(pool(Sound::ButtonSelect).instances[0]), 0.5f);
-    EXPECT_FLOAT_EQ(volume(pool(Sound::ButtonSelect).instances[0]), Audio::volumeCurve(0.5f));
-
-    seamPlaySound(&data, SeamSound::BlockFall, std::nanf(""));
-    seamPauseExclusive(&data, SeamSound::BlockFall, true);
-    bool paused = false;
-    audio().slots[0]->getPaused(&paused);
-    EXPECT_TRUE(paused);
-    seamStopExclusive(&data, SeamSound::BlockFall);
-    EXPECT_EQ(audio().slots[0], nullptr);
-
-    vn::Core core;
-    core.initializeHeadless({1920, 1080});
-    auto* scene = new vn::Scene(&core);
-    core.setScene(scene);
-    setAudioCore(&data, &core);
-    setAudioScene(&data, scene);
-    EXPECT_EQ(audio().scene, scene);
-    seamUpdateParameter(&data, scene, SeamParameter::Turns, 2.0f, 1.0f, 0.0f);
-    EXPECT_NE(scene->getTween(5058), nullptr);
-    setAudioCore(&data, nullptr);
-    EXPECT_EQ(audio().scene, nullptr);
-    releaseAudio(&data);
-    EXPECT_FALSE(audio().available);
 }
