@@ -3,6 +3,8 @@
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/Frame.h"
 #include "engine/assets/Texture.h"
+#include "game/shell/GameData.h"
+#include "game/shell/Texts.h"
 #include "tests/assets/BuiltArchive.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 namespace {
 
 using content::test::entry;
+using content::test::pictureName;
 
 // The sprite-sheet frames the scenes show, and the sheet each must come from where its
 // sampling matters: 2 is sampled point for point (frames drawn for their exact pixel
@@ -126,6 +129,58 @@ TEST_F(ArchiveNames, TheBackgroundTextureIsAnOpaqueGreyPicture) {
     auto* texture = assets.get<vn::Texture>("@Textures/Background.ktx", true, true);
     EXPECT_EQ(texture->getFormat(), vn::Texture::Format::RGBA8);
     EXPECT_EQ(texture->getSize(), (vn::Vector2<int>{1024, 768}));
+}
+
+TEST_F(ArchiveNames, EveryPictureHasItsSilhouetteBlurredCopyAndLight) {
+    vn::AssetManager assets;
+    for (int picture = 0; picture <= 100; ++picture) {
+        const std::string name = pictureName(picture) + ".ktx";
+        SCOPED_TRACE(name);
+        const std::string background = "@Backgrounds/" + name;
+        const std::string blurred = "@Backgrounds.Blurred/" + name;
+        const std::string light = "@Lights/" + name;
+        for (const std::string& texture : {background, blurred, light}) {
+            ASSERT_TRUE(entry(texture)) << texture << " is missing";
+        }
+        // One channel each: the game draws them tinted, so only coverage matters.
+        auto* silhouette = assets.get<vn::Texture>(background, true, true);
+        auto* soft = assets.get<vn::Texture>(blurred, true, true);
+        auto* glow = assets.get<vn::Texture>(light, true, true);
+        for (auto* texture : {silhouette, soft, glow}) {
+            EXPECT_EQ(texture->getFormat(), vn::Texture::Format::A8) << texture->getName();
+        }
+        EXPECT_EQ(soft->getSize(), silhouette->getSize() / 2);
+        EXPECT_LT(glow->getSize().x, silhouette->getSize().x);
+        assets.remove<vn::Texture>(background);
+        assets.remove<vn::Texture>(blurred);
+        assets.remove<vn::Texture>(light);
+    }
+}
+
+TEST_F(ArchiveNames, TheFontsTheTextsNameAndTheLogoAreThere) {
+    GameData data;
+    for (const int language : {0, 1}) {
+        data.texts.load(&data, language);
+        for (const std::string* font :
+             {&data.fontName, &data.titleFontName, &data.secondTitleFontName}) {
+            EXPECT_TRUE(entry(*font)) << *font << " (language " << language << ")";
+        }
+    }
+    vn::AssetManager assets;
+    ASSERT_TRUE(entry("@Textures/Logo.ktx"));
+    EXPECT_EQ(assets.get<vn::Texture>("@Textures/Logo.ktx", true, true)->getFormat(),
+              vn::Texture::Format::RGBA8);
+}
+
+TEST_F(ArchiveNames, EveryPointSetIsThere) {
+    std::vector<std::string> sets = {"Logo"};
+    for (int picture = 0; picture <= 100; ++picture) {
+        sets.push_back(pictureName(picture));
+    }
+    for (const std::string& set : sets) {
+        EXPECT_TRUE(entry("Points/" + set)) << set;
+        EXPECT_TRUE(entry("Points/Outline/" + set)) << set;
+    }
 }
 
 } // namespace
