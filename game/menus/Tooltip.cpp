@@ -1,6 +1,5 @@
 #include "game/menus/Tooltip.h"
 
-#include "game/menus/AudioSeam.h"
 #include "game/shell/GameData.h"
 
 #include <algorithm>
@@ -14,7 +13,9 @@ constexpr int appearTag = 0;
 constexpr int dismissTag = 1;
 constexpr int growTag = 4;
 
+// Centred, and the pitch left as it is.
 constexpr float noPosition = std::numeric_limits<float>::quiet_NaN();
+constexpr float unchanged = std::numeric_limits<float>::quiet_NaN();
 
 const vn::Color black{0, 0, 0, 255};
 
@@ -164,7 +165,7 @@ void Tooltip::show(const std::string& text, const std::string& nextText, int sid
     play(callAfter(delay,
                    [this] {
                        if (this->sounds) {
-                           seamPlaySound(gameData, SeamSound::TooltipIn, noPosition);
+                           gameData->audio.playSound(Sound::TooltipIn, noPosition, unchanged, 1.0f);
                        }
                    }),
          appearTag);
@@ -213,8 +214,9 @@ void Tooltip::show(const std::string& text, const std::string& nextText, int sid
                            const float width = gameData->resolution.x;
                            const vn::Rect<float>& box = tab->getBoundingBox(true);
                            const float centre = box.x + box.width * 0.5f;
-                           seamPlaySound(gameData, SeamSound::TooltipNext,
-                                         2.0f * (centre - width * 0.5f) / width);
+                           gameData->audio.playSound(Sound::TooltipNext,
+                                                     2.0f * (centre - width * 0.5f) / width,
+                                                     unchanged, 1.0f);
                        }),
              appearTag);
     } else {
@@ -368,6 +370,6 @@ void Tooltip::hide() {
         callback();
     }
     if (sounds) {
-        seamPlaySound(gameData, SeamSound::TooltipOut, noPosition);
+        gameData->audio.playSound(Sound::TooltipOut, noPosition, unchanged, 1.0f);
     }
 }
