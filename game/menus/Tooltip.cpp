@@ -337,7 +337,11 @@ void Tooltip::revealTab(float delay) {
     corners[11]->play(
         vn::tweens::Scale::to(corners[11], cornerScale, 0.055f, vn::ease::linear, 0, start),
         appearTag);
-    down(edges[2]);
+    // The right edge grows down with the tab, its top staying at the bubble's upper
+    // corner, so that the outline keeps no gap between the bubble and the tab.
+    edges[2]->play(
+        vn::tweens::Scale::by(edges[2], {0.0f, th}, 1.25f, vn::ease::exponentialOut, 0, start),
+        appearTag);
     down(edges[6]);
     edges[6]->play(vn::tweens::Scale::by(edges[6], {-c, 0.0f}, 0.055f, vn::ease::linear, 0, start),
                    appearTag);
