@@ -60,6 +60,12 @@ void InterfaceDisplaySuite::step(float seconds) {
 
 vn::test::Screenshot InterfaceDisplaySuite::keepScreenshot(const std::string& name) {
     core->refillRequests();
+    // A frame first, as the main loop draws one after every step: a frame skipped after a
+    // settings write draws nothing and would leave the picture before it on the screen.
+    {
+        const vn::test::LeakCheckPause pause;
+        core->redraw();
+    }
     vn::test::Screenshot shot = drawScreenshot();
     const std::filesystem::path kept =
         std::filesystem::path(GLIMMERFALL_SCREENSHOTS) / (name + ".png");
