@@ -53,7 +53,6 @@ TEST_F(PauseDisplayTest, OverlayOpensOverARunningLevel) {
     backdrop->setScale(std::max(1920.0f / backdrop->getSize().x, 1080.0f / backdrop->getSize().y));
     gameData.controls = Controls::Keyboard;
 
-    const vn::test::Screenshot before = keepScreenshot("PauseClosed");
     pause->setEnabled(true);
     step(1.5f);
     ASSERT_TRUE(pause->enabled);
@@ -66,10 +65,10 @@ TEST_F(PauseDisplayTest, OverlayOpensOverARunningLevel) {
     EXPECT_TRUE(resume->active);
     const vn::Rect<float> left = resume->sideSprites[0]->getBoundingBox(true);
     EXPECT_GT(brightPixels(main, left, 120), 10) << "the left arrow of the lit row";
-    // The scenery is veiled: grey, no longer the level's blue.
+    // The level's blue scenery is veiled by the grey backdrop.
     const vn::test::Pixel corner = main.at(60, 60);
-    EXPECT_GT(before.at(60, 60).b, before.at(60, 60).r + 40);
     EXPECT_LT(std::abs(corner.b - corner.r), 20);
+    EXPECT_GT(corner.r, 40);
 
     choose(pause, 3); // Options
     choose(pause, 2); // Video

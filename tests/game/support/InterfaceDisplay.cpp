@@ -30,8 +30,8 @@ void InterfaceDisplaySuite::prepare() {
     gameData.scale = gameData.resolution.x / 1920.0f;
     gameData.interfaceScale = gameData.scale;
     vn::AssetManager* assets = core->getAssetManager();
-    for (const char* sheet :
-         {"@Textures/Textures.1", "@Textures/Textures.2", "@Textures/Textures.3"}) {
+    // The interface's frames lie in the first two sheets.
+    for (const char* sheet : {"@Textures/Textures.1", "@Textures/Textures.2"}) {
         assets->loadFrames(sheet, true, false);
     }
 }
