@@ -1,7 +1,7 @@
 #include "tests/assets/BuiltArchive.h"
 
 #include "engine/assets/Archive.h"
-#include "engine/assets/Image.h"
+#include "engine/assets/detail/Image.h"
 #include "engine/core/Platform.h"
 #include "game/shell/Scrambler.h"
 
@@ -48,7 +48,7 @@ Coverage decodeCoverage(const std::string& name) {
         return {};
     }
     vn::detail::DecodedImage decoded = vn::detail::decodeImage(bytes->data(), bytes->size());
-    if (!decoded.error.empty() || vn::detail::bytesPerPixel(decoded.image.format) != 1) {
+    if (!decoded.error.empty() || platform::gpu::bytesPerPixel(decoded.image.format) != 1) {
         ADD_FAILURE() << name << " is no one-channel picture: " << decoded.error;
         return {};
     }
