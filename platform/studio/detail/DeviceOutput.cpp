@@ -29,6 +29,9 @@ DeviceOutput::~DeviceOutput() {
 }
 
 bool DeviceOutput::open(std::string& error) {
+    // SDL would turn SIGINT and SIGTERM into quit events that nobody reads, and the game
+    // could then no longer be ended by a signal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio driver: ") + SDL_GetError();
         quitUnusedSdl();
