@@ -24,7 +24,9 @@ void initialize(std::string gameName);
 void deinitialize();
 
 [[nodiscard]] const std::string& getGameName();
-// The relative folder "Assets/".
+// The folder of the game's data files, ending with a separator: "Assets/" beside the
+// program when there is one, else "Assets/" below the working folder. Fixed for the
+// process at the first call.
 [[nodiscard]] const std::string& getAssetsPath();
 
 // base + folder + file, where base is the user's data folder ($XDG_DATA_HOME, or

@@ -4,6 +4,7 @@
 #include "engine/core/Core.h"
 #include "engine/core/Log.h"
 #include "engine/core/detail/MainThread.h"
+#include "platform/linux/AssetsFolder.h"
 #include "platform/linux/DataFolder.h"
 #include "platform/linux/Launcher.h"
 #include "platform/linux/MessageBox.h"
@@ -131,7 +132,8 @@ void presentPendingBoxes() {
 } // namespace detail
 
 const std::string& getAssetsPath() {
-    static const std::string path = "Assets/";
+    static const std::string path =
+        platform::linux::assetsFolder(platform::linux::programFolder());
     return path;
 }
 
