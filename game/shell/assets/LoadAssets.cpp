@@ -1,6 +1,7 @@
 #include "game/shell/assets/LoadAssets.h"
 
 #include "engine/vn.h"
+#include "game/shell/ArchiveCrc32.h"
 #include "game/shell/GameData.h"
 #include "game/shell/Scrambler.h"
 #include "game/shell/effects/Effects.h"
