@@ -21,9 +21,9 @@ endif()
 
 # Coverage for the fuzzer everywhere: engine, game and the targets themselves.
 add_compile_options(-fsanitize=fuzzer-no-link)
-# Recoverable, so that fuzz/ubsan.supp can pass over RapidJSON's own null-pointer arithmetic;
-# every other report still ends the run (halt_on_error).
-add_compile_options(-fsanitize-recover=pointer-overflow)
+# Recoverable, so that fuzz/ubsan.supp can pass over the null pointers of RapidJSON and
+# stb_image listed there; every other report still ends the run (halt_on_error).
+add_compile_options(-fsanitize-recover=pointer-overflow,nonnull-attribute)
 
 set(VN_FUZZ_RUNS 20000 CACHE STRING "Inputs each fuzz.<Name> test runs")
 add_custom_target(fuzzers)
