@@ -61,32 +61,38 @@ def corners():
 
 
 def clouds():
-    """Wisps of cloud that tile side by side, fading out at the top and the bottom."""
+    """Soft banks of cloud that tile side by side, thinning out towards the top and the
+    bottom: wide, gentle shapes with finer wisps along their edges."""
     width, height = 512, 256
     rng = np.random.default_rng(20230526)
-    noise = fbm(width, height, 5, 2, 4, rng, gain=0.5)
+    broad = fbm(width, height, 3, 2, 3, rng, gain=0.5)
+    fine = fbm(width, height, 12, 6, 3, rng, gain=0.55)
+    noise = 0.78 * broad + 0.22 * fine
     # Softened with a blur that wraps around, so the tile still joins its neighbours.
     tiled = Image.fromarray(np.round(np.tile(noise, (1, 3)) * 255).astype(np.uint8), "L")
-    tiled = tiled.filter(ImageFilter.GaussianBlur(6))
+    tiled = tiled.filter(ImageFilter.GaussianBlur(4))
     noise = np.asarray(tiled, dtype=np.float64)[:, width:2 * width] / 255.0
-    noise = (noise - noise.min()) / max(noise.max() - noise.min(), 1e-9)
     c = Canvas(width, height)
     v = c.y / height
-    envelope = smoothstep(0.0, 0.35, v) * (1.0 - smoothstep(0.62, 1.0, v))
-    density = smoothstep(0.3, 0.95, noise) ** 1.3 * envelope
-    c.over(np.clip(density * 0.9, 0, 1), WHITE)
+    envelope = smoothstep(0.0, 0.4, v) * (1.0 - smoothstep(0.6, 1.0, v))
+    density = smoothstep(0.42, 0.85, noise * (0.55 + 0.45 * envelope)) * envelope
+    c.over(np.clip(density * 0.85, 0, 1), WHITE)
     return c
 
 
 def background():
     """The grey ground of every background, tinted by the game: calm, large-scale
-    variation around a middle grey. Opaque, 1024 x 768."""
+    variation around a middle grey, blurred smooth. Opaque, 1024 x 768."""
     width, height = 1024, 768
     rng = np.random.default_rng(7)
-    noise = fbm(width, height, 3, 3, 6, rng, gain=0.5)
+    noise = fbm(width, height, 4, 3, 4, rng, gain=0.45)
+    smooth = Image.fromarray(np.round(noise * 255).astype(np.uint8), "L")
+    smooth = smooth.filter(ImageFilter.GaussianBlur(28))
+    noise = np.asarray(smooth, dtype=np.float64) / 255.0
+    noise = (noise - noise.min()) / max(noise.max() - noise.min(), 1e-9)
     c = Canvas(width, height)
     cx, cy = c.x / width - 0.5, c.y / height - 0.5
-    vignette = 1.0 - 0.35 * (cx * cx + cy * cy) * 2.0
-    grey = np.clip((0.36 + 0.22 * noise) * vignette, 0, 1)
+    vignette = 1.0 - 0.3 * (cx * cx + cy * cy) * 2.0
+    grey = np.clip((0.38 + 0.14 * noise) * vignette, 0, 1)
     c.over(np.ones((height, width)), np.repeat(grey[..., None], 3, axis=2))
     return c
