@@ -1,6 +1,7 @@
 # Turns config/keys.txt into the generated key headers:
-#     ${GLIMMERFALL_GENERATED_DIR}/keys/GameKeys.h   gameScrambleKey, archiveCrc32
+#     ${GLIMMERFALL_GENERATED_DIR}/keys/GameKeys.h   gameScrambleKey
 #     ${GLIMMERFALL_GENERATED_DIR}/keys/FontKey.h    vn::detail::fontKey
+#     ${GLIMMERFALL_GENERATED_DIR}/keys/BankKey.h    bankKey
 # Keys become byte arrays, so no character of a key needs escaping in C++. Editing the
 # file re-runs the configuration; a header is rewritten only when its text changes.
 set(GLIMMERFALL_KEYS_FILE "${PROJECT_SOURCE_DIR}/config/keys.txt")
@@ -27,12 +28,17 @@ function(vn_read_key name out)
     set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-# vn_key_bytes(name out): the 64-character key `name` as "0x.., 0x.., ...".
+# vn_key_bytes(name out [size]): the key `name` of size characters (64 unless given)
+# as "0x.., 0x.., ...".
 function(vn_key_bytes name out)
+    set(size 64)
+    if(ARGC GREATER 2)
+        set(size ${ARGV2})
+    endif()
     vn_read_key(${name} value)
     string(LENGTH "${value}" length)
-    if(NOT length EQUAL 64 OR NOT value MATCHES "^[ -~]+$")
-        message(FATAL_ERROR "${GLIMMERFALL_KEYS_FILE}: ${name} must be 64 printable ASCII characters (found ${length})")
+    if(NOT length EQUAL size OR NOT value MATCHES "^[ -~]+$")
+        message(FATAL_ERROR "${GLIMMERFALL_KEYS_FILE}: ${name} must be ${size} printable ASCII characters (found ${length})")
     endif()
     string(HEX "${value}" hex)
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1, " bytes "${hex}")
@@ -42,13 +48,11 @@ endfunction()
 
 vn_key_bytes(scramble-key glimmerfallScrambleKeyBytes)
 vn_key_bytes(font-key glimmerfallFontKeyBytes)
+# The archive's CRC-32 is no key to keep: the build computes it from the archive it packs.
+vn_key_bytes(bank-key glimmerfallBankKeyBytes 32)
 vn_read_key(archive-crc32 glimmerfallArchiveCrc32)
-if(NOT glimmerfallArchiveCrc32 MATCHES "^0x[0-9A-Fa-f]+$")
-    message(FATAL_ERROR "${GLIMMERFALL_KEYS_FILE}: archive-crc32 must be a hexadecimal number like 0x1234ABCD")
-endif()
-string(LENGTH "${glimmerfallArchiveCrc32}" crcLength)
-if(crcLength GREATER 10)
-    message(FATAL_ERROR "${GLIMMERFALL_KEYS_FILE}: archive-crc32 has more than 32 bits")
+if(NOT glimmerfallArchiveCrc32 STREQUAL "build")
+    message(FATAL_ERROR "${GLIMMERFALL_KEYS_FILE}: archive-crc32 must be \"build\": the build computes the archive's checksum")
 endif()
 
 file(CONFIGURE OUTPUT "${GLIMMERFALL_GENERATED_DIR}/keys/GameKeys.h" @ONLY CONTENT [[
@@ -56,13 +60,9 @@ file(CONFIGURE OUTPUT "${GLIMMERFALL_GENERATED_DIR}/keys/GameKeys.h" @ONLY CONTE
 // Generated from config/keys.txt by cmake/Keys.cmake: edit that file, not this one.
 
 #include <array>
-#include <cstdint>
 
 // The repeating XOR key of the asset archive and the progress files.
 inline constexpr std::array<unsigned char, 64> gameScrambleKey = {@glimmerfallScrambleKeyBytes@};
-
-// CRC-32 of the asset archive as shipped (scrambled), written by the packing tool.
-inline constexpr std::uint32_t archiveCrc32 = @glimmerfallArchiveCrc32@u;
 ]])
 
 file(CONFIGURE OUTPUT "${GLIMMERFALL_GENERATED_DIR}/keys/FontKey.h" @ONLY CONTENT [[
@@ -77,4 +77,14 @@ namespace vn::detail {
 inline constexpr std::array<unsigned char, 64> fontKey = {@glimmerfallFontKeyBytes@};
 
 } // namespace vn::detail
+]])
+
+file(CONFIGURE OUTPUT "${GLIMMERFALL_GENERATED_DIR}/keys/BankKey.h" @ONLY CONTENT [[
+#pragma once
+// Generated from config/keys.txt by cmake/Keys.cmake: edit that file, not this one.
+
+#include <array>
+
+// The repeating XOR key of the sound banks, handed to the sound layer at start.
+inline constexpr std::array<unsigned char, 32> bankKey = {@glimmerfallBankKeyBytes@};
 ]])

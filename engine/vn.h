@@ -14,6 +14,7 @@
 #include "engine/assets/Crypt.h"
 #include "engine/assets/Font.h"
 #include "engine/assets/Frame.h"
+#include "engine/assets/MemoryArchive.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Color.h"
 #include "engine/core/Core.h"

@@ -81,6 +81,13 @@ void Group::tick(float step) {
     }
 }
 
+void Group::forgetTarget(const void* object) {
+    TweenBase::forgetTarget(object);
+    for (TweenBase* member : children) {
+        member->forgetTarget(object);
+    }
+}
+
 void Group::next() {
     Group* group = this;
     ++group->index;

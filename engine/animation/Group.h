@@ -38,6 +38,7 @@ public:
     // Stops the group and every member; returns the group's own result.
     bool stop() override;
     void tick(float step) override;
+    void forgetTarget(const void* object) override;
 
     // Called by a member that has finished. Moves on to the next member, or
     // finishes, repeats or hands over to the enclosing group.

@@ -100,11 +100,16 @@ public:
         if (delayEnded) {
             readStart();
         }
+        // A target destroyed meanwhile (see forgetTarget) is written no more.
         if (result == Step::Progress) {
-            setter(*target, Math::at(start, delta, progress()));
+            if (target != nullptr) {
+                setter(*target, Math::at(start, delta, progress()));
+            }
             return;
         }
-        setter(*target, type == Type::To ? value : Math::end(start, delta));
+        if (target != nullptr) {
+            setter(*target, type == Type::To ? value : Math::end(start, delta));
+        }
         // A setter overridden by a node subclass may have stopped this tween.
         if (!stopped) {
             finish();
@@ -115,6 +120,9 @@ private:
     using Math = detail::TweenValue<T>;
 
     void readStart() {
+        if (target == nullptr) {
+            return;
+        }
         start = getter(*target);
         delta = type == Type::To ? Math::difference(value, start) : Math::amount(value);
     }

@@ -56,6 +56,13 @@ bool TweenBase::stop() {
 
 void TweenBase::tick(float) {}
 
+void TweenBase::forgetTarget(const void* object) {
+    if (target != nullptr && static_cast<const void*>(target) == object) {
+        target = nullptr;
+        targetGone = true;
+    }
+}
+
 TweenBase::Instant::Instant(Function function, void* user, SkipFrames skip)
     : function(std::move(function)), skipFrames(skip) {
     target = static_cast<Node*>(user);
@@ -66,7 +73,10 @@ void TweenBase::Instant::tick(float) {
         --skipFrames;
         return;
     }
-    function(target);
+    // A call for an object that was destroyed meanwhile is not made.
+    if (!targetGone) {
+        function(target);
+    }
     // The function may have stopped this call's group, and with it this call
     // (a removeSelf that destroys the node the group runs on): the group is over.
     if (stopped) {

@@ -51,6 +51,10 @@ public:
     virtual bool stop();
     // Advances the tween by step seconds (times its speed).
     virtual void tick(float step);
+    // The object is being destroyed. A tween aimed at it keeps its timing but writes
+    // nothing more (an Instant for it makes no call), so a group that holds it runs on;
+    // a group passes the object on to its members.
+    virtual void forgetTarget(const void* object);
 
     [[nodiscard]] int getTag() const { return tag; }
     // For an Instant this is its user pointer.
@@ -73,6 +77,7 @@ protected:
     int tag = 0;
     Group* parent = nullptr;    // may be null: a top-level tween
     Node* target = nullptr;     // may be null; an Instant keeps its user pointer here
+    bool targetGone = false;    // target was destroyed while the tween ran (now null)
     Tweener* tweener = nullptr; // may be null: not played, or its tweener is gone
 };
 

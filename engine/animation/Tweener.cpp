@@ -123,6 +123,15 @@ void Tweener::stopAll(const void* object, int tag) {
     });
 }
 
+void Tweener::forget(const void* object) {
+    stopAll(object);
+    for (TweenBase* tween : tweens) {
+        if (!tween->isStopped()) {
+            tween->forgetTarget(object);
+        }
+    }
+}
+
 namespace detail {
 
 Tweener* tweenerOf(Node* node) {

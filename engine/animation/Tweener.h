@@ -47,6 +47,10 @@ public:
     void stopAll(const void* object);
     // Stops every running tween with that target and tag.
     void stopAll(const void* object, int tag);
+    // The object is being destroyed: stopAll(object), and every member of a running
+    // group that is aimed at the object lets go of it (TweenBase::forgetTarget), so
+    // that nothing writes to the freed object or to one that later takes its memory.
+    void forget(const void* object);
 
     [[nodiscard]] const std::vector<TweenBase*>& getTweens() const { return tweens; }
     [[nodiscard]] Core* getCore() const { return core; }

@@ -76,11 +76,34 @@ private:
 
 thread_local Reader reader;
 
+// Deflate turns at most 1032 bytes into one byte of its output (a run of one byte
+// value at the longest match, costing one bit per 258 bytes).
+constexpr zip_uint64_t maxDeflateRatio = 1032;
+
+// Whether the sizes an entry claims can be true of an entry of this archive, which
+// is size bytes long. Its sizes are read from the archive's directory before any of
+// its data: a damaged or hostile directory must not decide how much memory is asked
+// for. Only stored and deflated entries are read (the tools write nothing else).
+bool plausibleSizes(const zip_stat_t& info, std::size_t archiveSize) {
+    const zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
+    if ((info.valid & needed) != needed || info.size > std::numeric_limits<unsigned>::max() ||
+        info.comp_size > archiveSize) {
+        return false;
+    }
+    switch (info.comp_method) {
+    case ZIP_CM_STORE:
+        return info.size == info.comp_size;
+    case ZIP_CM_DEFLATE:
+        return info.size <= info.comp_size * maxDeflateRatio + maxDeflateRatio;
+    default:
+        return false;
+    }
+}
+
 std::pair<void*, unsigned> extract(zip_t* archive, zip_uint64_t index, const std::string& path) {
     zip_stat_t info;
     zip_stat_init(&info);
-    if (zip_stat_index(archive, index, 0, &info) != 0 || (info.valid & ZIP_STAT_SIZE) == 0 ||
-        info.size > std::numeric_limits<unsigned>::max()) {
+    if (zip_stat_index(archive, index, 0, &info) != 0 || !plausibleSizes(info, storage.size())) {
         log<LogLevel::Error>("Asset Manager", "The archive entry {} cannot be read.", path);
         return {nullptr, 0};
     }

@@ -9,9 +9,12 @@
 #include <memory>
 
 // stb_image is compiled into this file only (static functions), so that it can never
-// clash with another copy in the program.
+// clash with another copy in the program. Only its PNG decoder is built: the game's
+// data is PNG and KTX, and the other decoders trust their files too far (out-of-bounds
+// writes, uninitialised pixels, huge allocations for tiny files).
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
 #define STBI_MAX_DIMENSIONS 16384
 #include <stb/stb_image.h>
 
@@ -24,6 +27,15 @@ namespace {
 struct StbFree {
     void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
+
+// Deflate gives at most 1032 bytes for each byte of its input (see Archive.cpp).
+constexpr std::uint64_t maxDeflateRatio = 1032;
+
+// stb_image's reason for its last failure; it does not give one on every path.
+std::string failureReason() {
+    const char* reason = stbi_failure_reason();
+    return reason != nullptr ? reason : "no reason given";
+}
 
 DecodedImage decodeWithStb(const void* data, std::size_t size) {
     DecodedImage decoded;
@@ -40,16 +52,29 @@ DecodedImage decodeWithStb(const void* data, std::size_t size) {
     int width = 0;
     int height = 0;
     int channels = 0;
-    std::unique_ptr<stbi_uc, StbFree> pixels(
-        stbi_load_from_memory(bytes, length, &width, &height, &channels, 0));
-    if (pixels == nullptr) {
-        decoded.error = fmt::format("the image cannot be decoded ({})", stbi_failure_reason());
+    // The size first, from the header: the decoder allocates for it before it reads
+    // the pixel data.
+    if (stbi_info_from_memory(bytes, length, &width, &height, &channels) == 0) {
+        decoded.error = fmt::format("not a PNG or KTX image ({})", failureReason());
         return decoded;
     }
     if (width <= 0 || height <= 0 || width > maxImageSide || height > maxImageSide ||
         channels < 1 || channels > 4) {
         decoded.error =
             fmt::format("impossible image: {} x {} pixels of {} channels", width, height, channels);
+        return decoded;
+    }
+    // Each row is a filter byte and at least a byte a channel, deflated at best 1032 : 1.
+    const std::uint64_t rowBytes = 1 + std::uint64_t(width) * std::uint64_t(channels);
+    if (rowBytes * std::uint64_t(height) > std::uint64_t(size) * maxDeflateRatio) {
+        decoded.error = fmt::format("impossible image: {} x {} pixels cannot come from {} bytes",
+                                    width, height, size);
+        return decoded;
+    }
+    std::unique_ptr<stbi_uc, StbFree> pixels(
+        stbi_load_from_memory(bytes, length, &width, &height, &channels, 0));
+    if (pixels == nullptr) {
+        decoded.error = fmt::format("the image cannot be decoded ({})", failureReason());
         return decoded;
     }
 

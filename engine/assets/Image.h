@@ -35,11 +35,11 @@ struct DecodedImage {
     std::string error; // empty on success
 };
 
-// Decodes a KTX 1.1 file (see KtxReader.h) or any image stb_image reads (PNG, JPEG,
-// BMP, TGA, GIF, PSD, HDR, PIC, PNM). stb_image images come as 1 channel: R8,
-// 2: RG8, 3: RGBA8 with opaque alpha, 4: RGBA8, at 8 bits per channel. Every size in
-// the data is checked against the data: damaged data gives an error, never a read
-// outside it. Any thread.
+// Decodes a KTX 1.1 file (see KtxReader.h) or a PNG image. PNG images come as 1
+// channel: R8, 2: RG8, 3: RGBA8 with opaque alpha, 4: RGBA8, at 8 bits per channel.
+// Every size in the data is checked against the data before anything is allocated for
+// it: damaged data gives an error, never a read outside it. Other image formats are
+// refused. Any thread.
 [[nodiscard]] DecodedImage decodeImage(const void* data, std::size_t size);
 
 } // namespace vn::detail

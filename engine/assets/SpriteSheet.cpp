@@ -50,7 +50,9 @@ bool readFrame(const rapidjson::Value& element, SheetFrame& frame) {
 SpriteSheet parseSpriteSheet(const char* text, std::size_t size) {
     SpriteSheet sheet;
     rapidjson::Document document;
-    document.Parse(text != nullptr ? text : "", text != nullptr ? size : 0);
+    // Iteratively: deep nesting in a damaged sheet must not exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(text != nullptr ? text : "",
+                                                   text != nullptr ? size : 0);
     if (document.HasParseError()) {
         sheet.error =
             fmt::format("{} (at byte {})", rapidjson::GetParseError_En(document.GetParseError()),

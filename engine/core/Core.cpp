@@ -6,6 +6,7 @@
 #include "engine/core/MainLoop.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/detail/MainThread.h"
 #include "engine/scene/Scene.h"
 #include "platform/gpu/Window.h"
 
@@ -205,6 +206,8 @@ void Core::run(Scene* first) {
     }
     do {
         glfwPollEvents();
+        // Boxes raised on other threads (a texture that failed to decode on a loader).
+        detail::presentPendingBoxes();
         const double current = detail::now();
         accumulator += static_cast<float>(current - last);
         last = current;
@@ -363,6 +366,10 @@ Pool* Core::getPool(unsigned size) {
 
 std::unique_lock<std::recursive_mutex> Core::getSceneLock() {
     return std::unique_lock<std::recursive_mutex>(sceneMutex);
+}
+
+std::unique_lock<std::recursive_mutex> Core::getSceneLock(std::try_to_lock_t) {
+    return std::unique_lock<std::recursive_mutex>(sceneMutex, std::try_to_lock);
 }
 
 void Core::saveScreenshot(const std::string& path) {

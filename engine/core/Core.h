@@ -98,8 +98,9 @@ public:
     // While paused a pass polls events and sleeps 100 ms: nothing is simulated or drawn.
     void setPaused(bool paused);
     [[nodiscard]] bool isPaused() const { return paused; }
-    // Factor on simulated time; 1 whenever a scene starts.
-    void setTimeScale(float scale) { timeScale = scale; }
+    // Factor on simulated time; 1 whenever a scene starts. A negative or NaN scale
+    // becomes 0 (time stands still).
+    void setTimeScale(float scale) { timeScale = scale > 0.0f ? scale : 0.0f; }
     [[nodiscard]] float getTimeScale() const { return timeScale; }
     void setCursorVisible(bool visible);
     [[nodiscard]] bool isCursorVisible() const { return cursorVisible; }
@@ -115,6 +116,8 @@ public:
     // Locks the scene mutex (recursive) for the caller; the main loop holds it while
     // it simulates and while it deletes a replaced scene.
     [[nodiscard]] std::unique_lock<std::recursive_mutex> getSceneLock();
+    // The same without waiting: the result owns the lock only when it was free.
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> getSceneLock(std::try_to_lock_t);
 
     // The next redraw refills the render requests from the scene (and rebuilds the
     // batches) / rebuilds the batches.

@@ -41,6 +41,11 @@ LogState& state() {
 
 std::mutex clockMutex;
 
+// Held around every write to the standard error stream and around handing it the log
+// file's buffer or taking it back: the stream and the file's buffer are not safe for
+// writers on several threads (the game logs from its loader and audio threads).
+std::mutex writeMutex;
+
 std::tm localTimeNow() {
     std::time_t now;
     {
@@ -77,6 +82,7 @@ void writeLogLine(LogLevel level, const std::string& category, std::string messa
     }
     std::string line = fmt::format("{:%d.%m.%Y %H:%M:%S} | {} | {} | {}\n", localTimeNow(),
                                    logLevelText(level), category, message);
+    const std::lock_guard lock(writeMutex);
     std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
     std::cerr.flush();
 }
@@ -88,6 +94,7 @@ void setLogClock(std::function<std::time_t()> clock) {
 
 void resetLogging() {
     LogState& log = state();
+    const std::lock_guard lock(writeMutex);
     log.restoreStandardError();
     if (log.file.is_open()) {
         log.file.close();
@@ -119,13 +126,19 @@ void startLogging(const std::string& gameName, const std::string& header) {
     log.file << '\n' << header << '\n' << fmt::format("{:->{}}", "", header.size()) << "\n\n";
     log.file.flush();
 
-    log.previousBuffer = std::cerr.rdbuf(log.file.rdbuf());
+    {
+        const std::lock_guard lock(writeMutex);
+        log.previousBuffer = std::cerr.rdbuf(log.file.rdbuf());
+    }
     vn::log<LogLevel::Info>("Platform", "{}", operatingSystemName());
 }
 
 void stopLogging() {
     LogState& log = state();
-    log.restoreStandardError();
+    {
+        const std::lock_guard lock(writeMutex);
+        log.restoreStandardError();
+    }
     if (!log.file.is_open()) {
         return;
     }

@@ -39,7 +39,8 @@ void resetLogging();
 } // namespace detail
 
 // One log line "dd.mm.YYYY HH:MM:SS | <level> | <category> | <message>", message =
-// format applied to the arguments. Safe from any thread; a format that does not
+// format applied to the arguments. Safe from any thread: each line is written and
+// flushed whole under one lock. A format that does not
 // match its arguments throws fmt::format_error.
 template <LogLevel level, typename... Args>
 void log(const std::string& category, const std::string& format, Args&&... args) {

@@ -17,9 +17,13 @@ inline constexpr float maxPassTime = 0.05f;
 // skipped. It is cut to maxPassTime and scaled. With variable stepping and less
 // than maxPassTime left, step(t) runs once with all of it. Otherwise step(t) runs
 // with t = fixedStep * timeScale, once and then again while a whole step is left.
-// A zero step length (time scale 0) runs one step of length 0.
+// A zero step length (time scale 0) runs one step of length 0; so does a negative
+// or NaN time scale (time never runs backwards).
 template <typename Step>
 float simulatePass(float source, float fixedStep, float timeScale, bool variableStep, Step&& step) {
+    if (!(timeScale > 0.0f)) {
+        timeScale = 0.0f;
+    }
     float accumulator = std::min(source, maxPassTime) * timeScale;
     if (variableStep && accumulator < maxPassTime) {
         step(accumulator);

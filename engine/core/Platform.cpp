@@ -1,16 +1,15 @@
 // The portable half of the platform functions; the operating-system half (paths,
-// boxes, URLs, monitors) lives in platform/<system>/.
+// files, boxes, URLs, monitors) lives in platform/<system>/.
 #include "engine/core/Platform.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/detail/MainThread.h"
 
 #include <GLFW/glfw3.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <atomic>
 #include <ctime>
+#include <thread>
 
 namespace vn {
 
@@ -23,6 +22,10 @@ std::string& gameName() {
 
 Core* currentCore = nullptr;
 
+// Set when the engine is loaded, which happens on the process's first thread, and again
+// by vn::initialize.
+std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
+
 unsigned calendarSeconds() {
     return static_cast<unsigned>(std::time(nullptr));
 }
@@ -34,7 +37,16 @@ void onWindowingError(int code, const char* description) {
 
 } // namespace
 
+namespace detail {
+
+bool onMainThread() {
+    return std::this_thread::get_id() == mainThread.load();
+}
+
+} // namespace detail
+
 void initialize(std::string name) {
+    mainThread = std::this_thread::get_id();
     gameName() = std::move(name);
     glfwSetErrorCallback(onWindowingError);
     if (glfwInit() != GLFW_TRUE) {
@@ -48,52 +60,6 @@ void deinitialize() {
 
 const std::string& getGameName() {
     return gameName();
-}
-
-bool fileExists(const std::string& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return false;
-    }
-    struct stat info {};
-    const bool regular = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
-    ::close(descriptor);
-    return regular;
-}
-
-void readFile(std::vector<char>& out, const std::string& path, bool raw) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return;
-    }
-    // Only a regular file has a size to read; a folder opens too but reads nothing.
-    struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
-        ::close(descriptor);
-        return;
-    }
-    const auto size = static_cast<std::size_t>(info.st_size);
-    // Read aside first, so that a file that shrinks under us leaves out untouched.
-    std::vector<char> data(size + (raw ? 0 : 1));
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t count = ::read(descriptor, data.data() + done, size - done);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(count);
-    }
-    ::close(descriptor);
-    if (done != size) {
-        return;
-    }
-    if (!raw) {
-        data.back() = 0;
-    }
-    out = std::move(data);
 }
 
 void setCore(Core* core) {

@@ -2,9 +2,11 @@
 
 #include "engine/core/Vector.h"
 
+#include <cstddef>
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,7 +24,9 @@ void initialize(std::string gameName);
 void deinitialize();
 
 [[nodiscard]] const std::string& getGameName();
-// The relative folder "Assets/".
+// The folder of the game's data files, ending with a separator: "Assets/" beside the
+// program when there is one, else "Assets/" below the working folder. Fixed for the
+// process at the first call.
 [[nodiscard]] const std::string& getAssetsPath();
 
 // base + folder + file, where base is the user's data folder ($XDG_DATA_HOME, or
@@ -35,19 +39,39 @@ void deinitialize();
 // True when path names a regular file that can be opened for reading.
 [[nodiscard]] bool fileExists(const std::string& path);
 
+// The most readFile reads unless told less: larger than any file of the game.
+inline constexpr std::size_t maxFileSize = std::size_t{1} << 30;
+
 // Replaces out with the whole file. With raw false one zero byte is appended, so
-// the text is terminated. A missing, unreadable or empty file leaves out unchanged.
-void readFile(std::vector<char>& out, const std::string& path, bool raw);
+// the text is terminated. A missing, unreadable or empty file leaves out unchanged;
+// so does a file of more than maxSize bytes, or one that does not fit in memory,
+// which is logged as an error under "Platform". Readers of small files (settings,
+// progress) pass a small maxSize. Any thread.
+void readFile(std::vector<char>& out, const std::string& path, bool raw,
+              std::size_t maxSize = maxFileSize);
+
+// Replaces the file at path with bytes so that it is never seen half-written, even
+// when the process is killed or the machine stops midway: the bytes go to a new
+// file in the same folder, which is flushed to the disk and then renamed over the
+// old one; then the folder is flushed. False, with the old file as it was, when a
+// step fails (a killed process may leave its new file, "<path>.<n>.<n>.tmp",
+// behind). Any thread; saves of one path must not overlap.
+[[nodiscard]] bool writeFile(const std::string& path, std::string_view bytes);
 
 // Logs the message at Error level under category (marking the run), shows an error
 // box captioned with the game name and, when fatal, ends the process with exit
-// code -1 (status 255). window, when given, gets its cursor back during the box
+// code -1 (status 255). Any thread: off the main thread the box is handed to the
+// main thread, which shows it at the start of the core's next loop pass (and ends the
+// process when fatal); there a non-fatal call returns at once and a fatal one never
+// returns (should the main thread not take it within ten seconds, the calling thread
+// ends the process itself, without a box). window, when given, gets its cursor back during the box
 // (fatal: the window is destroyed) and its cursor hidden again afterwards. After a
 // non-fatal box the active window (window, else the registered core's window) is
 // restored when it is iconified, else focused again.
 void showError(const std::string& category, const std::string& message, bool fatal,
                GLFWwindow* window);
-// An information box; nothing is logged. The active window gets the focus back.
+// An information box; nothing is logged. The active window gets the focus back. Off
+// the main thread, handed to it as showError's box.
 void showMessage(const std::string& category, const std::string& message);
 
 // Opens the URL with the desktop's default handler. Nothing is reported.

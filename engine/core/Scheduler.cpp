@@ -36,12 +36,13 @@ Scheduler::Scheduler(Core* core) : core(core) {}
 
 Scheduler::~Scheduler() = default;
 
-Scheduler::Task* Scheduler::schedule(std::function<void()> function, float interval, int repeat,
-                                     const std::string& name, void* owner, float delay) {
+Scheduler::Handle Scheduler::schedule(std::function<void()> function, float interval, int repeat,
+                                      const std::string& name, void* owner, float delay) {
     auto task = std::make_unique<Task>();
     task->set(std::move(function), interval, hash(name), repeat, owner, delay);
+    task->serial = ++lastSerial;
     tasks.push_back(std::move(task));
-    return tasks.back().get();
+    return Handle(lastSerial);
 }
 
 bool Scheduler::tick(float step) {
@@ -74,13 +75,10 @@ void Scheduler::unschedule(const std::string& name, void* owner) {
     }
 }
 
-void Scheduler::unschedule(Task* task) {
-    if (task == nullptr) {
-        return;
-    }
-    for (const auto& listed : tasks) {
-        if (listed.get() == task && !listed->removed) {
-            remove(task);
+void Scheduler::unschedule(Handle handle) {
+    for (const auto& task : tasks) {
+        if (handle.serial != 0 && task->serial == handle.serial && !task->removed) {
+            remove(task.get());
             return;
         }
     }
@@ -99,6 +97,15 @@ const Scheduler::Task* Scheduler::getTask(const std::string& name, void* owner) 
     const std::uint32_t key = hash(name);
     for (const auto& task : tasks) {
         if (!task->removed && task->nameHash == key && task->owner == owner) {
+            return task.get();
+        }
+    }
+    return nullptr;
+}
+
+const Scheduler::Task* Scheduler::getTask(Handle handle) const {
+    for (const auto& task : tasks) {
+        if (handle.serial != 0 && task->serial == handle.serial && !task->removed) {
             return task.get();
         }
     }

@@ -13,9 +13,24 @@ class Core;
 // Named, owner-tagged callbacks that run after a delay and then at an interval, a
 // given number of times or until removed. The core ticks it once per simulation
 // step, before the tweener and the update event. A task is known by the FNV-1a
-// hash of its name together with its owner's address. Main thread only.
+// hash of its name together with its owner's address, or by the handle that
+// schedule returns. Main thread only.
 class Scheduler {
 public:
+    // Names one scheduled task. A task's address may be taken over by a later task
+    // once the task is gone; a handle never names a newer task: it names nothing once
+    // its task is used up or removed. The default handle names nothing.
+    class Handle {
+    public:
+        Handle() = default;
+        [[nodiscard]] bool operator==(const Handle&) const = default;
+
+    private:
+        friend class Scheduler;
+        explicit Handle(std::uint64_t serial) : serial(serial) {}
+        std::uint64_t serial = 0; // 0: no task
+    };
+
     struct Task {
         float interval = 0.0f;  // seconds between runs
         float remaining = 0.0f; // seconds until the next run
@@ -36,7 +51,8 @@ public:
 
     private:
         friend class Scheduler;
-        bool removed = false; // unscheduled or used up during a tick, erased after it
+        bool removed = false;     // unscheduled or used up during a tick, erased after it
+        std::uint64_t serial = 0; // what its handle names; never reused
     };
 
     explicit Scheduler(Core* core);
@@ -44,11 +60,11 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    // Appends a task (beside any task of the same name and owner). The address stays
-    // valid until the task is used up or removed, also while its function runs and
-    // schedules or removes tasks.
-    Task* schedule(std::function<void()> function, float interval, int repeat,
-                   const std::string& name, void* owner, float delay);
+    // Appends a task (beside any task of the same name and owner). Its address
+    // (getTask) stays valid until the task is used up or removed, also while its
+    // function runs and schedules or removes tasks.
+    Handle schedule(std::function<void()> function, float interval, int repeat,
+                    const std::string& name, void* owner, float delay);
 
     // Steps every task in scheduling order; tasks scheduled by a callback are reached
     // in the same pass. Tasks removed by a callback run no more; the list keeps its
@@ -57,12 +73,14 @@ public:
 
     // Removes the first task of that name and owner; nothing when there is none.
     void unschedule(const std::string& name, void* owner);
-    // Removes the task; null or an unknown address does nothing.
-    void unschedule(Task* task);
+    // Removes the task of the handle; nothing when it names none.
+    void unschedule(Handle handle);
     void unscheduleAll(void* owner);
 
     // The first task of that name and owner, else null.
     [[nodiscard]] const Task* getTask(const std::string& name, void* owner) const;
+    // The task of the handle while it is scheduled, else null.
+    [[nodiscard]] const Task* getTask(Handle handle) const;
     [[nodiscard]] bool isScheduled(const std::string& name, void* owner) const {
         return getTask(name, owner) != nullptr;
     }
@@ -73,6 +91,7 @@ private:
     void eraseRemoved();
 
     Core* core;
+    std::uint64_t lastSerial = 0;
     // Tasks live behind pointers so that a running function is never moved or freed
     // by the list changing under it.
     std::vector<std::unique_ptr<Task>> tasks;

@@ -30,6 +30,12 @@ void stopTweens(Tweener* tweener, Object* target) {
     }
 }
 
+void forgetTweenTarget(Tweener* tweener, Object* target) {
+    if (tweener != nullptr) {
+        tweener->forget(target);
+    }
+}
+
 TweenBase* findTween(Tweener* tweener, const Node* target, int tag) {
     return tweener != nullptr ? tweener->get(target, tag) : nullptr;
 }

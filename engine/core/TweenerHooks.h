@@ -34,6 +34,9 @@ void sweepStoppedTweens();
 // target is already partly destroyed: compare it by address only (an object's
 // address is its node's address).
 void stopTweens(Tweener* tweener, Object* target);
+// vn::Tweener::forget(target): the object is being destroyed; as stopTweens, and
+// group members aimed at it let go of it (vn::Object's destructor).
+void forgetTweenTarget(Tweener* tweener, Object* target);
 // vn::Tweener::get(node, tag): the first tween with that target and tag, else null.
 [[nodiscard]] TweenBase* findTween(Tweener* tweener, const Node* target, int tag);
 // The tween's target = node, then the tween's play(tweener, tag).

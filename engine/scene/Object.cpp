@@ -18,7 +18,7 @@ Object::~Object() {
         if (Scheduler* scheduler = core->getScheduler()) {
             scheduler->unscheduleAll(this);
         }
-        detail::stopTweens(core->getTweener(), this);
+        detail::forgetTweenTarget(core->getTweener(), this);
     }
     if (owner != nullptr) {
         owner->remove(this);

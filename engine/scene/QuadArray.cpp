@@ -136,7 +136,7 @@ void QuadArray::visit(Renderer* renderer) {
     }
 }
 
-std::vector<Vertex>& QuadArray::getVertices() {
+std::span<Vertex> QuadArray::getVertices() {
     if (Renderer* renderer = rendererOf(getCore())) {
         renderer->updateRequest(request);
     }

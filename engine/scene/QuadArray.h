@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace vn {
@@ -60,9 +61,9 @@ public:
     [[nodiscard]] RenderTexture* getRenderTarget() const { return request.state.target; }
     [[nodiscard]] requests::Triangle& getRequest() { return request; }
     [[nodiscard]] const std::vector<Vertex>& getVertices() const { return vertices; }
-    // The caller may change them (not their number): the renderer copies them again
-    // before the next draw.
-    [[nodiscard]] std::vector<Vertex>& getVertices();
+    // The caller may change them, but not their number (setQuads does that): the
+    // renderer holds their address and count, and copies them again before the next draw.
+    [[nodiscard]] std::span<Vertex> getVertices();
 
 private:
     void markBuffersDirty();

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <locale>
 #include <sstream>
 #include <utility>
@@ -20,6 +19,9 @@
 namespace {
 
 const char* const folder = "/Glimmerfall";
+
+// Far more than either file ever holds; a larger one is damaged and not read.
+constexpr std::size_t maxFileSize = 1 << 20;
 
 // One written value: integers in decimal, floats in the stream's general form with six
 // significant digits (0.75, 1, 0.05), whatever the global locale says.
@@ -51,13 +53,13 @@ std::string layout(const std::vector<std::pair<const char*, std::string>>& membe
 // The file's text when it has any; empty otherwise.
 std::vector<char> readText(const char* file) {
     std::vector<char> text;
-    vn::readFile(text, vn::getWritablePath(folder, file), false);
+    vn::readFile(text, vn::getWritablePath(folder, file), false, maxFileSize);
     return text;
 }
 
+// Replaces the file whole: a save that is cut short leaves the old file.
 void writeText(const char* file, const std::string& text) {
-    std::ofstream out(vn::getWritablePath(folder, file), std::ios::out | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    [[maybe_unused]] const bool written = vn::writeFile(vn::getWritablePath(folder, file), text);
 }
 
 // A window size from "Video": its absolute value when that is a usable size. 0, a huge
@@ -87,7 +89,8 @@ void Config::load() {
     std::string languageName;
     if (const std::vector<char> text = readText("/Config"); !text.empty()) {
         rapidjson::Document config;
-        config.Parse(text.data());
+        // Iteratively: deep nesting in a damaged file must not exhaust the stack.
+        config.Parse<rapidjson::kParseIterativeFlag>(text.data());
         if (config.HasParseError()) {
             vn::log<vn::LogLevel::Error>("Config",
                                          "Unable to parse the configuration from \"Config\" ({}).",
@@ -110,7 +113,7 @@ void Config::load() {
 
     if (const std::vector<char> text = readText("/Video"); !text.empty()) {
         rapidjson::Document video;
-        video.Parse(text.data());
+        video.Parse<rapidjson::kParseIterativeFlag>(text.data());
         if (!video.HasParseError()) {
             readWindowSize(video, "x", x);
             readWindowSize(video, "y", y);

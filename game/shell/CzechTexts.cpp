@@ -50,7 +50,8 @@ void fillCzechTexts(Texts& texts) {
     };
 
     texts.fmodAttribution =
-        "Glimmerfall používá FMOD Studio od společnosti Firelight Technologies Pty Ltd.";
+        "Glimmerfall přehrává zvuk vlastním zvukovým enginem s knihovnou SDL2 a "
+        "dekodérem Ogg Vorbis od Xiph.Org.";
 
     Texts::Menu& menu = texts.menu;
     menu.mute = "Ztlumit";

@@ -46,7 +46,9 @@ void fillEnglishTexts(Texts& texts) {
         "current one.",
     };
 
-    texts.fmodAttribution = "Glimmerfall uses FMOD Studio by Firelight Technologies Pty Ltd.";
+    texts.fmodAttribution =
+        "Glimmerfall plays its sound on its own sound engine, with SDL2 and the Ogg Vorbis decoder "
+        "by Xiph.Org.";
 
     Texts::Menu& menu = texts.menu;
     menu.mute = "Mute";

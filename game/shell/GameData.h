@@ -8,6 +8,7 @@
 #include "game/shell/Controls.h"
 #include "game/shell/Stats.h"
 #include "game/shell/Texts.h"
+#include "game/shell/audio/Audio.h"
 
 #include <array>
 #include <memory>
@@ -44,9 +45,14 @@ struct MenuOrb {
 // loads them); all other members belong to the main thread.
 class GameData {
 public:
-    GameData() { stats.gameData = this; }
+    GameData() {
+        audio.gameData = this;
+        stats.gameData = this;
+    }
     GameData(const GameData&) = delete;
     GameData& operator=(const GameData&) = delete;
+
+    Audio audio; // first: built before, and destroyed after, everything else
 
     // Per-level state, kept across attempts at the same level.
     int levelChoice = 0;             // the hint candidate chosen when the hint was first offered

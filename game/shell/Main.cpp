@@ -1,10 +1,16 @@
 #include "engine/vn.h"
+#include "game/shell/GameData.h"
+#include "game/shell/app/FirstScene.h"
+#include "game/shell/app/Program.h"
 
+#include <memory>
+
+// The game takes no arguments and reads no environment of its own.
 int main() {
     vn::initialize("Glimmerfall");
-    vn::startLogging("Glimmerfall", "Glimmerfall Prologue");
-    vn::log<vn::LogLevel::Info>("Glimmerfall", "Version {}{}", "1.1.0", " (Demo)");
-    vn::deinitialize();
-    vn::stopLogging();
+    auto data = std::make_unique<GameData>();
+    startUp(*data);
+    runPasses(*data, {shippedAssetFiles(), makeFirstScene});
+    shutDown(*data);
     return 0;
 }

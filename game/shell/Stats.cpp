@@ -7,12 +7,14 @@
 #include <fmt/format.h>
 #include <rapidjson/document.h>
 
-#include <fstream>
 #include <vector>
 
 namespace {
 
 const char* const folder = "/Glimmerfall";
+
+// Far more than a progress file ever holds; a larger one is damaged and not read.
+constexpr std::size_t maxFileSize = 1 << 20;
 
 // One file of the rotation: written when the save counter is a multiple of period.
 struct StatsFile {
@@ -171,14 +173,15 @@ void Stats::load() {
     for (const StatsFile& file : statsFiles) {
         const std::string path = vn::getWritablePath(folder, file.path);
         std::vector<char> bytes;
-        vn::readFile(bytes, path, false);
+        vn::readFile(bytes, path, false, maxFileSize);
         if (bytes.empty()) {
             vn::log<vn::LogLevel::Error>("Stats", "Unable to load the stats from \"{}\".", path);
             continue;
         }
         // All but the terminating zero that readFile appended.
         scramble(bytes.data(), bytes.size() - 1);
-        document.Parse(bytes.data());
+        // Iteratively: deep nesting in a damaged file must not exhaust the stack.
+        document.Parse<rapidjson::kParseIterativeFlag>(bytes.data());
         if (document.HasParseError()) {
             vn::log<vn::LogLevel::Error>("Stats", "Unable to parse the stats from \"{}\" ({}).",
                                          path, static_cast<int>(document.GetParseError()));
@@ -262,11 +265,12 @@ void Stats::save(bool showIcon) {
     ++index;
     std::string bytes = text();
     scramble(bytes.data(), bytes.size());
+    // Each file is replaced whole, so a save that is cut short leaves every file either
+    // as it was or as it is now: "Stats" and the backups always hold some progress.
     for (const StatsFile& file : statsFiles) {
         if (index % file.period == 0) {
-            std::ofstream out(vn::getWritablePath(folder, file.path),
-                              std::ios::out | std::ios::binary | std::ios::trunc);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            [[maybe_unused]] const bool written =
+                vn::writeFile(vn::getWritablePath(folder, file.path), bytes);
         }
     }
 }

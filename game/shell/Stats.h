@@ -17,8 +17,9 @@ class Core;
 // is stored as a JSON text scrambled with the game's key, in "Stats" and three backups
 // in the user's data folder: "Stats" and "Stats.backup.1" on every save,
 // "Stats.backup.2" on every 10th and "Stats.backup.3" on every 50th, counted by the
-// save counter `index` that the file carries. A save interrupted while "Stats" is
-// written thus leaves the previous progress in "Stats.backup.1".
+// save counter `index` that the file carries. Every file is replaced whole (see
+// vn::writeFile), so a save that is cut short leaves each file old or new, never
+// damaged.
 class Stats {
 public:
     static constexpr int levelCount = 100;

@@ -39,9 +39,9 @@ std::uint32_t alignUp(std::uint32_t value, std::uint32_t alignment) {
 
 } // namespace
 
-Context::Context(const Init& init, std::uint16_t generationBase)
+Context::Context(const Init& init)
     : settings(init), diagnostics(init.callback), backend(makeBackend(init.type, diagnostics)),
-      objects(*backend, diagnostics, caps, generationBase) {}
+      objects(*backend, diagnostics, caps) {}
 
 Context::~Context() {
     backend->shutdown();

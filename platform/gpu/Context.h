@@ -18,8 +18,7 @@ namespace platform::gpu::detail {
 // and the frame being recorded. Gpu.cpp holds one between init and shutdown.
 class Context {
 public:
-    // generationBase: differs for every init of the process (see HandleTable).
-    Context(const Init& init, std::uint16_t generationBase);
+    explicit Context(const Init& init);
     ~Context();
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;

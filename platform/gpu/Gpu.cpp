@@ -12,13 +12,6 @@ namespace {
 
 std::unique_ptr<detail::Context> context;
 
-// Every init starts its handles at a new generation (see HandleTable).
-std::uint16_t nextGenerationBase() {
-    static std::uint16_t base = 0;
-    base = static_cast<std::uint16_t>(base + 0x1000);
-    return base;
-}
-
 detail::MemoryPtr own(const Memory* memory) {
     return detail::MemoryPtr(memory);
 }
@@ -30,7 +23,7 @@ bool init(const Init& init) {
         detail::Diagnostics(init.callback).trace("init: the layer is running already.");
         return false;
     }
-    auto created = std::make_unique<detail::Context>(init, nextGenerationBase());
+    auto created = std::make_unique<detail::Context>(init);
     if (!created->start()) {
         return false;
     }

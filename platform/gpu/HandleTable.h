@@ -2,24 +2,35 @@
 
 #include "platform/gpu/Types.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <vector>
 
 namespace platform::gpu::detail {
 
+// The next generation of the process: one counter for every table of every init, so no
+// two objects share a generation until 2^32 objects have been made, and a handle kept
+// past its object's destruction, or past a shutdown and any number of inits, is stale.
+[[nodiscard]] inline std::uint32_t nextGeneration() {
+    static std::atomic<std::uint32_t> counter{0};
+    std::uint32_t generation = ++counter;
+    // 0 is the generation of no object.
+    while (generation == 0) {
+        generation = ++counter;
+    }
+    return generation;
+}
+
 // The objects of one kind, addressed by handles. A slot is free, live, or dying (destroyed
 // by the user but still referenced by draws of the current frame). Freed slots are reused
-// first-in first-out, so a slot stays unused for as long as possible, and every reuse
-// raises its generation, which makes older handles of the slot stale.
+// first-in first-out, so a slot stays unused for as long as possible, and every object
+// gets a new generation (nextGeneration), which makes older handles of the slot stale.
 template <typename Tag, typename T>
 class HandleTable {
 public:
-    // generationBase: the generation of every slot's first object (the layer passes a
-    // number that changes with every init, so handles of an earlier init are stale).
-    HandleTable(std::uint16_t capacity, std::uint16_t generationBase) : slots(capacity) {
+    explicit HandleTable(std::uint16_t capacity) : slots(capacity) {
         for (std::uint16_t i = 0; i < capacity; ++i) {
-            slots[i].generation = generationBase;
             freeSlots.push_back(i);
         }
     }
@@ -34,6 +45,7 @@ public:
         Slot& slot = slots[idx];
         slot.state = State::Live;
         slot.value = std::move(value);
+        slot.generation = nextGeneration();
         return {idx, slot.generation};
     }
 
@@ -69,7 +81,7 @@ public:
         return true;
     }
 
-    // Dying or live -> free; the slot's next object gets a new generation.
+    // Dying or live -> free.
     void release(std::uint16_t idx) {
         Slot& slot = slots[idx];
         if (slot.state == State::Free) {
@@ -77,7 +89,7 @@ public:
         }
         slot.state = State::Free;
         slot.value = T();
-        slot.generation = static_cast<std::uint16_t>(slot.generation + 1);
+        slot.generation = 0;
         freeSlots.push_back(idx);
     }
 
@@ -108,7 +120,7 @@ private:
     enum class State : std::uint8_t { Free, Live, Dying };
     struct Slot {
         T value{};
-        std::uint16_t generation = 0;
+        std::uint32_t generation = 0; // 0 while free
         State state = State::Free;
     };
 

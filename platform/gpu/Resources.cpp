@@ -47,12 +47,10 @@ std::uint16_t IndexBufferInfo::maxIndex(std::uint32_t first, std::uint32_t count
     return largest;
 }
 
-Resources::Resources(Backend& owner, const Diagnostics& reports, const Caps& capabilities,
-                     std::uint16_t generationBase)
-    : backend(owner), diagnostics(reports), caps(capabilities),
-      textures(MaxTextures, generationBase), frameBuffers(MaxFrameBuffers, generationBase),
-      shaders(MaxShaders, generationBase), programs(MaxPrograms, generationBase),
-      uniforms(MaxUniforms, generationBase), indexBuffers(MaxIndexBuffers, generationBase) {}
+Resources::Resources(Backend& owner, const Diagnostics& reports, const Caps& capabilities)
+    : backend(owner), diagnostics(reports), caps(capabilities), textures(MaxTextures),
+      frameBuffers(MaxFrameBuffers), shaders(MaxShaders), programs(MaxPrograms),
+      uniforms(MaxUniforms), indexBuffers(MaxIndexBuffers) {}
 
 TextureHandle Resources::createTexture(std::uint16_t width, std::uint16_t height,
                                        TextureFormat format, std::uint64_t flags,

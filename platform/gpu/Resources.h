@@ -52,8 +52,7 @@ private:
 // the frame, so that draws submitted before the destroy call still see it.
 class Resources {
 public:
-    Resources(Backend& backend, const Diagnostics& diagnostics, const Caps& caps,
-              std::uint16_t generationBase);
+    Resources(Backend& backend, const Diagnostics& diagnostics, const Caps& caps);
 
     [[nodiscard]] TextureHandle createTexture(std::uint16_t width, std::uint16_t height,
                                               TextureFormat format, std::uint64_t flags,

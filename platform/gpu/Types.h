@@ -20,7 +20,7 @@ inline constexpr std::uint16_t InvalidHandle = 0xFFFF;
 template <typename Tag>
 struct Handle {
     std::uint16_t idx = InvalidHandle;
-    std::uint16_t generation = 0;
+    std::uint32_t generation = 0; // never 0 for an object the layer made
 
     constexpr bool operator==(const Handle&) const = default;
 };

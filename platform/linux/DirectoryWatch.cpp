@@ -1,7 +1,9 @@
 // Directory watching on inotify.
 #include "engine/core/DirectoryWatch.h"
 
+#include "engine/core/Core.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -20,6 +22,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto settleTime = std::chrono::milliseconds(250);
+// How often a call that waits for the scene lock tries it again.
+constexpr auto lockRetry = std::chrono::milliseconds(2);
 
 std::string errorText(int code) {
     return std::system_category().message(code);
@@ -86,7 +90,7 @@ bool drainWrites(int notifier) {
 } // namespace
 
 DirectoryWatch::DirectoryWatch(const std::string& path, std::function<void()> function_)
-    : function(std::move(function_)) {
+    : function(std::move(function_)), core(getCore()) {
     notifier = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     // Only writes count; renames, deletions and attribute changes do not, and
     // sub-directories are not looked into (inotify never recurses).
@@ -144,8 +148,27 @@ void DirectoryWatch::watch() {
         }
         // Writes during the sleep are covered by the call that follows them.
         drainWrites(notifier);
-        if (function) {
+        if (function && !call()) {
+            return;
+        }
+    }
+}
+
+bool DirectoryWatch::call() {
+    if (core == nullptr) {
+        function();
+        return true;
+    }
+    // Tried rather than waited for: the code that destroys the watch may hold the
+    // lock while it waits for this thread, and then the wake-up ends the wait here.
+    for (;;) {
+        if (const auto lock = core->getSceneLock(std::try_to_lock); lock.owns_lock()) {
             function();
+            return true;
+        }
+        const Clock::time_point retry = Clock::now() + lockRetry;
+        if (waitFor(-1, wakeUp, &retry) != Wake::Notified) {
+            return false;
         }
     }
 }

@@ -24,7 +24,10 @@ namespace ease = vn::ease;
 // A headless core with a scene that owns pooled nodes, as game scenes do.
 class TweensTest : public testing::Test {
 protected:
-    TweensTest() { core.initializeHeadless({1920, 1080}); }
+    TweensTest() {
+        core.initializeHeadless({1920, 1080});
+        vn::deleteRemovedTweens(); // what an earlier test of this process left
+    }
     ~TweensTest() override { delete scene; }
     void TearDown() override { vn::deleteRemovedTweens(); }
 
@@ -111,6 +114,41 @@ TEST_F(TweensTest, DestroyingANodeStopsEveryTweenThatTargetsIt) {
     ticks(8, 0.25f); // nothing touches the dead node
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(other->getOpacity(), 0.0f);
+}
+
+// A group played on one node may hold members aimed at another. When that other node
+// dies, its pool block goes to the next node made: the members must not reach it.
+TEST_F(TweensTest, GroupMembersAimedAtADeadNodeLeaveItsSuccessorAlone) {
+    for (const bool sequential : {true, false}) {
+        SCOPED_TRACE(sequential ? "sequence" : "parallel");
+        Node* player = pooledNode();
+        Node* doomed = pooledNode();
+        int calls = 0;
+        auto* inner = new Group(false, tweens::Fade::to(doomed, 0.0f, 1.0f, ease::linear),
+                                tweens::Scale::to(doomed, V2(3, 3), 1.0f, ease::linear));
+        auto* move = tweens::Move::to(player, V2(8, 8), 0.5f, ease::linear);
+        // Calls belong in sequences (in a parallel group they run at every tick).
+        player->play(sequential ? new Group(true, move, inner,
+                                            tweens::call([&](void*) { ++calls; }, doomed),
+                                            tweens::removeSelf(doomed),
+                                            tweens::call([&](void*) { ++calls; }, nullptr))
+                                : new Group(false, move, inner),
+                     0);
+        ticks(1, 0.25f);
+        doomed->detachSelf(true);
+        Node* successor = pooledNode();
+        ASSERT_EQ(successor, doomed) << "the pool hands out the freed block first";
+        successor->setOpacity(0.5f);
+        ticks(12, 0.25f);
+        EXPECT_EQ(successor->getOpacity(), 0.5f);
+        EXPECT_EQ(successor->getScale(), V2(1, 1));
+        EXPECT_EQ(successor->getParent(), scene); // the removeSelf for the dead node did nothing
+        EXPECT_EQ(calls, sequential ? 1 : 0);     // only the call without a node ran
+        EXPECT_EQ(player->getPosition(), V2(8, 8));
+        EXPECT_TRUE(tweener()->getTweens().empty()); // the group finished as timed
+        successor->detachSelf(true);
+        player->detachSelf(true);
+    }
 }
 
 TEST_F(TweensTest, AFadeThenRemoveSelfReleasesTheNode) {

@@ -1,11 +1,13 @@
 #include "engine/assets/Archive.h"
 
 #include "tests/support/ArchiveBuilder.h"
+#include "tests/support/StandardErrorCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -181,6 +183,49 @@ TEST_F(ArchiveTest, DamagedEntryIsNotReturned) {
     vn::setAssetStorageData(image);
     EXPECT_EQ(read("@Damaged"), "<missing>");
     EXPECT_EQ(read("@Intact"), "fine");
+}
+
+// Writes value as the little-endian 32-bit field at offset bytes into the first record
+// with the signature (a local header "PK\3\4" or a directory entry "PK\1\2").
+void patch32(std::vector<char>& image, const std::string& signature, std::size_t offset,
+             std::uint32_t value) {
+    const std::string text(image.begin(), image.end());
+    const std::size_t at = text.find(signature);
+    ASSERT_NE(at, std::string::npos);
+    for (int i = 0; i < 4; ++i) {
+        image[at + offset + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+    }
+}
+
+// A directory that claims a size the archive cannot hold used to be believed: 4 GiB were
+// asked for before the first byte was read. Such an entry is refused at once.
+TEST_F(ArchiveTest, EntryClaimingMoreThanTheArchiveCanHoldIsRefusedUnread) {
+    struct Case {
+        const char* what;
+        bool compressed;
+        std::size_t localOffset;     // of the size field in the local header
+        std::size_t directoryOffset; // and in the directory entry
+    };
+    const Case cases[] = {
+        {"stored, unpacked size above its packed size", false, 22, 24},
+        {"deflated, unpacked size beyond what deflate can give", true, 22, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<char> image = vn::test::ArchiveBuilder()
+                                      .add("Huge", "small content", c.compressed)
+                                      .add("Intact", "fine")
+                                      .build();
+        patch32(image, "PK\x03\x04", c.localOffset, 0xFFFFFFF0u);
+        patch32(image, "PK\x01\x02", c.directoryOffset, 0xFFFFFFF0u);
+        vn::setAssetStorageData(image);
+        const vn::test::StandardErrorCapture log;
+        EXPECT_EQ(read("@Huge"), "<missing>");
+        EXPECT_NE(log.str().find("| Asset Manager | The archive entry Huge cannot be read."),
+                  std::string::npos)
+            << log.str();
+        EXPECT_EQ(read("@Intact"), "fine");
+    }
 }
 
 } // namespace

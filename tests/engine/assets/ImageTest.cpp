@@ -81,4 +81,47 @@ TEST(ImageTest, DataThatIsNoImageIsRefused) {
     EXPECT_NE(vn::detail::decodeImage(nullptr, 10).error, "");
 }
 
+std::string bytes(std::initializer_list<int> values) {
+    std::string text;
+    for (const int value : values) {
+        text.push_back(static_cast<char>(value));
+    }
+    return text;
+}
+
+// Tiny files of other formats that the general image decoder mishandled (an out-of-bounds
+// write, uninitialised pixels, allocations of gigabytes), and a PNG whose header claims
+// far more pixels than its data can hold: each is refused before any pixel memory is
+// asked for.
+TEST(ImageTest, HostileFilesAreRefusedBeforeDecoding) {
+    std::string hugePng = vn::test::makePng(4, 4, 4, std::vector<std::uint8_t>(64, 200));
+    for (const int at : {16, 20}) { // IHDR width and height (big-endian): 16384
+        hugePng.replace(static_cast<std::size_t>(at), 4, bytes({0, 0, 0x40, 0}));
+    }
+    std::string jpeg = bytes({0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00});
+    jpeg += std::string(16, '\xFF'); // a Huffman table whose 16 counts are all 255
+    std::string tga = bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x2E, 0x05, 0x28, 24, 0});
+    tga += std::string(88, '\x7F');
+    struct Case {
+        const char* what;
+        std::string data;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"23-byte JPEG", jpeg, "not a PNG or KTX image"},
+        {"PNM header without pixels", "P6\n10 10\n255\n", "not a PNG or KTX image"},
+        {"19-byte PNM of 16384 x 16384", "P5\n16384 16384\n255\n", "not a PNG or KTX image"},
+        {"106-byte TGA of 11776 x 10245", tga, "not a PNG or KTX image"},
+        {"GIF header", "GIF89a" + bytes({0xFF, 0x7F, 0xFF, 0x7F, 0, 0, 0}),
+         "not a PNG or KTX image"},
+        {"PNG claiming 16384 x 16384", hugePng, "16384 x 16384 pixels cannot come from"},
+    };
+    for (const Case& c : cases) {
+        const auto decoded = decodeExact(c.data);
+        EXPECT_NE(decoded.error.find(c.error), std::string::npos)
+            << c.what << ": " << decoded.error;
+        EXPECT_TRUE(decoded.image.pixels.empty()) << c.what;
+    }
+}
+
 } // namespace

@@ -32,6 +32,17 @@ TEST(SpriteSheetTest, ReadsFramesInFileOrderWithOnlyTrueMeaningRotated) {
     EXPECT_FALSE(sheet.frames[3].rotated);
 }
 
+// Deep nesting used to recurse once per level and overflow the stack.
+TEST(SpriteSheetTest, DeeplyNestedTextIsAnErrorOrHasNoFrames) {
+    const std::string open(200000, '[');
+    const auto unclosed = parse("{\"frames\": " + open);
+    EXPECT_NE(unclosed.error, "");
+    const auto closed = parse("{\"frames\": [" + open + std::string(200000, ']') + "]}");
+    EXPECT_EQ(closed.error, "");
+    EXPECT_TRUE(closed.frames.empty());
+    EXPECT_EQ(closed.faults.size(), 1u);
+}
+
 TEST(SpriteSheetTest, TextThatIsNotJsonIsAnError) {
     for (const std::string text : {"", "{\"frames\": [", "frames", "{} trailing"}) {
         const auto sheet = parse(text);

@@ -75,14 +75,17 @@ protected:
         core.run(new Stage(&core, &stageGone));
     }
 
+    // Set by the scenes' destructors, which run when the core goes after the test body:
+    // declared before the core so that they outlive it.
+    bool stageGone = false;
+    bool otherStageGone = false;
     vn::Core core;
     vn::EventDispatcher* events = nullptr;
     double now = 100.0;
     double readStep = 0.0001;
     int reads = 0;
-    int pass = 0;   // drawn passes so far
-    int passes = 0; // drawn passes to run
-    bool stageGone = false;
+    int pass = 0;                            // drawn passes so far
+    int passes = 0;                          // drawn passes to run
     std::map<int, std::vector<float>> steps; // simulation steps by drawn pass
     std::vector<int> drawn;                  // passes whose pre-draw event fired
     std::function<void()> onRead;
@@ -208,12 +211,11 @@ TEST_F(CoreRunTest, PausedLoopStillDeliversWindowEvents) {
 }
 
 TEST_F(CoreRunTest, ReplacedSceneLivesUntilTheNextPass) {
-    bool replacementGone = false;
     Stage* replacement = nullptr;
     std::vector<std::string> seen;
     onUpdate = [&](float) {
         if (pass == 1 && replacement == nullptr) {
-            replacement = new Stage(&core, &replacementGone);
+            replacement = new Stage(&core, &otherStageGone);
             core.setScene(replacement);
             seen.push_back(stageGone ? "gone" : "alive");
         } else if (pass == 2) {
@@ -232,7 +234,7 @@ TEST_F(CoreRunTest, ReplacedSceneLivesUntilTheNextPass) {
     EXPECT_EQ(core.getScene(), replacement);
     // The new scene's first pass advances one fixed step.
     EXPECT_EQ(steps[2], std::vector<float>{sixtieth});
-    EXPECT_FALSE(replacementGone);
+    EXPECT_FALSE(otherStageGone);
 }
 
 TEST_F(CoreRunTest, SceneLockIsHeldForTheSimulationOnly) {
@@ -290,8 +292,7 @@ TEST_F(CoreRunTest, ExitEndsTheLoopAfterTheCurrentPass) {
 
 TEST_F(CoreRunTest, WindowAskedToCloseBeforeRunningRunsNoPass) {
     glfwSetWindowShouldClose(core.getWindow(), GLFW_TRUE);
-    bool gone = false;
-    auto* stage = new Stage(&core, &gone);
+    auto* stage = new Stage(&core, &stageGone);
     core.run(stage);
     EXPECT_EQ(stage->initializations, 1);
     EXPECT_TRUE(steps.empty());

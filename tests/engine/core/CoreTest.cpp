@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <thread>
 #include <vector>
@@ -119,6 +120,10 @@ TEST(CoreTest, SetSceneStartsTheSceneAndKeepsTheReplacedOneUntilLater) {
         EXPECT_EQ(core.getScene(), first);
         EXPECT_EQ(core.skipFrames, 1);
 
+        core.setTimeScale(-2.0f);
+        EXPECT_EQ(core.getTimeScale(), 0.0f); // time never runs backwards
+        core.setTimeScale(std::nanf(""));
+        EXPECT_EQ(core.getTimeScale(), 0.0f);
         core.setTimeScale(0.5f);
         core.skipFrames = 0;
         core.setScene(second);

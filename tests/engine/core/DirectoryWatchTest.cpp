@@ -1,5 +1,7 @@
 #include "engine/core/DirectoryWatch.h"
 
+#include "engine/core/Core.h"
+#include "engine/core/Platform.h"
 #include "tests/support/StandardErrorCapture.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -8,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -145,6 +148,55 @@ TEST(DirectoryWatchTest, DestructionIsPrompt) {
     }
     std::this_thread::sleep_for(settled);
     EXPECT_EQ(calls.total(), 0);
+}
+
+// A scene that owns a watch destroys it under the scene lock, which the watch's calls
+// take: the destructor used to wait for a call that waited for that lock.
+TEST(DirectoryWatchTest, DestructionUnderTheSceneLockGivesUpAWaitingCall) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    vn::test::TemporaryFolder folder;
+    EXPECT_EXIT(
+        {
+            std::thread watchdog([] {
+                std::this_thread::sleep_for(5s);
+                std::_Exit(3); // deadlocked
+            });
+            watchdog.detach();
+            vn::Core core;
+            core.initializeHeadless({64, 64});
+            vn::setCore(&core);
+            std::atomic<int> calls{0};
+            auto watch = std::make_unique<vn::DirectoryWatch>(folder.path(), [&] {
+                const auto lock = core.getSceneLock();
+                ++calls;
+            });
+            {
+                const auto lock = core.getSceneLock();
+                folder.write("Level", "written while the main thread holds the lock");
+                std::this_thread::sleep_for(settled); // the call now waits for the lock
+                watch.reset();
+            }
+            std::_Exit(calls == 0 ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
+
+    // Unlocked, the call runs under the lock of the core registered at construction.
+    vn::Core core;
+    core.initializeHeadless({64, 64});
+    vn::setCore(&core);
+    std::atomic<bool> locked{false};
+    Calls calls;
+    const auto function = calls.function();
+    vn::DirectoryWatch watch(folder.path(), [&] {
+        // The main thread does not hold it: this thread does, so the lock is not free.
+        std::thread other([&] { locked = !core.getSceneLock(std::try_to_lock).owns_lock(); });
+        other.join();
+        function();
+    });
+    folder.write("Level", "again");
+    ASSERT_TRUE(calls.waitForFirst(2s));
+    EXPECT_TRUE(locked);
+    vn::setCore(nullptr);
 }
 
 TEST(DirectoryWatchTest, AFolderThatCannotBeWatchedIsReportedAndNeverCalls) {

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -156,6 +160,45 @@ TEST_F(LogTest, UnwritableFolderLosesTheLogQuietly) {
     EXPECT_EQ(capture.str(), "05.03.2024 18:07:09 | Info    | Y | back\n");
     EXPECT_TRUE(fs::is_regular_file(logs()));
     fs::remove(logs());
+}
+
+TEST_F(LogTest, LinesFromSeveralThreadsArriveWholeAndOnce) {
+    constexpr int threadCount = 4;
+    constexpr int linesPerThread = 2000;
+    vn::startLogging("Glimmerfall", "H");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < linesPerThread; ++i) {
+                vn::log<LogLevel::Info>("Thread", "{} {}", t, i);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    vn::stopLogging();
+
+    // Each thread's lines in its own order; nothing else but the header and the first line.
+    std::istringstream lines(contents(lastRun()));
+    std::string line;
+    std::vector<int> next(threadCount, 0);
+    int logged = 0;
+    const std::string prefix = "05.03.2024 18:07:09 | Info    | Thread | ";
+    while (std::getline(lines, line)) {
+        if (line.rfind(prefix, 0) != 0) {
+            continue;
+        }
+        int thread = -1;
+        int index = -1;
+        ASSERT_EQ(std::sscanf(line.c_str() + prefix.size(), "%d %d", &thread, &index), 2) << line;
+        ASSERT_TRUE(thread >= 0 && thread < threadCount) << line;
+        ASSERT_EQ(line, prefix + std::to_string(thread) + " " + std::to_string(index));
+        EXPECT_EQ(index, next[thread]) << line;
+        next[thread] = index + 1;
+        ++logged;
+    }
+    EXPECT_EQ(logged, threadCount * linesPerThread);
 }
 
 } // namespace

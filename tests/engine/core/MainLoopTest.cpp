@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -80,6 +81,10 @@ TEST(MainLoopTest, StepsOfOnePass) {
          {sixtieth},
          0.01f - sixtieth},
         {"time scale 0 runs one empty step", 0.03f, sixtieth, 0.0f, false, {0.0f}, 0.0f},
+        // A negative scale made the fixed-step loop run millions of steps in one pass.
+        {"negative time scale runs one empty step", 0.05f, sixtieth, -1.0f, false, {0.0f}, 0.0f},
+        {"negative time scale, variable", 0.01f, sixtieth, -0.5f, true, {0.0f}, 0.0f},
+        {"NaN time scale runs one empty step", 0.05f, sixtieth, std::nanf(""), false, {0.0f}, 0.0f},
     };
     for (const Case& c : cases) {
         const Pass pass = simulate(c.source, c.fixedStep, c.timeScale, c.variableStep);

@@ -59,7 +59,9 @@ TEST_F(SchedulerTest, TasksRunWhenTheirRemainingTimeDropsBelowZero) {
 }
 
 TEST_F(SchedulerTest, TaskFieldsAsScheduled) {
-    const vn::Scheduler::Task* task = scheduler.schedule([] {}, 0.5f, 3, "Blink", &owner, 0.005f);
+    const vn::Scheduler::Task* task =
+        scheduler.getTask(scheduler.schedule([] {}, 0.5f, 3, "Blink", &owner, 0.005f));
+    ASSERT_NE(task, nullptr);
     ASSERT_EQ(scheduler.getTask("Blink", &owner), task);
     EXPECT_EQ(task->interval, 0.5f);
     EXPECT_EQ(task->remaining, 0.5f);
@@ -82,13 +84,11 @@ TEST_F(SchedulerTest, UnscheduleByNameRemovesTheFirstMatchOnly) {
     EXPECT_EQ(scheduler.getTaskCount(), 2u);
 }
 
-TEST_F(SchedulerTest, UnscheduleByTaskAndByOwner) {
-    vn::Scheduler::Task* first = scheduler.schedule([] {}, 1.0f, -1, "A", &owner, 0.0f);
+TEST_F(SchedulerTest, UnscheduleByHandleAndByOwner) {
+    const vn::Scheduler::Handle first = scheduler.schedule([] {}, 1.0f, -1, "A", &owner, 0.0f);
     scheduler.schedule([] {}, 1.0f, -1, "B", &owner, 0.0f);
     scheduler.schedule([] {}, 1.0f, -1, "C", &otherOwner, 0.0f);
-    scheduler.unschedule(static_cast<vn::Scheduler::Task*>(nullptr));
-    vn::Scheduler::Task stranger;
-    scheduler.unschedule(&stranger);
+    scheduler.unschedule(vn::Scheduler::Handle());
     EXPECT_EQ(scheduler.getTaskCount(), 3u);
     scheduler.unschedule(first);
     EXPECT_FALSE(scheduler.isScheduled("A", &owner));
@@ -97,9 +97,46 @@ TEST_F(SchedulerTest, UnscheduleByTaskAndByOwner) {
     EXPECT_TRUE(scheduler.isScheduled("C", &otherOwner));
 }
 
+// A task's memory is reused by later tasks (at once in an optimised build); a handle
+// kept past its task must not reach the task that took its place.
+TEST_F(SchedulerTest, StaleHandleNamesNoNewerTask) {
+    struct Case {
+        const char* what;
+        std::function<void(vn::Scheduler&, vn::Scheduler::Handle)> end;
+    };
+    const std::vector<Case> cases = {
+        {"unscheduled", [](vn::Scheduler& s, vn::Scheduler::Handle h) { s.unschedule(h); }},
+        {"used up", [](vn::Scheduler& s, vn::Scheduler::Handle) { s.tick(1.0f); }},
+        {"owner gone",
+         [this](vn::Scheduler& s, vn::Scheduler::Handle) { s.unscheduleAll(&owner); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vn::Scheduler fresh{nullptr};
+        const vn::Scheduler::Handle old = fresh.schedule([] {}, 0.0f, 0, "Old", &owner, 0.0f);
+        c.end(fresh, old);
+        ASSERT_EQ(fresh.getTaskCount(), 0u);
+        int ran = 0;
+        // Many tasks, so that one of them is likely to take the old task's memory.
+        std::vector<vn::Scheduler::Handle> newer;
+        for (int i = 0; i < 16; ++i) {
+            newer.push_back(fresh.schedule([&ran] { ++ran; }, 0.0f, -1, "New", &otherOwner, 0.0f));
+        }
+        EXPECT_EQ(fresh.getTask(old), nullptr);
+        fresh.unschedule(old);
+        EXPECT_EQ(fresh.getTaskCount(), 16u);
+        fresh.tick(0.1f);
+        EXPECT_EQ(ran, 16);
+        for (const vn::Scheduler::Handle& handle : newer) {
+            EXPECT_NE(handle, old);
+            EXPECT_NE(fresh.getTask(handle), nullptr);
+        }
+    }
+}
+
 TEST_F(SchedulerTest, TaskThatSchedulesManyTasksKeepsRunningSafely) {
     std::vector<std::string> log;
-    vn::Scheduler::Task* self = nullptr;
+    vn::Scheduler::Handle self;
     self = scheduler.schedule(
         [&, text = std::string("a captured text long enough for the heap")] {
             // Enough new tasks to move any contiguous storage of tasks.
@@ -108,8 +145,10 @@ TEST_F(SchedulerTest, TaskThatSchedulesManyTasksKeepsRunningSafely) {
                                    "New", &otherOwner, 0.0f);
             }
             log.push_back(text.substr(0, 1));
-            EXPECT_EQ(self->nameHash, vn::hash("Spawner"));
-            EXPECT_EQ(self->owner, &owner);
+            const vn::Scheduler::Task* task = scheduler.getTask(self);
+            ASSERT_NE(task, nullptr);
+            EXPECT_EQ(task->nameHash, vn::hash("Spawner"));
+            EXPECT_EQ(task->owner, &owner);
         },
         0.0f, 0, "Spawner", &owner, 0.0f);
     scheduler.tick(0.1f);

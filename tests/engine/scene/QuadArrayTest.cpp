@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <utility>
+
 namespace {
 
 using Quads = std::vector<vn::QuadArray::Quad>;
@@ -77,6 +80,25 @@ TEST_F(QuadArrayTest, WithoutQuadsNothingIsPushed) {
     EXPECT_TRUE(std::as_const(*quads).getVertices().empty());
     core.redraw();
     EXPECT_EQ(core.getRenderer()->getRequestCount(), 0u);
+}
+
+// The renderer holds the request's vertex address and count: the vertices a caller may
+// write to must not be able to change their number, or the request would point at freed
+// memory.
+template <typename View>
+concept Resizable = requires(View view) {
+    view.resize(0);
+};
+static_assert(!Resizable<decltype(std::declval<vn::QuadArray&>().getVertices())>);
+
+TEST_F(QuadArrayTest, WrittenVerticesAreDrawnFromTheRequestsMemory) {
+    quads->setQuads({square(0, 1, 0)});
+    core.redraw();
+    const std::span<vn::Vertex> vertices = quads->getVertices();
+    ASSERT_EQ(vertices.size(), 4u);
+    EXPECT_EQ(vertices.data(), quads->getRequest().vertices);
+    vertices[0].position.x = 77.0f;
+    EXPECT_EQ(quads->getRequest().vertices[0].position.x, 77.0f);
 }
 
 } // namespace

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,6 +188,42 @@ TEST_F(ConfigTest, ConfigThatDoesNotParseIsLoggedAndRewrittenFromTheCurrentValue
     EXPECT_FLOAT_EQ(config.music, 0.25f);
     EXPECT_NE(data.read("Config").find("\"music\" : 0.25,"), std::string::npos);
     EXPECT_NE(data.read("Config").find("\"language\" : \"english\""), std::string::npos);
+}
+
+// Files no save ever writes, each of which used to end the game at every start: deep
+// nesting overflowed the stack, and a sparse file's size was allocated whole. Each now
+// counts as damaged: "Config" is written afresh, "Video" is ignored.
+TEST_F(ConfigTest, HostileFilesLoadAsDamaged) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+    };
+    const std::vector<Case> cases = {
+        {"200,000 open brackets",
+         [](const std::string& path) { std::ofstream(path) << std::string(200000, '['); }},
+        {"200,000 nested arrays",
+         [](const std::string& path) {
+             std::ofstream(path) << std::string(200000, '[') << std::string(200000, ']');
+         }},
+        {"a sparse file of 100 GiB",
+         [](const std::string& path) {
+             std::ofstream{path};
+             std::filesystem::resize_file(path, std::uintmax_t{100} << 30);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(data.file("Config"));
+        c.make(data.file("Video"));
+        Config fresh;
+        fresh.x = 1600;
+        fresh.load();
+        EXPECT_EQ(fresh.language, 0);
+        EXPECT_EQ(fresh.x, 1600);
+        EXPECT_EQ(data.read("Config"), startConfig);
+        EXPECT_LE(std::filesystem::file_size(data.file("Video")), 1000u);
+    }
+    EXPECT_EQ(log.count("is not read: it holds 107374182400 bytes"), 2) << log.str();
 }
 
 TEST_F(ConfigTest, VideoThatDoesNotParseIsIgnoredAndKept) {

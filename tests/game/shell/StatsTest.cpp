@@ -7,7 +7,9 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -225,6 +227,31 @@ TEST_F(StatsTest, EmptyOrNonObjectMainFileFallsBackToTheFirstBackup) {
         expectSameProgress(fresh, saved);
     }
     EXPECT_EQ(log.count("| Error   |"), 3) << log.str();
+}
+
+// A main file that used to end the game at every start (deep nesting overflowed the
+// stack, a sparse file's size was allocated whole) is damaged like any other.
+TEST_F(StatsTest, HostileMainFileFallsBackToTheFirstBackup) {
+    Stats saved;
+    saved.reset(true);
+    fill(saved).save(false);
+    const std::vector<std::function<void()>> hostile = {
+        [&] { data.write("Stats", scrambled(std::string(200000, '['))); },
+        [&] {
+            data.write("Stats", scrambled(std::string(200000, '[') + std::string(200000, ']')));
+        },
+        [&] { std::filesystem::resize_file(data.file("Stats"), std::uintmax_t{100} << 30); },
+    };
+    for (std::size_t i = 0; i < hostile.size(); ++i) {
+        SCOPED_TRACE(i);
+        hostile[i]();
+        Stats fresh;
+        fresh.load();
+        expectSameProgress(fresh, saved);
+    }
+    // One line for each file, and the size refusal.
+    EXPECT_EQ(log.count("| Error   |"), 4) << log.str();
+    EXPECT_EQ(log.count("is not read: it holds 107374182400 bytes"), 1) << log.str();
 }
 
 TEST_F(StatsTest, UnknownVersionTakesNothingAndEndsTheSearch) {

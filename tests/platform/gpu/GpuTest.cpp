@@ -85,6 +85,30 @@ TEST(GpuLifetimeTest, InitRunsOnceAtATimeAndAgainAfterShutdown) {
     gpu::shutdown();
 }
 
+// The game restarts the layer with every change of the video settings; a handle kept from
+// the first pass must still be stale after many.
+TEST(GpuLifetimeTest, HandlesStayStaleAcrossManyRestarts) {
+    gputest::RecordingCallback callback;
+    gpu::Init init;
+    init.type = gpu::RendererType::Null;
+    init.callback = &callback;
+    ASSERT_TRUE(gpu::init(init));
+    const gpu::UniformHandle first = gpu::createUniform("u_tint", gpu::UniformType::Vec4);
+    gpu::shutdown();
+    for (int pass = 0; pass < 40; ++pass) {
+        ASSERT_TRUE(gpu::init(init));
+        const gpu::UniformHandle current = gpu::createUniform("u_tint", gpu::UniformType::Vec4);
+        ASSERT_EQ(current.idx, first.idx);
+        ASSERT_NE(current, first) << "pass " << pass;
+        gpu::destroy(first); // stale: the current uniform stays
+        const float value[4] = {1, 2, 3, 4};
+        callback.traces.clear();
+        gpu::setUniform(current, value);
+        ASSERT_FALSE(callback.traced("setUniform")) << "pass " << pass;
+        gpu::shutdown();
+    }
+}
+
 TEST_F(GpuTest, UniformsAreCountedByName) {
     const gpu::UniformHandle first = gpu::createUniform("properties", gpu::UniformType::Vec4);
     const gpu::UniformHandle second = gpu::createUniform("properties", gpu::UniformType::Vec4);

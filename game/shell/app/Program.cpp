@@ -1,0 +1,140 @@
+#include "game/shell/app/Program.h"
+
+#include "engine/vn.h"
+#include "game/shell/GameData.h"
+#include "game/shell/Resolutions.h"
+#include "game/shell/ServiceCalls.h"
+#include "game/shell/transitions/SaveIcon.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <utility>
+
+namespace {
+
+const char* const gameName = "Glimmerfall";
+
+void deleteRenderTargets(GameData& data) {
+    data.blurTargets[0].reset();
+    data.blurTargets[1].reset();
+    data.renderTarget1.reset();
+    data.renderTarget2.reset();
+    data.renderTarget3.reset();
+    data.renderTarget4.reset();
+    data.renderTarget5.reset();
+    data.renderTarget6.reset();
+    data.renderTarget7.reset();
+}
+
+} // namespace
+
+int getFramerateLimit(int setting) {
+    return setting == 30 || setting == 60 || setting == 120 || setting == 144 ? setting : 0;
+}
+
+float applyGammaSetting(int& setting) {
+    setting = std::clamp(setting, -10, 10);
+    const float factor = setting < 0 ? 0.25f : setting > 0 ? 0.5f : 0.0f;
+    return 1.0f + static_cast<float>(setting) * factor / 10.0f;
+}
+
+bool useHalfResolution(int screenWidth, bool lowResolution) {
+    return static_cast<float>(screenWidth) >= 2560.0f && lowResolution;
+}
+
+void startUp(GameData& data) {
+    vn::startLogging(gameName, "Glimmerfall Prologue");
+    vn::log<vn::LogLevel::Info>(gameName, "Version {}{}", "1.1.0", " (Demo)");
+    data.config.load();
+    startAudio(&data);
+    data.returnTo = "Start";
+    data.texts.load(&data, data.config.language);
+    data.stats.showSaveIcon = showSaveIcon;
+}
+
+void openWindow(vn::Core* core, GameData& data) {
+    const Config& config = data.config;
+    const int width =
+        config.fullscreen ? vn::getCurrentVideoModes(core, config.display).first.x : config.x;
+    data.halfResolution = useHalfResolution(width, config.lowResolution);
+    core->callbacksBlocked = true;
+    core->initializeWindow(gameName, config.fullscreen, config.display, {config.x, config.y},
+                           config.minimize);
+    core->initialize("/Glimmerfall", 1.6f, 1.7777778f, data.halfResolution, config.vsync, false,
+                     -1.0f, 1.0f, 10.0f, 10000.0f);
+    core->setCursorVisible(false);
+    core->setFramerateLimit(getFramerateLimit(config.framerate));
+    core->callbacksBlocked = false;
+}
+
+vn::Scene* preparePass(vn::Core* core, GameData& data, const ProgramSetup& setup,
+                       PassState& state) {
+    vn::Renderer* renderer = core->getRenderer();
+    renderer->setGamma(applyGammaSetting(data.config.gamma));
+    renderer->setNoise(0.0f);
+    if (data.config.noise) {
+        // The grain fades in at every start of a pass.
+        vn::tweens::tween([renderer](float noise) { renderer->setNoise(noise); }, 0.0f, 0.0035f,
+                          2.5f, vn::ease::sine)
+            ->play(core->getTweener(), -1);
+    }
+    const vn::Vector2<int> letterbox = renderer->getLetterboxSize();
+    data.letterbox = {static_cast<float>(letterbox.x), static_cast<float>(letterbox.y)};
+
+    loadAssets(core, true, setup.assets);
+    attachInputHandlers(core);
+    initializeResolutions(&data);
+    if (!state.audioLoaded) {
+        state.audioLoaded = true;
+        loadAudio(&data);
+    }
+
+    core->setCursorVisible(false);
+    if (core->getWindow() != nullptr) {
+        glfwFocusWindow(core->getWindow());
+    }
+    const bool firstPass = std::exchange(state.firstPass, false);
+    return setup.firstScene(core, firstPass);
+}
+
+void endPass(vn::Core* core, GameData& data) {
+    deleteRenderTargets(data);
+    stopVibration(core);
+    core->destroyWindow();
+    setAudioCore(&data, nullptr);
+    data.stats.core = nullptr;
+}
+
+void runPasses(GameData& data, const ProgramSetup& setup) {
+    PassState state;
+    do {
+        vn::seed();
+        if (data.restartRequested) {
+            data.restartRequested = false;
+            // Outside the screen until the mouse moves.
+            data.cursorPosition = {-data.resolution.x, -data.resolution.y};
+        }
+        auto core = std::make_unique<vn::Core>();
+        core->setUserData(&data);
+        vn::setCore(core.get());
+        setAudioCore(&data, core.get());
+        data.stats.core = core.get();
+
+        openWindow(core.get(), data);
+        vn::Scene* scene = preparePass(core.get(), data, setup, state);
+        core->run(scene);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        endPass(core.get(), data);
+    } while (data.restartRequested);
+}
+
+void shutDown(GameData& data) {
+    data.stats.save(false);
+    releaseAudio(&data);
+    vn::deinitialize();
+    vn::stopLogging();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "game/shell/assets/LoadAssets.h"
+
+#include <functional>
+
+class GameData;
+
+namespace vn {
+class Core;
+class Scene;
+} // namespace vn
+
+// The game program: start-up, the restart loop and shutdown.
+//
+// main starts the engine, builds the one GameData record of the process and calls
+// startUp, runPasses and shutDown. Each pass of the restart loop makes a core, opens the
+// window with the current video settings, loads the assets and effects, attaches the
+// input handlers, shows the first scene and runs until the window closes or the video
+// options ask for a restart (GameData::restartRequested, then the core is told to exit).
+// Everything tied to the core is rebuilt by the next pass; GameData (settings, progress,
+// texts, audio) survives. Main thread.
+
+// What the restart loop takes from outside: where the data files are and which scene a
+// pass opens with (firstPass: the first pass of the process).
+struct ProgramSetup {
+    AssetFiles assets = shippedAssetFiles();
+    std::function<vn::Scene*(vn::Core* core, bool firstPass)> firstScene;
+};
+
+// What the restart loop keeps from one pass to the next.
+struct PassState {
+    bool firstPass = true;    // until the first scene has been made once
+    bool audioLoaded = false; // the sound banks are loaded once per process
+};
+
+// Logging, the version line, the settings, audio, GameData::returnTo = "Start", the
+// texts of the chosen language, and the save icon for the progress writer.
+void startUp(GameData& data);
+
+// Passes until one ends without a restart request.
+void runPasses(GameData& data, const ProgramSetup& setup);
+
+// The steps of one pass, for runPasses and for tests that drive a core themselves.
+//
+// openWindow: the window and the core's subsystems from the video settings.
+// preparePass: gamma, noise, letterbox, assets, input handlers, window sizes, audio, the
+//   pointer; returns the first scene, not yet running.
+// endPass: the render targets deleted, rumble stopped, the window destroyed, audio and
+//   progress let go of the core.
+void openWindow(vn::Core* core, GameData& data);
+[[nodiscard]] vn::Scene* preparePass(vn::Core* core, GameData& data, const ProgramSetup& setup,
+                                     PassState& state);
+void endPass(vn::Core* core, GameData& data);
+
+// Progress saved (without the icon), audio released, the engine and the log stopped.
+void shutDown(GameData& data);
+
+// The rules that turn settings into engine settings.
+// The frame-rate limit: 30, 60, 120 and 144 as they are, anything else no limit (0).
+[[nodiscard]] int getFramerateLimit(int setting);
+// The renderer's gamma for a gamma step, which is first clamped to [-10, 10] in place:
+// -10 gives 0.75, 0 gives 1, 10 gives 1.5.
+[[nodiscard]] float applyGammaSetting(int& setting);
+// Whether the engine renders at half size: on screens at least 2560 wide with the
+// low-resolution setting.
+[[nodiscard]] bool useHalfResolution(int screenWidth, bool lowResolution);

@@ -1,0 +1,180 @@
+// Reading and writing whole files on POSIX calls.
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+namespace vn {
+
+namespace {
+
+// Closes a descriptor when it goes; -1 holds nothing.
+class Descriptor {
+public:
+    explicit Descriptor(int value) : value(value) {}
+    ~Descriptor() {
+        if (value >= 0) {
+            ::close(value);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    [[nodiscard]] int get() const { return value; }
+    // Closes now; false when closing reported an error (a write that failed late).
+    bool close() {
+        const int closing = value;
+        value = -1;
+        return closing < 0 || ::close(closing) == 0;
+    }
+
+private:
+    int value;
+};
+
+int openForReading(const std::string& path) {
+    int descriptor = -1;
+    do {
+        descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (descriptor < 0 && errno == EINTR);
+    return descriptor;
+}
+
+bool isRegularFile(int descriptor, off_t* size) {
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    *size = info.st_size;
+    return true;
+}
+
+bool writeAll(int descriptor, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+bool synchronise(int descriptor) {
+    while (::fsync(descriptor) != 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The folder part of path ("." when there is none).
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// A name beside path that no other writer of this or another process uses at the
+// same time: two saves of one file never write into each other's temporary file.
+std::string temporaryName(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) + ".tmp";
+}
+
+} // namespace
+
+bool fileExists(const std::string& path) {
+    const Descriptor descriptor(openForReading(path));
+    off_t size = 0;
+    return descriptor.get() >= 0 && isRegularFile(descriptor.get(), &size);
+}
+
+void readFile(std::vector<char>& out, const std::string& path, bool raw, std::size_t maxSize) {
+    const Descriptor descriptor(openForReading(path));
+    if (descriptor.get() < 0) {
+        return;
+    }
+    // Only a regular file has a size to read; a folder opens too but reads nothing.
+    off_t fileSize = 0;
+    if (!isRegularFile(descriptor.get(), &fileSize) || fileSize <= 0) {
+        return;
+    }
+    const auto size = static_cast<std::uint64_t>(fileSize);
+    // A damaged or hostile file (a sparse one can claim any size) must not decide how
+    // much memory the game asks for.
+    if (size > maxSize) {
+        log<LogLevel::Error>("Platform",
+                             "The file \"{}\" is not read: it holds {} bytes, more than the {} "
+                             "bytes expected at most.",
+                             path, size, maxSize);
+        return;
+    }
+    // Read aside first, so that a file that shrinks under us leaves out untouched.
+    std::vector<char> data;
+    try {
+        data.resize(static_cast<std::size_t>(size) + (raw ? 0 : 1));
+    } catch (const std::bad_alloc&) {
+        log<LogLevel::Error>(
+            "Platform", "The file \"{}\" is not read: {} bytes do not fit in memory.", path, size);
+        return;
+    }
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t count = ::read(descriptor.get(), data.data() + done, size - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    if (done != size) {
+        return;
+    }
+    if (!raw) {
+        data.back() = 0;
+    }
+    out = std::move(data);
+}
+
+bool writeFile(const std::string& path, std::string_view bytes) {
+    const std::string temporary = temporaryName(path);
+    Descriptor descriptor(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (descriptor.get() < 0) {
+        return false;
+    }
+    // The new bytes reach the disk before the name points at them, so that neither a
+    // killed process nor a machine that stops can leave a half-written file behind.
+    if (!writeAll(descriptor.get(), bytes) || !synchronise(descriptor.get()) ||
+        !descriptor.close() || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself lasts once the folder is on the disk; had this failed, the
+    // file is whole all the same (old or new), so it is not an error.
+    const Descriptor folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0) {
+        synchronise(folder.get());
+    }
+    return true;
+}
+
+} // namespace vn

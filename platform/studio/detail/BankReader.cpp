@@ -1,0 +1,140 @@
+#include "platform/studio/detail/BankReader.h"
+
+#include "engine/assets/MemoryArchive.h"
+#include "platform/studio/detail/Vorbis.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace platform::studio::detail {
+
+namespace {
+
+std::uint32_t crc32Of(const char* data, std::size_t size) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (size > 0) {
+        const auto chunk = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data), chunk);
+        data += chunk;
+        size -= chunk;
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+// Checks a sample's data against its declaration, decoding it when it is not streamed.
+bool readSample(vn::MemoryArchive& archive, const SampleSpec& spec, SampleData& sample,
+                std::string& error) {
+    sample.spec = spec;
+    const std::size_t maxBytes =
+        static_cast<std::size_t>(spec.frames) * maxEncodedBytesPerFrame + maxEncodedOverhead;
+    std::vector<char> encoded;
+    if (!archive.read(spec.entry, maxBytes, encoded)) {
+        error = archive.getError();
+        return false;
+    }
+    if (spec.stream) {
+        VorbisDecoder decoder(encoded.data(), encoded.size());
+        if (!decoder.isOpen() || decoder.getChannels() != spec.channels ||
+            decoder.getRate() != sampleRate ||
+            decoder.getDeclaredFrames() != static_cast<std::int64_t>(spec.frames)) {
+            error = "the sample " + spec.entry + " does not match its declaration";
+            return false;
+        }
+        sample.encoded = std::move(encoded);
+        return true;
+    }
+    if (!decodeAll(encoded, spec.frames, spec.channels, sample.pcm)) {
+        error = "the sample " + spec.entry + " is damaged or does not match its declaration";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void scrambleBank(std::vector<char>& data, const std::string& key) {
+    if (key.empty()) {
+        return;
+    }
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<char>(data[i] ^ key[i % key.size()]);
+    }
+}
+
+Result readBankFile(const std::string& path, const std::string& key, std::unique_ptr<BankData>& out,
+                    std::string& error) {
+    std::error_code code;
+    const auto status = std::filesystem::status(path, code);
+    if (code || !std::filesystem::is_regular_file(status)) {
+        error = "no bank file " + path;
+        return Result::FileNotFound;
+    }
+    const auto size = std::filesystem::file_size(path, code);
+    if (code || size > maxBankBytes) {
+        error = "the bank " + path + " cannot be read or is too large";
+        return Result::FileBad;
+    }
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    std::ifstream file(path, std::ios::binary);
+    if (!file || !file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
+        file.peek() != std::char_traits<char>::eof()) {
+        error = "the bank " + path + " cannot be read";
+        return Result::FileNotFound;
+    }
+    if (key.size() != bankKeyLength) {
+        error = "no bank key of 32 characters";
+        return Result::FileBad;
+    }
+    scrambleBank(bytes, key);
+    return readBankImage(std::move(bytes), out, error);
+}
+
+Result readBankImage(std::vector<char> bytes, std::unique_ptr<BankData>& out, std::string& error) {
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), bankMagic, 4) != 0) {
+        error = "not a bank, or the wrong bank key";
+        return Result::FileBad;
+    }
+    std::uint32_t stored = 0;
+    for (int i = 0; i < 4; ++i) {
+        stored |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[4 + i])) << (8 * i);
+    }
+    if (crc32Of(bytes.data() + 8, bytes.size() - 8) != stored) {
+        error = "the bank is damaged (checksum)";
+        return Result::FileBad;
+    }
+    return readBankArchive(bytes.data() + 8, bytes.size() - 8, out, error);
+}
+
+Result readBankArchive(const char* data, std::size_t size, std::unique_ptr<BankData>& out,
+                       std::string& error) {
+    vn::MemoryArchive archive(data, size);
+    if (!archive.isOpen()) {
+        error = "the bank's archive cannot be read: " + archive.getError();
+        return Result::FileBad;
+    }
+    std::vector<char> text;
+    if (!archive.read("manifest.json", maxManifestBytes, text)) {
+        error = archive.getError();
+        return Result::FileBad;
+    }
+    auto bank = std::make_unique<BankData>();
+    auto manifest = parseManifest(std::string_view(text.data(), text.size()), error);
+    if (!manifest) {
+        return Result::FileBad;
+    }
+    bank->manifest = std::move(*manifest);
+    bank->samples.resize(bank->manifest.samples.size());
+    for (std::size_t i = 0; i < bank->samples.size(); ++i) {
+        if (!readSample(archive, bank->manifest.samples[i], bank->samples[i], error)) {
+            return Result::FileBad;
+        }
+    }
+    out = std::move(bank);
+    return Result::Ok;
+}
+
+} // namespace platform::studio::detail

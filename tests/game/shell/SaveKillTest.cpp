@@ -1,0 +1,150 @@
+// Saves that are cut short: a child process saves the settings or the progress over and
+// over and is killed (SIGKILL) at a random moment; the next load must find the state
+// of one save or the other, never defaults, and every progress backup must still read.
+#include "game/shell/Config.h"
+#include "game/shell/Scrambler.h"
+#include "game/shell/Stats.h"
+#include "tests/game/shell/ShellTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kills = 100;
+
+class SaveKillTest : public testing::Test {
+protected:
+    // Calls save(1), save(2), ... in a child process until it is killed. Returns once
+    // the first save is complete, so that every kill lands on a later save.
+    pid_t startSaving(const std::function<void(long)>& save) {
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return -1;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(ready[0]);
+            for (long k = 1;; ++k) {
+                save(k);
+                if (k == 1) {
+                    const char byte = 1;
+                    [[maybe_unused]] const ssize_t written = ::write(ready[1], &byte, 1);
+                }
+            }
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(ready[0], &byte, 1);
+        ::close(ready[0]);
+        return child;
+    }
+
+    // Kills the child after a random time within window, and waits for it.
+    void killAfterRandomTime(pid_t child, std::chrono::microseconds window) {
+        std::uniform_int_distribution<long> wait(0, window.count());
+        std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own";
+    }
+
+    // Three times the time of one save on this machine (synchronising to the disk costs
+    // anything from microseconds to many milliseconds), so that kills hit every phase.
+    static std::chrono::microseconds killWindow(const std::function<void(long)>& save) {
+        const auto start = Clock::now();
+        for (long k = 1; k <= 10; ++k) {
+            save(k);
+        }
+        const auto each =
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start) / 10;
+        return std::max(each * 3, std::chrono::microseconds(50));
+    }
+
+    shelltest::DataFolder data;
+    std::mt19937 random{20240305};
+};
+
+TEST_F(SaveKillTest, SettingsAreAlwaysTheOldOrTheNew) {
+    Config config;
+    config.load();
+    // Two states that both differ from the start values; a damaged "Config" would
+    // load as English.
+    const auto save = [&config](long k) {
+        config.language = 1;
+        config.music = k % 2 == 0 ? 0.25f : 0.5f;
+        config.x = k % 2 == 0 ? 1600 : 1024;
+        config.save(true);
+    };
+    const auto window = killWindow(save);
+
+    for (int i = 0; i < kills; ++i) {
+        const pid_t child = startSaving(save);
+        ASSERT_GT(child, 0);
+        killAfterRandomTime(child, window);
+
+        Config loaded;
+        loaded.load();
+        ASSERT_EQ(loaded.language, 1) << "kill " << i << ": \"Config\" lost";
+        ASSERT_TRUE(loaded.music == 0.25f || loaded.music == 0.5f) << "kill " << i;
+        // "Video" is a file of its own: it may hold the save before "Config"'s.
+        ASSERT_TRUE(loaded.x == 1600 || loaded.x == 1024) << "kill " << i;
+    }
+}
+
+TEST_F(SaveKillTest, ProgressAndEveryBackupAreAlwaysWhole) {
+    Stats stats;
+    stats.load();
+    stats.levels.fill(Stats::levelSolved);
+    // Each save stores its own number in `turns` as well as in `index`: a file whose two
+    // differ, or that holds neither, was mixed up or damaged.
+    const auto save = [&stats](long) {
+        stats.turns = stats.index + 1;
+        stats.save(false);
+    };
+    const auto window = killWindow(save);
+
+    for (int i = 0; i < kills; ++i) {
+        const pid_t child = startSaving(save);
+        ASSERT_GT(child, 0);
+        killAfterRandomTime(child, window);
+
+        Stats loaded;
+        loaded.load();
+        ASSERT_GE(loaded.index, 11u) << "kill " << i << ": progress lost";
+        ASSERT_EQ(loaded.turns, loaded.index) << "kill " << i;
+        ASSERT_EQ(loaded.levels[99], Stats::levelSolved) << "kill " << i;
+
+        for (const char* name : {"Stats", "Stats.backup.1", "Stats.backup.2", "Stats.backup.3"}) {
+            if (!std::filesystem::exists(data.file(name))) {
+                continue;
+            }
+            std::string text = data.read(name);
+            scramble(text.data(), text.size());
+            rapidjson::Document document;
+            document.Parse(text.c_str());
+            ASSERT_FALSE(document.HasParseError()) << "kill " << i << ": " << name << " damaged";
+            ASSERT_TRUE(document.IsObject());
+            ASSERT_EQ(document["turns"].GetUint(), document["index"].GetUint()) << name;
+        }
+        // Carry on from what the load found, as the next start of the game would.
+        stats.index = loaded.index;
+    }
+}
+
+} // namespace

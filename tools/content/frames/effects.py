@@ -1,0 +1,92 @@
+"""Orbs, lights, clouds and the edge vignettes."""
+
+import numpy as np
+from PIL import Image, ImageFilter
+
+from raster import Canvas, circle, fbm, smoothstep
+from frames.style import BLACK, WHITE
+
+
+def _radial(size):
+    c = Canvas(size, size)
+    r = np.hypot(c.x - size / 2.0, c.y - size / 2.0)
+    return c, r
+
+
+def particle():
+    """A power orb: a bright heart in a soft halo."""
+    c, r = _radial(24)
+    light = np.exp(-(r / 2.6) ** 2) + 0.55 * np.exp(-(r / 6.0) ** 2)
+    light *= 1.0 - smoothstep(9.0, 12.0, r)
+    c.over(np.clip(light, 0, 1), WHITE)
+    return c
+
+
+def menu_particle():
+    """A menu orb, drawn smaller than a puzzle orb: a larger, softer halo."""
+    c, r = _radial(48)
+    light = np.exp(-(r / 4.5) ** 2) + 0.45 * np.exp(-(r / 10.0) ** 2)
+    light *= 1.0 - smoothstep(19.0, 24.0, r)
+    c.over(np.clip(light, 0, 1), WHITE)
+    return c
+
+
+def particle_light():
+    """An orb's light: in the light mask, and as its glow over the blocks."""
+    c, r = _radial(96)
+    light = np.exp(-(r / 18.0) ** 2) * 0.85 + np.exp(-(r / 6.0) ** 2) * 0.15
+    light *= 1.0 - smoothstep(40.0, 48.0, r)
+    c.over(np.clip(light, 0, 1), WHITE)
+    return c
+
+
+def point():
+    """One white pixel, stretched into panels, bars and backdrops."""
+    c = Canvas(1, 1)
+    c.over(np.ones((1, 1)), WHITE)
+    return c
+
+
+def corners():
+    """The vignette along one screen edge: darkest at the edge and in its corners, gone by
+    the frame's right side. The game draws it twice as large, once mirrored."""
+    width, height = 256, 544
+    c = Canvas(width, height)
+    u = c.x / width
+    v = np.abs(c.y - height / 2.0) / (height / 2.0)
+    across = (1.0 - smoothstep(0.0, 1.0, u)) ** 1.6
+    corner = 0.78 + 0.22 * v ** 3
+    c.over(np.clip(across * corner * 0.92, 0, 1), BLACK)
+    return c
+
+
+def clouds():
+    """Wisps of cloud that tile side by side, fading out at the top and the bottom."""
+    width, height = 512, 256
+    rng = np.random.default_rng(20230526)
+    noise = fbm(width, height, 5, 2, 4, rng, gain=0.5)
+    # Softened with a blur that wraps around, so the tile still joins its neighbours.
+    tiled = Image.fromarray(np.round(np.tile(noise, (1, 3)) * 255).astype(np.uint8), "L")
+    tiled = tiled.filter(ImageFilter.GaussianBlur(6))
+    noise = np.asarray(tiled, dtype=np.float64)[:, width:2 * width] / 255.0
+    noise = (noise - noise.min()) / max(noise.max() - noise.min(), 1e-9)
+    c = Canvas(width, height)
+    v = c.y / height
+    envelope = smoothstep(0.0, 0.35, v) * (1.0 - smoothstep(0.62, 1.0, v))
+    density = smoothstep(0.3, 0.95, noise) ** 1.3 * envelope
+    c.over(np.clip(density * 0.9, 0, 1), WHITE)
+    return c
+
+
+def background():
+    """The grey ground of every background, tinted by the game: calm, large-scale
+    variation around a middle grey. Opaque, 1024 x 768."""
+    width, height = 1024, 768
+    rng = np.random.default_rng(7)
+    noise = fbm(width, height, 3, 3, 6, rng, gain=0.5)
+    c = Canvas(width, height)
+    cx, cy = c.x / width - 0.5, c.y / height - 0.5
+    vignette = 1.0 - 0.35 * (cx * cx + cy * cy) * 2.0
+    grey = np.clip((0.36 + 0.22 * noise) * vignette, 0, 1)
+    c.over(np.ones((height, width)), np.repeat(grey[..., None], 3, axis=2))
+    return c
