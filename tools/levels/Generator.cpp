@@ -128,6 +128,7 @@ private:
     int totalWeight = 0;
     double normalShare = 0.0; // of the palette's weight
     int evaluations = 0;
+    std::size_t work = 0; // states searched for this level's boards
 };
 
 GridCell LevelMaker::map(const Element& e, GridCell cell) const {
@@ -312,7 +313,7 @@ double designPenalty(const Board& board, double normalShare) {
         }
     }
     const double share = blocks > 0 ? static_cast<double>(normals) / blocks : 0.0;
-    penalty += 4.0 * std::max(0.0, normalShare - 0.2 - share);
+    penalty += 4.0 * std::max(0.0, normalShare - 0.1 - share);
     return penalty;
 }
 
@@ -333,13 +334,14 @@ Evaluation LevelMaker::evaluate(const Assignment& assignment) {
             penalty += 1.0;
         }
     }
+    const CompiledLevel level(board, goal);
+    Solver solver(level);
+    solver.setBudget(settings.stateBudget);
     try {
-        const CompiledLevel level(board, goal);
-        Solver solver(level);
-        solver.setBudget(settings.stateBudget);
         const std::optional<Line> line = solver.fewestMoves(level.start(), settings.largestFewest);
         if (!line) {
             evaluation.score = 500.0;
+            work += solver.searchedStates() + solver.oddsStates();
             return evaluation;
         }
         evaluation.solvable = true;
@@ -385,6 +387,7 @@ Evaluation LevelMaker::evaluate(const Assignment& assignment) {
     } catch (const SearchBudgetExceeded&) {
         evaluation.score = 200.0;
     }
+    work += solver.searchedStates() + solver.oddsStates();
     return evaluation;
 }
 
@@ -509,9 +512,15 @@ std::optional<GeneratedLevel> LevelMaker::finish(const Assignment& assignment,
     GeneratedLevel generated;
     generated.text = formatLevelFile(file);
     try {
-        generated.certificate = proveLevel(plan.level, generated.text);
+        ProofStatistics statistics;
+        generated.certificate =
+            proveLevel(plan.level, generated.text, &statistics, 4 * settings.stateBudget);
+        work += statistics.searchedStates + statistics.oddsStates;
     } catch (const ProofError&) {
         return std::nullopt; // the collectable, most likely: search on
+    } catch (const SearchBudgetExceeded&) {
+        work += 4 * settings.stateBudget;
+        return std::nullopt; // a proof too costly to check again and again
     }
     generated.log10Odds = evaluation.log10Odds;
     generated.miss = std::abs(evaluation.log10Odds - plan.target);
@@ -528,7 +537,7 @@ GeneratedLevel LevelMaker::make() {
     for (int restart = 0; restart < settings.restarts; ++restart) {
         Assignment current = randomAssignment();
         Evaluation score = evaluate(current);
-        for (int step = 0; step < settings.steps && elapsed() < settings.secondsPerLevel; ++step) {
+        for (int step = 0; step < settings.steps && work < settings.levelBudget; ++step) {
             if (score.score < settings.band) {
                 break;
             }
@@ -545,7 +554,7 @@ GeneratedLevel LevelMaker::make() {
                 best = std::move(level);
             }
         }
-        if ((best && best->miss < settings.band) || elapsed() >= settings.secondsPerLevel) {
+        if ((best && best->miss < settings.band) || work >= settings.levelBudget) {
             break;
         }
     }

@@ -59,12 +59,14 @@ std::optional<Line> likeliestLine(const CompiledLevel& level, Solver& solver, St
 
 } // namespace
 
-Certificate proveLevel(int levelNumber, std::string_view levelText, ProofStatistics* statistics) {
+Certificate proveLevel(int levelNumber, std::string_view levelText, ProofStatistics* statistics,
+                       std::size_t budget) {
     const LevelFile file = parseLevelFile(levelNumber, levelText);
     const LevelLayout layout = layoutOf(file);
     const CompiledLevel level(buildBoard(file),
                               goalFor(countNormalBlocks(file), file.goalAdjustment));
     Solver solver(level);
+    solver.setBudget(budget);
 
     Certificate certificate;
     certificate.level = levelNumber;

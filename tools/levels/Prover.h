@@ -22,9 +22,11 @@ struct ProofStatistics {
 
 // Solves a level and writes its proof: the fewest moves and a shortest line, the odds
 // of a random win and the winning first moves at the tightest limit, and a line for
-// every star candidate, hint candidate and the collectable. Throws ProofError, or
-// LevelFileError for a file that does not parse.
+// every star candidate, hint candidate and the collectable. Throws ProofError,
+// LevelFileError for a file that does not parse, or SearchBudgetExceeded once the
+// searches pass `budget` states (0: no limit).
 [[nodiscard]] Certificate proveLevel(int level, std::string_view levelText,
-                                     ProofStatistics* statistics = nullptr);
+                                     ProofStatistics* statistics = nullptr,
+                                     std::size_t budget = 0);
 
 } // namespace levels

@@ -63,7 +63,10 @@ std::optional<Line> Solver::shortestLine(const State& from, int horizon, int thr
                 }
                 if (won) {
                     found = child;
-                } else if (chargeCount(pushed.charges) + gain * left >= goal) {
+                } else if (chargeCount(pushed.charges) + gain * left >= goal &&
+                           (!tracking || canWin(pushed, left))) {
+                    // A tracked search cannot use the symmetry; the odds (which can) cut
+                    // every state from which no win is left.
                     next.push_back(child);
                 }
             }

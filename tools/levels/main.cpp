@@ -3,12 +3,13 @@
 //   levels solve <level> <file>             fewest moves, a line, the odds, first moves
 //   levels prove <folder> [<level>...]      writes proofs/<level> for the levels (all 100)
 //   levels check <folder>                   replays every proof through the game's rules
-//   levels generate <folder> <level>...     makes levels from plan.txt and masks.txt
+//   levels generate <folder> [<level>...]   makes levels from the plan and the masks (all 100)
 //   levels table <folder>                   the difficulty table of the proofs, Markdown
 //
-// <folder> holds the level files "1" to "100", "proofs/", "plan.txt" and "masks.txt"
-// (assets/levels in the repository). --jobs N runs N levels at once (default: all
-// cores); "c<n>" names the 20 levels of chapter n.
+// <folder> (assets/levels in the repository) holds the level files "1" to "100", their
+// proofs in "proofs/" and the generator's "design/plan.txt" and "design/masks.txt".
+// --jobs N runs N levels at once (default: all cores); "c<n>" names the 20 levels of
+// chapter n.
 
 #include "game/puzzle/rules/LevelFile.h"
 #include "game/puzzle/rules/LevelSetup.h"
@@ -155,7 +156,8 @@ int prove(const Arguments& arguments) {
         std::cout << fmt::format("level {:3}: fewest {:2}, limit {:2}, odds {:.3g}, {} + {} "
                                  "states, {:.2f} s\n",
                                  level, c.fewest, c.limit, c.odds, statistics.searchedStates,
-                                 statistics.oddsStates, secondsSince(began));
+                                 statistics.oddsStates, secondsSince(began))
+                  << std::flush;
     });
     std::cout << fmt::format("{} levels proven in {:.1f} s on {} threads, {} failed\n",
                              list.size() - static_cast<std::size_t>(failures), secondsSince(start),
@@ -181,8 +183,8 @@ int check(const Arguments& arguments) {
 
 int generate(const Arguments& arguments) {
     const fs::path folder = arguments.words.at(1);
-    const std::map<int, LevelPlan> plans = parsePlan(readText(folder / "plan.txt"));
-    const std::map<std::string, Mask> masks = parseMasks(readText(folder / "masks.txt"));
+    const std::map<int, LevelPlan> plans = parsePlan(readText(folder / "design" / "plan.txt"));
+    const std::map<std::string, Mask> masks = parseMasks(readText(folder / "design" / "masks.txt"));
     const std::vector<int> list = levelList(arguments.words, 2);
     const auto start = std::chrono::steady_clock::now();
     std::mutex output;
@@ -238,7 +240,7 @@ int main(int argc, char** argv) {
         if (command == "check" && arguments.words.size() >= 2) {
             return check(arguments);
         }
-        if (command == "generate" && arguments.words.size() >= 3) {
+        if (command == "generate" && arguments.words.size() >= 2) {
             return generate(arguments);
         }
         if (command == "table" && arguments.words.size() >= 2) {
@@ -249,6 +251,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cerr << "usage: levels solve <level> <file> | prove <folder> [<level>...] | check "
-                 "<folder> | generate <folder> <level>... | table <folder> [--jobs N]\n";
+                 "<folder> | generate <folder> [<level>...] | table <folder> [--jobs N]\n";
     return 2;
 }
