@@ -80,7 +80,11 @@ struct Choice {
     int turn = 1;
 };
 
-using Assignment = std::vector<Choice>;
+// A board's genes: the kind of every orbit and the goal adjustment.
+struct Assignment {
+    std::vector<Choice> choices;
+    int goalAdjustment = 0;
+};
 
 struct Evaluation {
     double score = 1000.0;
@@ -204,17 +208,27 @@ Choice LevelMaker::randomChoice(const Orbit& orbit) {
 Assignment LevelMaker::randomAssignment() {
     Assignment assignment;
     for (const Orbit& orbit : orbits) {
-        assignment.push_back(randomChoice(orbit));
+        assignment.choices.push_back(randomChoice(orbit));
     }
+    assignment.goalAdjustment = plan.largestGoalAdjustment;
     return assignment;
 }
 
 Assignment LevelMaker::mutate(const Assignment& assignment) {
     Assignment changed = assignment;
+    // Now and then the goal moves by one within the plan's range.
+    if (plan.goalAdjustment < plan.largestGoalAdjustment && below(8) == 0) {
+        const int step = below(2) == 0 ? -1 : 1;
+        changed.goalAdjustment = std::clamp(changed.goalAdjustment + step, plan.goalAdjustment,
+                                            plan.largestGoalAdjustment);
+        if (changed.goalAdjustment != assignment.goalAdjustment) {
+            return changed;
+        }
+    }
     for (int attempt = 0; attempt < 50; ++attempt) {
         const std::size_t i = below(orbits.size());
         const Orbit& orbit = orbits[i];
-        Choice& choice = changed[i];
+        Choice& choice = changed.choices[i];
         const bool free = orbit.letter == 'x';
         const bool turnable =
             choice.type == BlockType::Directional || choice.type == BlockType::Special;
@@ -241,7 +255,7 @@ Assignment LevelMaker::mutate(const Assignment& assignment) {
 Board LevelMaker::build(const Assignment& assignment) const {
     Board board(mask.columns(), mask.rowCount());
     for (std::size_t i = 0; i < orbits.size(); ++i) {
-        const Choice& choice = assignment[i];
+        const Choice& choice = assignment.choices[i];
         for (const auto& [cell, e] : orbits[i].cells) {
             const float turn = static_cast<float>(choice.turn * e.determinant());
             if (choice.type == BlockType::Directional) {
@@ -313,7 +327,7 @@ double designPenalty(const Board& board, double normalShare) {
         }
     }
     const double share = blocks > 0 ? static_cast<double>(normals) / blocks : 0.0;
-    penalty += 4.0 * std::max(0.0, normalShare - 0.1 - share);
+    penalty += 20.0 * std::max(0.0, normalShare - 0.08 - share);
     return penalty;
 }
 
@@ -322,18 +336,11 @@ Evaluation LevelMaker::evaluate(const Assignment& assignment) {
     Evaluation evaluation;
     const Board board = build(assignment);
     const int normals = board.normalCount();
-    const int goal = goalFor(normals, plan.goalAdjustment);
+    const int goal = goalFor(normals, assignment.goalAdjustment);
     if (normals == 0 || goal < 1 || goal > normals) {
         return evaluation;
     }
     double penalty = designPenalty(board, normalShare);
-    for (const PaletteEntry& entry : plan.palette) {
-        const auto blocks = board.blocks();
-        if (entry.weight > 0 && std::none_of(blocks.begin(), blocks.end(),
-                                             [&](auto* b) { return b->type == entry.type; })) {
-            penalty += 1.0;
-        }
-    }
     const CompiledLevel level(board, goal);
     Solver solver(level);
     solver.setBudget(settings.stateBudget);
@@ -401,7 +408,7 @@ LevelPoint LevelMaker::positionOf(GridCell cell) const {
 std::optional<GeneratedLevel> LevelMaker::finish(const Assignment& assignment,
                                                  const Evaluation& evaluation) {
     const Board board = build(assignment);
-    const int goal = goalFor(board.normalCount(), plan.goalAdjustment);
+    const int goal = goalFor(board.normalCount(), assignment.goalAdjustment);
     const CompiledLevel level(board, goal);
     Solver solver(level);
     const int limit = evaluation.fewest + evaluation.slack;
@@ -424,7 +431,7 @@ std::optional<GeneratedLevel> LevelMaker::finish(const Assignment& assignment,
 
     LevelFile file;
     file.moves = limit + 1 + (plan.level <= 9 ? 1 : 0);
-    file.goalAdjustment = plan.goalAdjustment;
+    file.goalAdjustment = assignment.goalAdjustment;
 
     std::vector<GridCell> hints = plan.hints;
     if (hints.empty()) {

@@ -46,7 +46,7 @@ struct PaletteEntry {
 // joined by ',' ("o6,g2,s1"); slack: the tightest move limit minus the fewest moves,
 // one number or a range "1-3" from which the generator takes the best for the target;
 // target: log10 of the wanted odds of a random win. Keys: seed (a variant), goal (the
-// goal adjustment), start (a cell "c,r"), hints and stars (cells joined by ';'),
+// goal adjustment, or a range "-2..0" the generator picks from), start (a cell "c,r"), hints and stars (cells joined by ';'),
 // fewest (the fewest moves at least), new (a kind letter: its first level; the start
 // goes on a block of that kind).
 struct LevelPlan {
@@ -58,7 +58,8 @@ struct LevelPlan {
     int largestSlack = 0;
     double target = 0.0;
     int seed = 0;
-    int goalAdjustment = 0;
+    int goalAdjustment = 0; // the range of the goal adjustment, from this one
+    int largestGoalAdjustment = 0;
     int fewestAtLeast = 1;
     std::optional<GridCell> start;
     std::vector<GridCell> hints;
