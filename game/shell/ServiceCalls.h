@@ -10,11 +10,10 @@ class RenderTexture;
 class Scene;
 } // namespace vn
 
-// The shell's calls into the sound unit (GameData::audio), the input unit (rumble) and
-// the interface nodes (clouds), gathered in one place while those units are built
-// beside the shell. Each function
-// says what it does once its unit is in the build; until then it does nothing, and the
-// game runs silent and without rumble. Main thread.
+// The shell's calls into the sound unit (GameData::audio) and the interface nodes
+// (clouds), gathered in one place while those units are built beside the shell. Each
+// function says what it does once its unit is in the build; until then it does nothing,
+// and the game runs silent. Main thread.
 
 // Starts the audio thread, mutes the master group when the `mute` setting is on and
 // sets the music and sound volumes from the settings.
@@ -28,11 +27,6 @@ void releaseAudio(GameData* data);
 void setAudioCore(GameData* data, vn::Core* core);
 // The scene on which the audio object creates its parameter tweens, under its mutex.
 void setAudioScene(GameData* data, vn::Scene* scene);
-// Stops every rumble of the pad in use at once.
-void stopVibration(vn::Core* core);
-// Attaches the game's input handlers (keys, mouse, pads, focus, frame hooks) to the
-// core's events, with the core as their owner.
-void attachInputHandlers(vn::Core* core);
 
 // Two drifting cloud sprites under parent at z, drawn into target (null:
 // GameData::renderTarget3) at the given opacity, moved on by `advance` seconds so that

@@ -3,6 +3,7 @@
 #include "engine/vn.h"
 #include "game/shell/GameData.h"
 #include "game/shell/ServiceCalls.h"
+#include "game/shell/input/Vibration.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ GameData* gameDataOf(const vn::Node* node) {
 
 // The scene change itself, once the old scene is black.
 void switchScene(vn::Core* core, vn::Scene* to) {
-    stopVibration(core);
+    vibrate(core, &stopVibration, 0.0f);
     setAudioScene(static_cast<GameData*>(core->getUserData()), to);
     core->setScene(to);
 }
