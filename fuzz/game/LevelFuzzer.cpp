@@ -31,9 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         history.failures = static_cast<int>(size % 12);
         history.difficulty = static_cast<Difficulty>(size % 3);
         std::uint32_t next = static_cast<std::uint32_t>(size);
-        const LevelSetup setup = setUpLevel(file, history, [&next] {
-            return next = next * 1664525u + 1013904223u;
-        });
+        const LevelSetup setup =
+            setUpLevel(file, history, [&next] { return next = next * 1664525u + 1013904223u; });
         Attempt attempt(setup.board, setup.allowance.moves, setup.goal);
         if (setup.starCell) {
             attempt.setStar(*setup.starCell);

@@ -70,7 +70,9 @@ public:
     void setState(Handle block, int state) { block->setState(state, true, false, quick); }
     void setPreviousState(Handle block, int state) { block->previousState = state; }
     void markTransition(Handle block) { block->transitionPending = true; }
-    void beginPush(Handle block) { queueBlockSounds(block->type, block->pan(), quick ? 0.5f : 1.0f); }
+    void beginPush(Handle block) {
+        queueBlockSounds(block->type, block->pan(), quick ? 0.5f : 1.0f);
+    }
     void countPush(Handle block) { ++data.pushCounts[toIndex(block->type)]; }
 
 private:
@@ -100,8 +102,7 @@ Block::Block(Type type, LevelGrid* grid, vn::Node* parent)
 }
 
 bool Block::push(bool quick, bool animateSelf) {
-    if ((type == Type::Directional || type == Type::Square) && icon &&
-        icon->getTween(stateTag)) {
+    if ((type == Type::Directional || type == Type::Square) && icon && icon->getTween(stateTag)) {
         return false; // the last turn or effect is still showing
     }
     if (grid) {
@@ -164,15 +165,12 @@ void Block::animateArrow(int angle, bool undo) {
     }
     if (via != -1.0f) {
         vn::Sprite* arrow = icon;
-        icon->play(new vn::Group(true,
-                                 vn::tweens::Rotate::to(icon, via, 0.225f, vn::ease::sine),
-                                 call([arrow, angle] {
-                                     arrow->setRotation(static_cast<float>(angle));
-                                 })),
-                   stateTag);
+        icon->play(
+            new vn::Group(true, vn::tweens::Rotate::to(icon, via, 0.225f, vn::ease::sine),
+                          call([arrow, angle] { arrow->setRotation(static_cast<float>(angle)); })),
+            stateTag);
     } else {
-        icon->play(vn::tweens::Rotate::to(icon, static_cast<float>(angle), 0.225f,
-                                          vn::ease::sine),
+        icon->play(vn::tweens::Rotate::to(icon, static_cast<float>(angle), 0.225f, vn::ease::sine),
                    stateTag);
     }
 }
@@ -208,24 +206,23 @@ void Block::playTransition(bool skip) {
                stateTag);
 
     // A copy of the icon grows, fades and takes on the colour of the blast.
-    auto* flash = getScene()->create<vn::Sprite>(
-        std::string(iconFrame(type)), static_cast<vn::Node*>(this), 0);
+    auto* flash = getScene()->create<vn::Sprite>(std::string(iconFrame(type)),
+                                                 static_cast<vn::Node*>(this), 0);
     flash->setName("Icon");
     flash->setPosition(icon->getPosition());
     flash->setRenderTarget(gameData->renderTarget3.get());
     const bool bomb = type == Type::Explosive;
     const float grown = bomb ? 1.625f : 1.825f;
-    flash->play(new vn::Group(true,
-                              new vn::Group(false,
-                                            vn::tweens::Scale::to(flash, {grown, grown}, 0.375f,
-                                                                  vn::ease::cubic),
-                                            vn::tweens::Fade::to(flash, 0.0f, 0.325f,
-                                                                 vn::ease::cubic),
-                                            vn::tweens::Tint::to(flash,
-                                                                 bomb ? gameData->color : white,
-                                                                 0.325f, vn::ease::cubic)),
-                              vn::tweens::removeSelf(flash)),
-                stateTag);
+    flash->play(
+        new vn::Group(
+            true,
+            new vn::Group(false,
+                          vn::tweens::Scale::to(flash, {grown, grown}, 0.375f, vn::ease::cubic),
+                          vn::tweens::Fade::to(flash, 0.0f, 0.325f, vn::ease::cubic),
+                          vn::tweens::Tint::to(flash, bomb ? gameData->color : white, 0.325f,
+                                               vn::ease::cubic)),
+            vn::tweens::removeSelf(flash)),
+        stateTag);
 }
 
 void Block::setRotationDirection(float direction) {
@@ -353,10 +350,9 @@ void emitSideParticles(BlockHost* host, GameData* gameData, int side, vn::Vector
             at = {origin.x + along, origin.y + size + across};
             break;
         }
-        const vn::Color orb = vn::Color::merge(gameData->color, {255, 255, 255, 255},
-                                               0.75f * random(0.0f, 1.0f));
-        const float direction =
-            std::atan2(at.y - centre.y, at.x - centre.x) * 57.29578f; // degrees
+        const vn::Color orb =
+            vn::Color::merge(gameData->color, {255, 255, 255, 255}, 0.75f * random(0.0f, 1.0f));
+        const float direction = std::atan2(at.y - centre.y, at.x - centre.x) * 57.29578f; // degrees
         host->emitParticle(at, false, direction, orb, 0, false, 1.0f, true);
     }
 }

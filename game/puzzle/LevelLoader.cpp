@@ -11,8 +11,8 @@
 LevelFile readLevelFile(int level) {
     const auto [data, size] = vn::getAsset(fmt::format("Levels/{}", level));
     if (!data) {
-        throw LevelFileError(fmt::format("Level {}: the file \"Levels/{}\" is missing.", level,
-                                         level));
+        throw LevelFileError(
+            fmt::format("Level {}: the file \"Levels/{}\" is missing.", level, level));
     }
     const std::string text(static_cast<const char*>(data), size);
     std::free(data);
@@ -36,8 +36,8 @@ AttemptHistory attemptHistory(const GameData& data, int level) {
 LevelSetup prepareLevel(GameData& data, int level) {
     const LevelFile file = readLevelFile(level);
     std::mt19937& generator = vn::getGenerator();
-    const LevelSetup setup = setUpLevel(file, attemptHistory(data, level),
-                                        [&generator] { return generator(); });
+    const LevelSetup setup =
+        setUpLevel(file, attemptHistory(data, level), [&generator] { return generator(); });
     data.starPosition = vn::Vector2<float>(setup.starPosition.x, setup.starPosition.y);
     data.levelChoice = setup.levelChoice;
     return setup;

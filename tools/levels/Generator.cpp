@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iostream>
 #include <random>
 #include <stdexcept>
 
@@ -210,7 +211,7 @@ Assignment LevelMaker::randomAssignment() {
     for (const Orbit& orbit : orbits) {
         assignment.choices.push_back(randomChoice(orbit));
     }
-    assignment.goalAdjustment = plan.largestGoalAdjustment;
+    assignment.goalAdjustment = plan.goalAdjustment; // the easiest: cheap to search
     return assignment;
 }
 
@@ -274,6 +275,7 @@ Board LevelMaker::build(const Assignment& assignment) const {
 // block (a Special block on two), every Normal block must be reachable by some push,
 // and Normal blocks keep about their share of the palette. 0 for a good board.
 double designPenalty(const Board& board, double normalShare) {
+    constexpr double deadBlock = 5.0;
     double penalty = 0.0;
     const auto normalAt = [&](int column, int row) {
         const BoardBlock* block = board.at({column, row});
@@ -304,25 +306,25 @@ double designPenalty(const Board& board, double normalShare) {
                 const BoardBlock* other = board.at({c + step.column, r + step.row});
                 reached = reached || (other && other->type == BlockType::Square);
             }
-            penalty += reached ? 0.0 : 2.0;
+            penalty += reached ? 0.0 : deadBlock;
             break;
         }
         case BlockType::Ghost:
         case BlockType::Directional:
-            penalty += around >= 1 ? 0.0 : 2.0;
+            penalty += around >= 1 ? 0.0 : deadBlock;
             break;
         case BlockType::Square:
-            penalty += around + diagonal >= 2 ? 0.0 : 2.0;
+            penalty += around + diagonal >= 2 ? 0.0 : deadBlock;
             break;
         case BlockType::Special:
-            penalty += around >= 2 ? 0.0 : 2.0;
+            penalty += around >= 2 ? 0.0 : deadBlock;
             break;
         case BlockType::Explosive:
             penalty += around + normalAt(c, r - 2) + normalAt(c + 2, r) + normalAt(c, r + 2) +
                                    normalAt(c - 2, r) >=
                                1
                            ? 0.0
-                           : 2.0;
+                           : deadBlock;
             break;
         }
     }
@@ -341,7 +343,13 @@ Evaluation LevelMaker::evaluate(const Assignment& assignment) {
         return evaluation;
     }
     double penalty = designPenalty(board, normalShare);
-    const CompiledLevel level(board, goal);
+    std::optional<CompiledLevel> compiled;
+    try {
+        compiled.emplace(board, goal);
+    } catch (const std::invalid_argument&) {
+        return evaluation; // more Normal or Directional blocks than a search can hold
+    }
+    const CompiledLevel& level = *compiled;
     Solver solver(level);
     solver.setBudget(settings.stateBudget);
     try {
@@ -523,9 +531,15 @@ std::optional<GeneratedLevel> LevelMaker::finish(const Assignment& assignment,
         generated.certificate =
             proveLevel(plan.level, generated.text, &statistics, 4 * settings.stateBudget);
         work += statistics.searchedStates + statistics.oddsStates;
-    } catch (const ProofError&) {
+    } catch (const ProofError& error) {
+        if (settings.verbose) {
+            std::cerr << error.what() << '\n';
+        }
         return std::nullopt; // the collectable, most likely: search on
     } catch (const SearchBudgetExceeded&) {
+        if (settings.verbose) {
+            std::cerr << fmt::format("level {}: a proof past its budget\n", plan.level);
+        }
         work += 4 * settings.stateBudget;
         return std::nullopt; // a proof too costly to check again and again
     }

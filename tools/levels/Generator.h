@@ -9,14 +9,15 @@
 namespace levels {
 
 struct GeneratorSettings {
-    int largestFewest = 10;              // boards needing more moves are dropped
+    int largestFewest = 10;            // boards needing more moves are dropped
     std::size_t stateBudget = 400'000; // per board; a board that needs more is dropped
     // States searched for all the boards of one level: the search ends there. Counting
     // work instead of time keeps a level the same on every machine.
-    std::size_t levelBudget = 20'000'000;
+    std::size_t levelBudget = 50'000'000;
     double band = 0.25; // |log10 odds - target| that ends the search
     int restarts = 12;
-    int steps = 60; // mutations tried per restart
+    int steps = 60;       // mutations tried per restart
+    bool verbose = false; // why finished boards were dropped, on standard error
 };
 
 struct GeneratedLevel {

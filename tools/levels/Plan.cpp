@@ -162,11 +162,12 @@ std::map<int, LevelPlan> parsePlan(std::string_view text) {
             } else if (key == "goal") {
                 const std::size_t dots = value.find("..");
                 plan.goalAdjustment = toInt(value.substr(0, dots), number);
-                plan.largestGoalAdjustment =
-                    dots == std::string::npos ? plan.goalAdjustment : toInt(value.substr(dots + 2), number);
+                plan.largestGoalAdjustment = dots == std::string::npos
+                                                 ? plan.goalAdjustment
+                                                 : toInt(value.substr(dots + 2), number);
                 if (plan.largestGoalAdjustment < plan.goalAdjustment) {
-                    throw std::runtime_error(fmt::format("plan line {}: a bad goal range \"{}\"",
-                                                         number, value));
+                    throw std::runtime_error(
+                        fmt::format("plan line {}: a bad goal range \"{}\"", number, value));
                 }
             } else if (key == "fewest") {
                 plan.fewestAtLeast = toInt(value, number);

@@ -46,9 +46,9 @@ struct PaletteEntry {
 // joined by ',' ("o6,g2,s1"); slack: the tightest move limit minus the fewest moves,
 // one number or a range "1-3" from which the generator takes the best for the target;
 // target: log10 of the wanted odds of a random win. Keys: seed (a variant), goal (the
-// goal adjustment, or a range "-2..0" the generator picks from), start (a cell "c,r"), hints and stars (cells joined by ';'),
-// fewest (the fewest moves at least), new (a kind letter: its first level; the start
-// goes on a block of that kind).
+// goal adjustment, or a range "-2..0" the generator picks from), start (a cell "c,r"), hints and
+// stars (cells joined by ';'), fewest (the fewest moves at least), new (a kind letter: its first
+// level; the start goes on a block of that kind).
 struct LevelPlan {
     int level = 0;
     std::string mask;

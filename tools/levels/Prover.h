@@ -26,7 +26,6 @@ struct ProofStatistics {
 // LevelFileError for a file that does not parse, or SearchBudgetExceeded once the
 // searches pass `budget` states (0: no limit).
 [[nodiscard]] Certificate proveLevel(int level, std::string_view levelText,
-                                     ProofStatistics* statistics = nullptr,
-                                     std::size_t budget = 0);
+                                     ProofStatistics* statistics = nullptr, std::size_t budget = 0);
 
 } // namespace levels

@@ -86,13 +86,16 @@ int runAll(const std::vector<int>& levelNumbers, int jobs, const std::function<v
 struct Arguments {
     std::vector<std::string> words;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    bool verbose = false; // generate: why boards were dropped
 };
 
 Arguments parseArguments(int argc, char** argv) {
     Arguments arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word == "--jobs" && i + 1 < argc) {
+        if (word == "--verbose") {
+            arguments.verbose = true;
+        } else if (word == "--jobs" && i + 1 < argc) {
             arguments.jobs = std::stoi(argv[++i]);
         } else {
             arguments.words.push_back(word);
@@ -194,7 +197,9 @@ int generate(const Arguments& arguments) {
         if (mask == masks.end()) {
             throw std::runtime_error(fmt::format("no mask \"{}\"", plan.mask));
         }
-        const GeneratedLevel made = generateLevel(plan, mask->second);
+        GeneratorSettings settings;
+        settings.verbose = arguments.verbose;
+        const GeneratedLevel made = generateLevel(plan, mask->second, settings);
         writeText(levelPath(folder, level), made.text);
         writeText(proofPath(folder, level), formatCertificate(made.certificate));
         const std::lock_guard lock(output);

@@ -33,7 +33,8 @@ protected:
 
 TEST_F(LevelLoaderTest, TheArchiveHoldsTheCommittedLevels) {
     for (int level = 1; level <= 100; ++level) {
-        const std::optional<std::string> text = content::test::entry("Levels/" + std::to_string(level));
+        const std::optional<std::string> text =
+            content::test::entry("Levels/" + std::to_string(level));
         ASSERT_TRUE(text) << "level " << level;
         EXPECT_EQ(*text, readText(levelsFolder / std::to_string(level))) << "level " << level;
     }
@@ -59,16 +60,15 @@ TEST_F(LevelLoaderTest, EveryAttemptFromTheArchiveCanBeWonAsOffered) {
         const levels::Certificate proof =
             levels::parseCertificate(readText(levelsFolder / "proofs" / std::to_string(level)));
         const LevelFile file = readLevelFile(level);
-        for (const Difficulty difficulty : {Difficulty::Casual, Difficulty::Normal,
-                                            Difficulty::Expert}) {
+        for (const Difficulty difficulty :
+             {Difficulty::Casual, Difficulty::Normal, Difficulty::Expert}) {
             for (const bool solved : {false, true}) {
                 vn::getGenerator().seed(static_cast<unsigned>(level));
                 *data = {};
                 for (int failures = 0; failures <= 11; ++failures) {
-                    SCOPED_TRACE(testing::Message()
-                                 << "level " << level << ", difficulty "
-                                 << static_cast<int>(difficulty) << ", failures " << failures
-                                 << (solved ? ", solved" : ""));
+                    SCOPED_TRACE(testing::Message() << "level " << level << ", difficulty "
+                                                    << static_cast<int>(difficulty) << ", failures "
+                                                    << failures << (solved ? ", solved" : ""));
                     data->config.difficulty = static_cast<int>(difficulty);
                     data->failures = failures;
                     data->stats.levels[level - 1] = solved ? 3 : 2;
@@ -82,14 +82,14 @@ TEST_F(LevelLoaderTest, EveryAttemptFromTheArchiveCanBeWonAsOffered) {
                     EXPECT_EQ(setup.allowance.extraMoves > 0,
                               !solved && failures >= threshold && difficulty != Difficulty::Expert);
 
-                    const bool starExpected = failures < threshold || solved ||
-                                              difficulty == Difficulty::Expert;
+                    const bool starExpected =
+                        failures < threshold || solved || difficulty == Difficulty::Expert;
                     EXPECT_EQ(setup.starShown, starExpected);
                     if (starExpected) {
                         ASSERT_TRUE(setup.starCell);
-                        const auto line =
-                            std::find_if(proof.stars.begin(), proof.stars.end(),
-                                         [&](const auto& l) { return l.subject == *setup.starCell; });
+                        const auto line = std::find_if(
+                            proof.stars.begin(), proof.stars.end(),
+                            [&](const auto& l) { return l.subject == *setup.starCell; });
                         ASSERT_NE(line, proof.stars.end()) << "the star is a candidate";
                         Attempt attempt(setup.board, setup.allowance.moves, setup.goal);
                         attempt.setStar(*setup.starCell);
@@ -107,9 +107,9 @@ TEST_F(LevelLoaderTest, EveryAttemptFromTheArchiveCanBeWonAsOffered) {
                     EXPECT_EQ(setup.hint.has_value(),
                               !solved && failures >= threshold && difficulty != Difficulty::Expert);
                     if (setup.hint) {
-                        const auto line =
-                            std::find_if(proof.hints.begin(), proof.hints.end(),
-                                         [&](const auto& l) { return l.subject == *setup.hintCell; });
+                        const auto line = std::find_if(
+                            proof.hints.begin(), proof.hints.end(),
+                            [&](const auto& l) { return l.subject == *setup.hintCell; });
                         ASSERT_NE(line, proof.hints.end()) << "the hint is a candidate";
                         Attempt attempt(setup.board, setup.allowance.moves, setup.goal);
                         for (const GridCell& cell : line->moves) {

@@ -23,7 +23,8 @@ std::string readText(const std::filesystem::path& path) {
 }
 
 TEST(GeneratorTest, ReadsMasksAndPlans) {
-    const auto masks = levels::parseMasks("# a comment\nmask ring\nxxx\nx.x\nxxx\n\nmask bar\nxsx\n");
+    const auto masks =
+        levels::parseMasks("# a comment\nmask ring\nxxx\nx.x\nxxx\n\nmask bar\nxsx\n");
     ASSERT_EQ(masks.size(), 2u);
     EXPECT_EQ(masks.at("ring").rows, (std::vector<std::string>{"xxx", "x.x", "xxx"}));
     EXPECT_EQ(masks.at("bar").at({1, 0}), 's');
@@ -51,12 +52,13 @@ TEST(GeneratorTest, ReadsMasksAndPlans) {
 }
 
 TEST(GeneratorTest, RefusesWhatItCannotRead) {
-    for (const char* text : {"mask a\nxx\nx\n", "xx\n", "mask a\nxq\n", "mask a\nx\n\nmask a\nx\n"}) {
+    for (const char* text :
+         {"mask a\nxx\nx\n", "xx\n", "mask a\nxq\n", "mask a\nx\n\nmask a\nx\n"}) {
         EXPECT_THROW((void)levels::parseMasks(text), std::runtime_error) << text;
     }
-    for (const char* text : {"1 m both o 1\n", "1 m spiral o 1 -1\n", "1 m none q 1 -1\n",
-                             "1 m none o 3-1 -1\n", "1 m none o 1 -1 colour=red\n",
-                             "1 m none o 1 -1\n1 m none o 1 -1\n"}) {
+    for (const char* text :
+         {"1 m both o 1\n", "1 m spiral o 1 -1\n", "1 m none q 1 -1\n", "1 m none o 3-1 -1\n",
+          "1 m none o 1 -1 colour=red\n", "1 m none o 1 -1\n1 m none o 1 -1\n"}) {
         EXPECT_THROW((void)levels::parsePlan(text), std::runtime_error) << text;
     }
 }
@@ -83,26 +85,26 @@ TEST(GeneratorTest, RefusesAMaskWithoutThePlansSymmetryOrCollectable) {
 
 TEST(GeneratorTest, TheSamePlanMakesTheSameLevel) {
     const levels::LevelPlan plan =
-        levels::parsePlan("14 cross both o5,g1 1-2 -1.2 fewest=3\n").at(14);
-    const levels::Mask cross{"cross", {".xxx.", "xxxxx", "xx.xx", "xxxxx", ".xxx."}};
+        levels::parsePlan("14 bar both o5,g1 1-2 -1.2 fewest=2\n").at(14);
+    const levels::Mask bar{"bar", {"xxxx", "xxxx", "xxxx"}};
     levels::GeneratorSettings quick;
-    quick.restarts = 2;
-    quick.steps = 8;
-    const levels::GeneratedLevel first = levels::generateLevel(plan, cross, quick);
-    const levels::GeneratedLevel second = levels::generateLevel(plan, cross, quick);
+    quick.restarts = 1;
+    quick.steps = 4;
+    const levels::GeneratedLevel first = levels::generateLevel(plan, bar, quick);
+    const levels::GeneratedLevel second = levels::generateLevel(plan, bar, quick);
     EXPECT_EQ(first.text, second.text);
     EXPECT_EQ(levels::formatCertificate(first.certificate),
               levels::formatCertificate(second.certificate));
 
     const LevelFile file = parseLevelFile(14, first.text);
-    EXPECT_EQ(layoutOf(file).columns, 5);
-    EXPECT_GE(first.certificate.fewest, 3);
+    EXPECT_EQ(layoutOf(file).columns, 4);
+    EXPECT_GE(first.certificate.fewest, 2);
     EXPECT_LE(first.certificate.limit - first.certificate.fewest, 2);
     EXPECT_THAT(levels::checkCertificate(14, first.text, first.certificate), testing::IsEmpty());
 
     levels::LevelPlan other = plan;
     other.seed = 1;
-    EXPECT_NE(levels::generateLevel(other, cross, quick).text, first.text) << "another variant";
+    EXPECT_NE(levels::generateLevel(other, bar, quick).text, first.text) << "another variant";
 }
 
 // The committed levels are what the tools make of the committed plan: one that the

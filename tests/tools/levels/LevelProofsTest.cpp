@@ -40,8 +40,8 @@ const std::map<int, ShippedLevel>& shippedLevels() {
             ShippedLevel& shipped = read[level];
             shipped.text = readText(levelsFolder / std::to_string(level));
             shipped.file = parseLevelFile(level, shipped.text);
-            shipped.certificate = levels::parseCertificate(
-                readText(levelsFolder / "proofs" / std::to_string(level)));
+            shipped.certificate =
+                levels::parseCertificate(readText(levelsFolder / "proofs" / std::to_string(level)));
         }
         return read;
     }();
@@ -91,8 +91,8 @@ TEST(LevelProofsTest, ChapterEndsLeaveOneMoveOfSlack) {
 
 TEST(LevelProofsTest, EachKindArrivesOnItsTutorialLevelAtTheStart) {
     const std::map<BlockType, int> firstLevels = {
-        {BlockType::Ghost, 1},        {BlockType::Square, 11},   {BlockType::Directional, 31},
-        {BlockType::Explosive, 41},   {BlockType::Special, 71},
+        {BlockType::Ghost, 1},      {BlockType::Square, 11},  {BlockType::Directional, 31},
+        {BlockType::Explosive, 41}, {BlockType::Special, 71},
     };
     for (const auto& [level, shipped] : shippedLevels()) {
         for (const LevelBlock& block : shipped.file.blocks) {
@@ -105,8 +105,9 @@ TEST(LevelProofsTest, EachKindArrivesOnItsTutorialLevelAtTheStart) {
     }
     for (const auto& [type, level] : firstLevels) {
         const LevelFile& file = shippedLevels().at(level).file;
-        const auto start = std::find_if(file.blocks.begin(), file.blocks.end(),
-                                        [&](const LevelBlock& b) { return b.position == file.start; });
+        const auto start =
+            std::find_if(file.blocks.begin(), file.blocks.end(),
+                         [&](const LevelBlock& b) { return b.position == file.start; });
         ASSERT_NE(start, file.blocks.end());
         if (level > 1) {
             EXPECT_EQ(start->type, type) << "level " << level << " starts on its new kind";
@@ -145,10 +146,10 @@ TEST(LevelProofsTest, LevelTwoHoldsTheSecondTutorialsBoardInItsCorner) {
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const BoardBlock* block = board.at({column, row});
-            const char found = !block                                 ? '.'
-                               : block->type == BlockType::Ghost      ? 'g'
-                               : block->type == BlockType::Normal     ? 'o'
-                                                                      : '?';
+            const char found = !block                             ? '.'
+                               : block->type == BlockType::Ghost  ? 'g'
+                               : block->type == BlockType::Normal ? 'o'
+                                                                  : '?';
             EXPECT_EQ(found, corner[row][column]) << "(" << column << ", " << row << ")";
         }
     }
