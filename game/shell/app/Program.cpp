@@ -3,7 +3,6 @@
 #include "engine/vn.h"
 #include "game/shell/GameData.h"
 #include "game/shell/Resolutions.h"
-#include "game/shell/ServiceCalls.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/Vibration.h"
 #include "game/shell/transitions/SaveIcon.h"
@@ -52,7 +51,15 @@ void startUp(GameData& data) {
     vn::startLogging(gameName, "Glimmerfall Prologue");
     vn::log<vn::LogLevel::Info>(gameName, "Version {}{}", "1.1.0", " (Demo)");
     data.config.load();
-    startAudio(&data);
+    data.audio.startThread();
+    if (data.audio.available) {
+        platform::studio::ChannelGroup* master = nullptr;
+        data.audio.system->getMasterChannelGroup(&master);
+        if (master != nullptr) {
+            master->setMute(data.config.mute);
+        }
+    }
+    data.audio.setVolumes(data.config.music, data.config.sound);
     data.returnTo = "Start";
     data.texts.load(&data, data.config.language);
     data.stats.showSaveIcon = showSaveIcon;
@@ -92,7 +99,7 @@ vn::Scene* preparePass(vn::Core* core, GameData& data, const ProgramSetup& setup
     initializeResolutions(&data);
     if (!state.audioLoaded) {
         state.audioLoaded = true;
-        loadAudio(&data);
+        data.audio.load();
     }
 
     core->setCursorVisible(false);
@@ -107,7 +114,7 @@ void endPass(vn::Core* core, GameData& data) {
     deleteRenderTargets(data);
     vibrate(core, &stopVibration, 0.0f);
     core->destroyWindow();
-    setAudioCore(&data, nullptr);
+    data.audio.setCore(nullptr);
     data.stats.core = nullptr;
 }
 
@@ -123,7 +130,7 @@ void runPasses(GameData& data, const ProgramSetup& setup) {
         auto core = std::make_unique<vn::Core>();
         core->setUserData(&data);
         vn::setCore(core.get());
-        setAudioCore(&data, core.get());
+        data.audio.setCore(core.get());
         data.stats.core = core.get();
 
         openWindow(core.get(), data);
@@ -136,7 +143,7 @@ void runPasses(GameData& data, const ProgramSetup& setup) {
 
 void shutDown(GameData& data) {
     data.stats.save(false);
-    releaseAudio(&data);
+    data.audio.release();
     vn::deinitialize();
     vn::stopLogging();
 }
