@@ -135,7 +135,7 @@ function(glimmerfall_pack_archive)
     get_property(targets GLOBAL PROPERTY GLIMMERFALL_ARCHIVE_TARGETS)
     list(SORT lines)
     list(JOIN lines "\n" manifestText)
-    set(manifest "${PROJECT_BINARY_DIR}/content/Archive.manifest")
+    set(manifest "${GLIMMERFALL_GENERATED_DIR}/content/Archive.manifest")
     file(GENERATE OUTPUT "${manifest}" CONTENT "${manifestText}\n")
 
     set(crcSource "${GLIMMERFALL_GENERATED_DIR}/content/ArchiveCrc32.cpp")

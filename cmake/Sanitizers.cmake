@@ -5,3 +5,9 @@ if(GLIMMERFALL_SANITIZE)
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# The thread sanitizer build (its own preset) runs the tests that start threads.
+if(GLIMMERFALL_THREAD_SANITIZE)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()

@@ -1,10 +1,12 @@
-# vn_add_test(Name SOURCES file... [LIBRARIES lib...] [DISPLAY] [SERIAL])
+# vn_add_test(Name SOURCES file... [LIBRARIES lib...] [DISPLAY] [SERIAL] [THREADS])
 #
 # One GoogleTest program per tested unit. Every test case becomes its own CTest
 # test. DISPLAY marks programs that open a window: they carry the label
 # "display" and need an X server (scripts/test runs CTest under xvfb-run).
 # SERIAL runs the program's tests alone, for tests of state that the X server
-# holds once for all windows (the keyboard focus).
+# holds once for all windows (the keyboard focus). THREADS marks programs whose code
+# under test starts threads: they also carry the label "threads", and the tsan preset
+# builds (target thread-tests) and runs just those under ThreadSanitizer.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -12,16 +14,21 @@ set(VN_TEST_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=1"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp"
     "VN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 
 function(vn_add_test name)
-    cmake_parse_arguments(ARG "DISPLAY;SERIAL" "" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;SERIAL;THREADS" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} vn_test_support GTest::gtest
                                           GTest::gmock vn_warnings)
     set(labels unit)
     if(ARG_DISPLAY)
         set(labels display)
+    endif()
+    if(ARG_THREADS)
+        list(APPEND labels threads)
+        set_property(GLOBAL APPEND PROPERTY VN_THREAD_TESTS ${name})
     endif()
     set(serial FALSE)
     if(ARG_SERIAL)

@@ -2,7 +2,7 @@
 
 #include "engine/animation/Easing.h"
 #include "engine/animation/TweenBase.h"
-#include "engine/animation/TweenValue.h"
+#include "engine/animation/detail/TweenValue.h"
 
 #include <functional>
 #include <utility>

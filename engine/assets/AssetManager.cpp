@@ -1,8 +1,8 @@
 #include "engine/assets/AssetManager.h"
 
 #include "engine/assets/Frame.h"
-#include "engine/assets/SpriteSheet.h"
 #include "engine/assets/Texture.h"
+#include "engine/assets/detail/SpriteSheet.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 

@@ -1,9 +1,9 @@
 #include "engine/assets/Font.h"
 
-#include "engine/assets/AtlasPen.h"
 #include "engine/assets/Crypt.h"
-#include "engine/assets/FontPage.h"
-#include "engine/assets/FreeType.h"
+#include "engine/assets/detail/AtlasPen.h"
+#include "engine/assets/detail/FontPage.h"
+#include "engine/assets/detail/FreeType.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 

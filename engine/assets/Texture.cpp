@@ -1,87 +1,17 @@
 #include "engine/assets/Texture.h"
 
-#include "engine/assets/Image.h"
+#include "engine/assets/detail/Image.h"
+#include "engine/assets/detail/TextureFormats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/render/Renderer.h"
+#include "platform/gpu/Gpu.h"
 
 namespace vn {
 
 namespace {
 
-Texture::Format storedFormat(detail::ImageFormat format) {
-    switch (format) {
-    case detail::ImageFormat::A8:
-    case detail::ImageFormat::R8:
-        return Texture::Format::A8;
-    case detail::ImageFormat::R16:
-        return Texture::Format::R16;
-    case detail::ImageFormat::RG8:
-        return Texture::Format::RG8;
-    case detail::ImageFormat::RG16:
-        return Texture::Format::RG16;
-    case detail::ImageFormat::RGBA16:
-        return Texture::Format::RGBA16;
-    case detail::ImageFormat::RGBA8:
-        break;
-    }
-    return Texture::Format::RGBA8;
-}
-
 namespace gpu = platform::gpu;
-
-gpu::TextureFormat gpuFormat(detail::ImageFormat format) {
-    switch (format) {
-    case detail::ImageFormat::A8:
-        return gpu::TextureFormat::A8;
-    case detail::ImageFormat::R8:
-        return gpu::TextureFormat::R8;
-    case detail::ImageFormat::RG8:
-        return gpu::TextureFormat::RG8;
-    case detail::ImageFormat::R16:
-        return gpu::TextureFormat::R16;
-    case detail::ImageFormat::RG16:
-        return gpu::TextureFormat::RG16;
-    case detail::ImageFormat::RGBA16:
-        return gpu::TextureFormat::RGBA16;
-    case detail::ImageFormat::RGBA8:
-        break;
-    }
-    return gpu::TextureFormat::RGBA8;
-}
-
-gpu::TextureFormat gpuFormat(Texture::Format format) {
-    switch (format) {
-    case Texture::Format::A8:
-    case Texture::Format::R8:
-        return gpu::TextureFormat::R8;
-    case Texture::Format::RG8:
-        return gpu::TextureFormat::RG8;
-    case Texture::Format::RG16:
-        return gpu::TextureFormat::RG16;
-    case Texture::Format::R16:
-        return gpu::TextureFormat::R16;
-    case Texture::Format::RGBA16:
-        return gpu::TextureFormat::RGBA16;
-    case Texture::Format::RGBA8:
-        break;
-    }
-    return gpu::TextureFormat::RGBA8;
-}
-
-// Bytes a pixel of a dynamic texture's CPU copy.
-std::size_t dynamicPixelBytes(Texture::Format format) {
-    switch (format) {
-    case Texture::Format::A8:
-        return 1;
-    case Texture::Format::RG8:
-        return 2;
-    case Texture::Format::RGBA16:
-        return 8;
-    default:
-        return 4;
-    }
-}
 
 std::uint64_t samplerFlags(bool linear) {
     return linear ? gpu::SamplerClamp : gpu::SamplerClamp | gpu::SamplerPoint;
@@ -130,7 +60,7 @@ void Texture::decode(const std::string& name, const void* data, std::size_t data
     }
     image = std::make_unique<detail::Image>(std::move(decoded.image));
     size = {image->width, image->height};
-    format = storedFormat(image->format);
+    format = detail::storedFormat(image->format);
     linear = newLinear;
     if (!newDeferred) {
         generateTexture(linear);
@@ -147,8 +77,8 @@ void Texture::generateTexture(bool newLinear) {
     }
     const std::vector<std::uint8_t>& data = image->pixels;
     handle = gpu::createTexture2D(static_cast<std::uint16_t>(image->width),
-                                  static_cast<std::uint16_t>(image->height),
-                                  gpuFormat(image->format), samplerFlags(newLinear),
+                                  static_cast<std::uint16_t>(image->height), image->format,
+                                  samplerFlags(newLinear),
                                   gpu::copy(data.data(), static_cast<std::uint32_t>(data.size())));
     pixels.clear();
     pixels.shrink_to_fit();
@@ -183,11 +113,11 @@ void Texture::create(Vector2<int> newSize, Format newFormat) {
     deferred = false;
     linear = true;
     pixels.assign(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) *
-                      dynamicPixelBytes(format),
+                      gpu::bytesPerPixel(detail::gpuFormat(format)),
                   0);
     handle =
         gpu::createTexture2D(static_cast<std::uint16_t>(size.x), static_cast<std::uint16_t>(size.y),
-                             gpuFormat(format), gpu::SamplerClamp);
+                             detail::gpuFormat(format), gpu::SamplerClamp);
     update();
 }
 

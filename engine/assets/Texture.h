@@ -2,7 +2,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Vector.h"
-#include "platform/gpu/Gpu.h"
+#include "platform/gpu/Handle.h"
 
 #include <cstdint>
 #include <memory>
@@ -66,8 +66,9 @@ public:
     // with the flags it was created with. Main thread.
     void bind(Renderer* renderer, int stage);
 
-    // An empty dynamic texture of size pixels with a zeroed CPU copy (getData) of 1 byte
-    // a pixel for A8, 2 for RG8, 8 for RGBA16 and 4 for every other format; linear,
+    // An empty dynamic texture of size pixels with a zeroed CPU copy (getData) of the
+    // format's pixel size (1 byte for A8 and R8, 2 for RG8 and R16, 4 for RG16 and RGBA8,
+    // 8 for RGBA16); linear,
     // clamped, uploaded once. A texture created before is replaced. Sides outside
     // 1..16384 are refused (logged) and leave the texture empty.
     void create(Vector2<int> size, Format format);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/AssetManagerHooks.h"
 #include "engine/core/Pool.h"
-#include "engine/core/RendererHooks.h"
-#include "engine/core/TweenerHooks.h"
 #include "engine/core/Vector.h"
+#include "engine/core/detail/AssetManagerHooks.h"
+#include "engine/core/detail/RendererHooks.h"
+#include "engine/core/detail/TweenerHooks.h"
 
 #include <forward_list>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "engine/core/Timer.h"
 
-#include "engine/core/Clock.h"
+#include "engine/core/detail/Clock.h"
 
 namespace vn {
 

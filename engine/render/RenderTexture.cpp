@@ -1,9 +1,10 @@
 #include "engine/render/RenderTexture.h"
 
+#include "engine/assets/detail/TextureFormats.h"
 #include "engine/core/Core.h"
 #include "engine/core/Log.h"
-#include "engine/render/ProjectionMatrices.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/detail/ProjectionMatrices.h"
 #include "platform/gpu/Gpu.h"
 
 namespace vn {
@@ -13,23 +14,10 @@ namespace gpu = platform::gpu;
 namespace detail {
 
 gpu::TextureFormat renderTextureFormat(Texture::Format format, bool canRenderA8) {
-    switch (format) {
-    case Texture::Format::A8:
-        return canRenderA8 ? gpu::TextureFormat::A8 : gpu::TextureFormat::RGBA8;
-    case Texture::Format::RG8:
-        return gpu::TextureFormat::RG8;
-    case Texture::Format::RG16:
-        return gpu::TextureFormat::RG16;
-    case Texture::Format::R8:
-        return gpu::TextureFormat::R8;
-    case Texture::Format::R16:
-        return gpu::TextureFormat::R16;
-    case Texture::Format::RGBA16:
-        return gpu::TextureFormat::RGBA16;
-    case Texture::Format::RGBA8:
-        break;
+    if (format == Texture::Format::A8 && !canRenderA8) {
+        return gpu::TextureFormat::RGBA8;
     }
-    return gpu::TextureFormat::RGBA8;
+    return gpuFormat(format);
 }
 
 std::uint64_t renderTextureFlags(gpu::TextureFormat format, bool sRGB) {

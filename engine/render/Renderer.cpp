@@ -5,7 +5,7 @@
 #include "engine/core/Platform.h"
 #include "engine/render/BlendMode.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/SystemReport.h"
+#include "engine/render/detail/SystemReport.h"
 #include "platform/gpu/Gpu.h"
 
 #include <GLFW/glfw3.h>

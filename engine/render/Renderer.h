@@ -4,10 +4,10 @@
 #include "engine/core/Rect.h"
 #include "engine/core/Vector.h"
 #include "engine/render/Projection.h"
-#include "engine/render/ProjectionMatrices.h"
-#include "engine/render/RendererCallback.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Vertex.h"
+#include "engine/render/detail/ProjectionMatrices.h"
+#include "engine/render/detail/RendererCallback.h"
 #include "platform/gpu/Types.h"
 #include "platform/gpu/VertexLayout.h"
 

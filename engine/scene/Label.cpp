@@ -6,7 +6,7 @@
 #include "engine/core/Core.h"
 #include "engine/render/BlendMode.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/QuadGeometry.h"
+#include "engine/scene/detail/QuadGeometry.h"
 
 #include <algorithm>
 #include <array>
@@ -17,14 +17,6 @@
 namespace vn {
 
 namespace {
-
-Renderer* rendererOf(Core* core) {
-    return core != nullptr ? core->getRenderer() : nullptr;
-}
-
-Core* coreOf(Node* parent) {
-    return parent != nullptr ? parent->getCore() : nullptr;
-}
 
 // The label's box, from the corners of the quads that the rule picks: the left edge from
 // the first character of each line, the right edge from the last, the top from the first
@@ -114,16 +106,12 @@ Label::Label(const std::string& text, Font* shownFont, unsigned size, Core* core
 Label::Label(const std::string& text, const std::string& fontName, unsigned size, Node* parent,
              int z)
     : Label(text, fontName, size, coreOf(parent)) {
-    if (parent != nullptr) {
-        parent->attach(this, z, true);
-    }
+    attachTo(parent, z);
 }
 
 Label::Label(const std::string& text, Font* shownFont, unsigned size, Node* parent, int z)
     : Label(text, shownFont, size, coreOf(parent)) {
-    if (parent != nullptr) {
-        parent->attach(this, z, true);
-    }
+    attachTo(parent, z);
 }
 
 Label::~Label() {
@@ -287,7 +275,7 @@ void Label::updateCombinedOpacity(float parentOpacity) {
             vertices[i].color = premultiplied(segment.color);
         }
     }
-    markBuffersDirty();
+    markBuffersDirty(request);
 }
 
 void Label::updateVertices(bool force) {
@@ -352,24 +340,12 @@ void Label::updateVertices(bool force) {
     if (boundingBoxEnabled) {
         boundingBox = box.box();
     }
-    markBuffersDirty();
+    markBuffersDirty(request);
     verticesUpToDate = true;
 }
 
 void Label::visit(Renderer* renderer) {
-    if (!rendered) {
-        return;
-    }
-    std::size_t next = 0;
-    for (; next < children.size() && children[next]->getZOrder() < 0; ++next) {
-        children[next]->visit(renderer);
-    }
-    if (!keepBuffers && renderer != nullptr && request.count != 0) {
-        renderer->pushRequest(request);
-    }
-    for (; next < children.size(); ++next) {
-        children[next]->visit(renderer);
-    }
+    visitDrawable(renderer, request, true);
 }
 
 void Label::setIgnoreSpecialCharacterSpacing(bool ignore) {
@@ -395,7 +371,7 @@ void Label::setSegmentColor(Color segmentColor, unsigned first, unsigned end) {
     for (std::size_t i = start; i < stop; ++i) {
         vertices[i].color = shade;
     }
-    markBuffersDirty();
+    markBuffersDirty(request);
 }
 
 float Label::getBaselineAdjustment() const {
@@ -411,15 +387,6 @@ void Label::rebuild() {
 void Label::refill() {
     if (getCore() != nullptr) {
         getCore()->refillRequests();
-    }
-}
-
-void Label::markBuffersDirty() {
-    if (parent == nullptr || !rendered || keepBuffers) {
-        return;
-    }
-    if (Renderer* renderer = rendererOf(getCore())) {
-        renderer->updateRequest(request);
     }
 }
 
@@ -443,7 +410,7 @@ void Label::recolor() {
             vertices[i].color = shadowColor;
         }
     }
-    markBuffersDirty();
+    markBuffersDirty(request);
 }
 
 void Label::paint(std::size_t start, std::size_t end, Color shade) {

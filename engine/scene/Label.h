@@ -6,7 +6,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Vertex.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/TextLayout.h"
+#include "engine/scene/detail/TextLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -130,7 +130,6 @@ private:
     void rebuild();
     void refill();
     // The vertices changed: the renderer copies them again when this label is drawn.
-    void markBuffersDirty();
     // Text and shadow quads in their colours (segments are not touched).
     void recolor();
     // Vertices [start, end) in the premultiplied form of color.

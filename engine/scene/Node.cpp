@@ -2,7 +2,9 @@
 
 #include "engine/core/Core.h"
 #include "engine/core/Hash.h"
-#include "engine/core/TweenerHooks.h"
+#include "engine/core/detail/TweenerHooks.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Request.h"
 #include "engine/scene/Owner.h"
 #include "engine/scene/Scene.h"
 
@@ -500,6 +502,49 @@ void Node::visit(Renderer* renderer) {
     }
     for (Node* child : children) {
         child->visit(renderer);
+    }
+}
+
+Renderer* Node::rendererOf(Core* core) {
+    return core != nullptr ? core->getRenderer() : nullptr;
+}
+
+Core* Node::coreOf(Node* parent) {
+    return parent != nullptr ? parent->getCore() : nullptr;
+}
+
+void Node::attachTo(Node* parent, int z) {
+    if (parent != nullptr) {
+        parent->attach(this, z, true);
+    }
+}
+
+void Node::markBuffersDirty(requests::Triangle& request) {
+    if (parent == nullptr || !rendered || keepBuffers) {
+        return;
+    }
+    touchRequest(request);
+}
+
+void Node::touchRequest(requests::Triangle& request) {
+    if (Renderer* renderer = rendererOf(getCore())) {
+        renderer->updateRequest(request);
+    }
+}
+
+void Node::visitDrawable(Renderer* renderer, requests::Triangle& request, bool childrenWhileKept) {
+    if (!rendered || (keepBuffers && !childrenWhileKept)) {
+        return;
+    }
+    std::size_t next = 0;
+    for (; next < children.size() && children[next]->getZOrder() < 0; ++next) {
+        children[next]->visit(renderer);
+    }
+    if (!keepBuffers && renderer != nullptr && request.count != 0) {
+        renderer->pushRequest(request);
+    }
+    for (; next < children.size(); ++next) {
+        children[next]->visit(renderer);
     }
 }
 

@@ -14,6 +14,9 @@
 namespace vn {
 
 class Renderer;
+namespace requests {
+struct Triangle;
+}
 class Scene;
 class TweenBase;
 
@@ -203,6 +206,27 @@ public:
     bool boundingBoxEnabled = true;
 
 protected:
+    // The request plumbing the drawables (sprites, quads, quad arrays, labels) share.
+
+    // The renderer of core; null without a core or a renderer.
+    [[nodiscard]] static Renderer* rendererOf(Core* core);
+    // The core of parent; null without a parent.
+    [[nodiscard]] static Core* coreOf(Node* parent);
+    // Attaches this node to parent at z, when there is a parent (the constructors that
+    // take one).
+    void attachTo(Node* parent, int z);
+    // Tells the renderer that request's vertices changed, while the node is drawn: it
+    // has a parent, is rendered, and keepBuffers is clear.
+    void markBuffersDirty(requests::Triangle& request);
+    // Before request's vertices are handed out for writing: the renderer copies them
+    // again before the next draw.
+    void touchRequest(requests::Triangle& request);
+    // A drawable's visit: nothing when not rendered; else the children with negative z,
+    // then request (unless keepBuffers is set or it has no vertices), then the other
+    // children. While keepBuffers is set the children are visited only when
+    // childrenWhileKept (sprites and labels; quads and quad arrays draw nothing then).
+    void visitDrawable(Renderer* renderer, requests::Triangle& request, bool childrenWhileKept);
+
     // The common start of a drawable's updateVertices: nothing when the node is not
     // rendered and not forced; otherwise the children update theirs (unforced), and the
     // result says whether this node's own vertices are stale and must be rebuilt.

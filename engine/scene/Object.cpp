@@ -3,7 +3,7 @@
 #include "engine/core/Core.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
-#include "engine/core/TweenerHooks.h"
+#include "engine/core/detail/TweenerHooks.h"
 #include "engine/scene/Owner.h"
 
 namespace vn {

@@ -3,19 +3,11 @@
 #include "engine/core/Core.h"
 #include "engine/render/BlendMode.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/QuadGeometry.h"
+#include "engine/scene/detail/QuadGeometry.h"
 
 #include <cstddef>
 
 namespace vn {
-
-namespace {
-
-Renderer* rendererOf(Core* core) {
-    return core != nullptr ? core->getRenderer() : nullptr;
-}
-
-} // namespace
 
 Quad::Quad(Core* core) : Node(core), request(rendererOf(core)) {
     Renderer* renderer = rendererOf(core);
@@ -29,10 +21,8 @@ Quad::Quad(Core* core) : Node(core), request(rendererOf(core)) {
     }
 }
 
-Quad::Quad(Node* parent, int z) : Quad(parent != nullptr ? parent->getCore() : nullptr) {
-    if (parent != nullptr) {
-        parent->attach(this, z, true);
-    }
+Quad::Quad(Node* parent, int z) : Quad(coreOf(parent)) {
+    attachTo(parent, z);
 }
 
 Quad::~Quad() {
@@ -100,30 +90,16 @@ void Quad::updateVertices(bool force) {
         vertices[i].position =
             detail::placeCorner(combinedTransformation, points[i], is3D, subpixelRendering);
     }
-    markBuffersDirty();
+    markBuffersDirty(request);
     verticesUpToDate = true;
 }
 
 void Quad::visit(Renderer* renderer) {
-    if (!rendered || keepBuffers) {
-        return;
-    }
-    std::size_t next = 0;
-    for (; next < children.size() && children[next]->getZOrder() < 0; ++next) {
-        children[next]->visit(renderer);
-    }
-    if (renderer != nullptr) {
-        renderer->pushRequest(request);
-    }
-    for (; next < children.size(); ++next) {
-        children[next]->visit(renderer);
-    }
+    visitDrawable(renderer, request, false);
 }
 
 std::array<Vertex, 4>& Quad::getVertices() {
-    if (Renderer* renderer = rendererOf(getCore())) {
-        renderer->updateRequest(request);
-    }
+    touchRequest(request);
     return vertices;
 }
 
@@ -137,16 +113,7 @@ void Quad::recolor(bool withDepth) {
             vertex.position.z = combinedOpacity - 1.0f;
         }
     }
-    markBuffersDirty();
-}
-
-void Quad::markBuffersDirty() {
-    if (parent == nullptr || !rendered || keepBuffers) {
-        return;
-    }
-    if (Renderer* renderer = rendererOf(getCore())) {
-        renderer->updateRequest(request);
-    }
+    markBuffersDirty(request);
 }
 
 } // namespace vn

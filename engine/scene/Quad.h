@@ -55,7 +55,6 @@ public:
 private:
     // Colours the vertices; withDepth also puts (combined opacity - 1) into their z.
     void recolor(bool withDepth);
-    void markBuffersDirty();
 
     requests::Triangle request;
     std::array<Vector2<float>, 4> points{};

@@ -10,10 +10,6 @@ namespace vn {
 
 namespace {
 
-Renderer* rendererOf(Core* core) {
-    return core != nullptr ? core->getRenderer() : nullptr;
-}
-
 std::uint8_t scaled(std::uint8_t channel, float factor) {
     const float value = static_cast<float>(channel) * factor;
     return value > 0.0f ? static_cast<std::uint8_t>(value < 255.0f ? value : 255.0f) : 0;
@@ -28,11 +24,8 @@ QuadArray::QuadArray(Core* core) : Node(core), request(rendererOf(core)) {
     request.state.blendMode = &BlendMode::Premultiplied;
 }
 
-QuadArray::QuadArray(Node* parent, int z)
-    : QuadArray(parent != nullptr ? parent->getCore() : nullptr) {
-    if (parent != nullptr) {
-        parent->attach(this, z, true);
-    }
+QuadArray::QuadArray(Node* parent, int z) : QuadArray(coreOf(parent)) {
+    attachTo(parent, z);
 }
 
 QuadArray::~QuadArray() {
@@ -88,7 +81,7 @@ void QuadArray::setColor(Color value) {
         vertex.color.g = value.g;
         vertex.color.b = value.b;
     }
-    markBuffersDirty();
+    markBuffersDirty(request);
 }
 
 void QuadArray::setProjection(Projection projection) {
@@ -121,35 +114,12 @@ void QuadArray::updateVertices(bool force) {
 }
 
 void QuadArray::visit(Renderer* renderer) {
-    if (!rendered || keepBuffers) {
-        return;
-    }
-    std::size_t next = 0;
-    for (; next < children.size() && children[next]->getZOrder() < 0; ++next) {
-        children[next]->visit(renderer);
-    }
-    if (renderer != nullptr && request.count > 0) {
-        renderer->pushRequest(request);
-    }
-    for (; next < children.size(); ++next) {
-        children[next]->visit(renderer);
-    }
+    visitDrawable(renderer, request, false);
 }
 
 std::span<Vertex> QuadArray::getVertices() {
-    if (Renderer* renderer = rendererOf(getCore())) {
-        renderer->updateRequest(request);
-    }
+    touchRequest(request);
     return vertices;
-}
-
-void QuadArray::markBuffersDirty() {
-    if (parent == nullptr || !rendered || keepBuffers) {
-        return;
-    }
-    if (Renderer* renderer = rendererOf(getCore())) {
-        renderer->updateRequest(request);
-    }
 }
 
 } // namespace vn

@@ -66,8 +66,6 @@ public:
     [[nodiscard]] std::span<Vertex> getVertices();
 
 private:
-    void markBuffersDirty();
-
     requests::Triangle request;
     std::vector<Vertex> vertices; // four per quad
 };

@@ -6,7 +6,7 @@
 #include "engine/core/Core.h"
 #include "engine/render/BlendMode.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/QuadGeometry.h"
+#include "engine/scene/detail/QuadGeometry.h"
 
 #include <cassert>
 
@@ -14,16 +14,8 @@ namespace vn {
 
 namespace {
 
-Renderer* rendererOf(Core* core) {
-    return core != nullptr ? core->getRenderer() : nullptr;
-}
-
 AssetManager* assetsOf(Core* core) {
     return core != nullptr ? core->getAssetManager() : nullptr;
-}
-
-Core* coreOf(Node* parent) {
-    return parent != nullptr ? parent->getCore() : nullptr;
 }
 
 bool validStage(int index) {
@@ -54,29 +46,21 @@ Sprite::Sprite(const std::string& name, Core* core) : Sprite(core) {
 }
 
 Sprite::Sprite(const std::string& name, Node* parent, int z) : Sprite(name, coreOf(parent)) {
-    if (parent != nullptr) {
-        parent->attach(this, z, true);
-    }
+    attachTo(parent, z);
 }
 
 Sprite::Sprite(Texture* texture, Node* parent, int z) : Sprite(coreOf(parent)) {
     setTexture(texture, true, 0);
-    if (parent != nullptr) {
-        parent->attach(this, z, true);
-    }
+    attachTo(parent, z);
 }
 
 Sprite::Sprite(Frame* shown, Node* parent, int z) : Sprite(coreOf(parent)) {
     setFrame(shown);
-    if (parent != nullptr) {
-        parent->attach(this, z, true);
-    }
+    attachTo(parent, z);
 }
 
 Sprite::Sprite(std::nullptr_t, Node* parent, int z) : Sprite(coreOf(parent)) {
-    if (parent != nullptr) {
-        parent->attach(this, z, true);
-    }
+    attachTo(parent, z);
 }
 
 Sprite::~Sprite() {
@@ -180,7 +164,7 @@ void Sprite::setTextureRect(Rect<int> rect, int index) {
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         vertices[i].texCoords = coordinates[i];
     }
-    markBuffersDirty();
+    markBuffersDirty(request);
 }
 
 void Sprite::setColor(Color value) {
@@ -213,24 +197,12 @@ void Sprite::updateVertices(bool force) {
     if (boundingBoxEnabled) {
         boundingBox = detail::boundingBox(placed);
     }
-    markBuffersDirty();
+    markBuffersDirty(request);
     verticesUpToDate = true;
 }
 
 void Sprite::visit(Renderer* renderer) {
-    if (!rendered) {
-        return;
-    }
-    std::size_t next = 0;
-    for (; next < children.size() && children[next]->getZOrder() < 0; ++next) {
-        children[next]->visit(renderer);
-    }
-    if (!keepBuffers && renderer != nullptr) {
-        renderer->pushRequest(request);
-    }
-    for (; next < children.size(); ++next) {
-        children[next]->visit(renderer);
-    }
+    visitDrawable(renderer, request, true);
 }
 
 Texture* Sprite::getTexture(int index) const {
@@ -238,9 +210,7 @@ Texture* Sprite::getTexture(int index) const {
 }
 
 std::array<Vertex, 4>& Sprite::getVertices() {
-    if (Renderer* renderer = rendererOf(getCore())) {
-        renderer->updateRequest(request);
-    }
+    touchRequest(request);
     return vertices;
 }
 
@@ -273,16 +243,7 @@ void Sprite::recolor() {
     for (Vertex& vertex : vertices) {
         vertex.color = shade;
     }
-    markBuffersDirty();
-}
-
-void Sprite::markBuffersDirty() {
-    if (parent == nullptr || !rendered || keepBuffers) {
-        return;
-    }
-    if (Renderer* renderer = rendererOf(getCore())) {
-        renderer->updateRequest(request);
-    }
+    markBuffersDirty(request);
 }
 
 void Sprite::rebuild() {

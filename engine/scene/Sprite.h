@@ -109,7 +109,6 @@ protected:
 private:
     void recolor();
     // The vertices changed: the renderer copies them again when this sprite is drawn.
-    void markBuffersDirty();
     void rebuild();
 
     Frame* frame = nullptr; // may be null

@@ -26,6 +26,9 @@ public:
     // Sets the motors of the pad in slot; false when no pad is there.
     virtual bool rumble(int slot, Vibration vibration) = 0;
 
+    // Seconds on a steady clock; held keys repeat by it.
+    [[nodiscard]] virtual double getTime() const = 0;
+
     // Why the device cannot report pads at all; empty when it can.
     [[nodiscard]] virtual std::string getProblem() const { return {}; }
 };

@@ -13,6 +13,7 @@ public:
     void update() override { ++updates; }
     [[nodiscard]] bool read(int slot, State& state) override;
     bool rumble(int slot, Vibration vibration) override;
+    [[nodiscard]] double getTime() const override { return time; }
 
     void plugIn(int slot) { pads[slot].connected = true; }
     // Unplugging keeps nothing: a pad plugged in again starts released.
@@ -32,6 +33,7 @@ public:
     [[nodiscard]] int rumbleCount(int slot) const { return pads[slot].rumbles; }
 
     int updates = 0;
+    double time = 0.0; // the clock of key repeats, in seconds
 
 private:
     struct Pad {

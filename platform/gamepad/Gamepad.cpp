@@ -19,9 +19,20 @@ struct Queued {
     std::uint64_t order; // across all pads, so that anyPad takes the oldest
 };
 
+// Key values run from 1 to this, less one.
+constexpr std::size_t keyCount = static_cast<std::size_t>(Key::RightThumbDownLeft) + 1;
+
 struct Pad {
     State state; // the last reading, zero while no pad is there
     std::deque<Queued> keystrokes;
+    // When each held key repeats next, in the device's seconds; negative while up.
+    std::array<double, keyCount> repeatAt = filled(-1.0);
+
+    static std::array<double, keyCount> filled(double value) {
+        std::array<double, keyCount> times;
+        times.fill(value);
+        return times;
+    }
 };
 
 // The layer's own state: the device in use, the last reading of every pad and the
@@ -50,11 +61,13 @@ public:
         return system != nullptr && device == system.get() ? system->getProblem() : std::string();
     }
 
-    // Reads every pad and queues the keystrokes since the last reading. A pad that
-    // left reads as zero, so every key it held is released.
+    // Reads every pad and queues the keystrokes since the last reading, then the
+    // repeats of held keys. A pad that left reads as zero, so every key it held is
+    // released.
     void refresh() {
         Device& source = current();
         source.update();
+        const double now = source.getTime();
         std::vector<Keystroke> strokes;
         for (int slot = 0; slot < maxPads; ++slot) {
             Pad& pad = pads[slot];
@@ -64,19 +77,25 @@ public:
                 reading = State();
             }
             reading.packet = pad.state.packet;
-            if (reading == pad.state) {
-                continue;
-            }
-            ++reading.packet;
-            strokes.clear();
-            detail::compare(pad.state, reading, static_cast<std::uint8_t>(slot), strokes);
-            for (const Keystroke& stroke : strokes) {
-                if (pad.keystrokes.size() >= static_cast<std::size_t>(keystrokeQueueLength)) {
-                    pad.keystrokes.pop_front();
+            if (reading != pad.state) {
+                ++reading.packet;
+                strokes.clear();
+                detail::compare(pad.state, reading, static_cast<std::uint8_t>(slot), strokes);
+                for (const Keystroke& stroke : strokes) {
+                    const bool down = (stroke.flags & keyFlags::keyDown) != 0;
+                    pad.repeatAt[static_cast<std::size_t>(stroke.key)] =
+                        down ? now + keyRepeatDelay : -1.0;
+                    queue(pad, stroke);
                 }
-                pad.keystrokes.push_back({stroke, nextOrder++});
+                pad.state = reading;
             }
-            pad.state = reading;
+            for (std::size_t key = 0; key < keyCount; ++key) {
+                if (pad.repeatAt[key] >= 0.0 && now >= pad.repeatAt[key]) {
+                    pad.repeatAt[key] = now + keyRepeatInterval;
+                    queue(pad, {static_cast<Key>(key), keyFlags::keyDown | keyFlags::repeat,
+                                static_cast<std::uint8_t>(slot)});
+                }
+            }
         }
     }
 
@@ -107,6 +126,13 @@ public:
     }
 
 private:
+    void queue(Pad& pad, const Keystroke& keystroke) {
+        if (pad.keystrokes.size() >= static_cast<std::size_t>(keystrokeQueueLength)) {
+            pad.keystrokes.pop_front();
+        }
+        pad.keystrokes.push_back({keystroke, nextOrder++});
+    }
+
     Device* device = nullptr; // not owned; null until first use
     std::unique_ptr<SdlDevice> system;
     std::array<Pad, maxPads> pads;

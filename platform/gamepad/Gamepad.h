@@ -116,6 +116,11 @@ struct Vibration {
 
 // Keystrokes a pad keeps before the oldest are dropped.
 inline constexpr int keystrokeQueueLength = 32;
+// A key held this long (seconds) repeats: a keystroke with keyDown | repeat, then one
+// every keyRepeatInterval while it stays down. Repeats are counted when the pads are
+// read, so a pause between reads gives one repeat, not a burst.
+inline constexpr double keyRepeatDelay = 0.5;
+inline constexpr double keyRepeatInterval = 0.1;
 
 // The current state of pad userIndex. On any result but Success the state is zero.
 Result getState(int userIndex, State& state);

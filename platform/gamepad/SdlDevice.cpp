@@ -136,6 +136,10 @@ bool SdlDevice::read(int slot, State& state) {
     return true;
 }
 
+double SdlDevice::getTime() const {
+    return static_cast<double>(SDL_GetTicks64()) * 0.001;
+}
+
 bool SdlDevice::rumble(int slot, Vibration vibration) {
     SDL_GameController* controller = slots[slot].controller;
     if (controller == nullptr) {

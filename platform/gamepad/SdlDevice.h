@@ -23,6 +23,7 @@ public:
     void update() override;
     [[nodiscard]] bool read(int slot, State& state) override;
     bool rumble(int slot, Vibration vibration) override;
+    [[nodiscard]] double getTime() const override;
     [[nodiscard]] std::string getProblem() const override { return problem; }
 
     // How long a motor speed lasts without being set again.

@@ -6,18 +6,18 @@
 
 namespace platform::gpu::detail {
 
-void Diagnostics::fatal(FatalCode code, const std::string& text, std::source_location where) const {
+void Diagnostics::fatal(FatalCode code, const std::string& text, const char* file,
+                        unsigned line) const {
     if (target != nullptr) {
-        target->fatal(where.file_name(), static_cast<std::uint16_t>(where.line()), code,
-                      text.c_str());
+        target->fatal(file, static_cast<std::uint16_t>(line), code, text.c_str());
     } else {
         std::fprintf(stderr, "gpu: fatal error %d: %s\n", static_cast<int>(code), text.c_str());
     }
 }
 
-void Diagnostics::trace(const std::string& text, std::source_location where) const {
+void Diagnostics::trace(const std::string& text, const char* file, unsigned line) const {
     if (target != nullptr) {
-        target->trace(where.file_name(), static_cast<std::uint16_t>(where.line()), text.c_str());
+        target->trace(file, static_cast<std::uint16_t>(line), text.c_str());
     }
 }
 

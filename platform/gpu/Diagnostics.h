@@ -2,7 +2,6 @@
 
 #include "platform/gpu/Types.h"
 
-#include <source_location>
 #include <string>
 
 namespace platform::gpu::detail {
@@ -13,10 +12,13 @@ class Diagnostics {
 public:
     explicit Diagnostics(Callback* callback) : target(callback) {}
 
-    void fatal(FatalCode code, const std::string& text,
-               std::source_location where = std::source_location::current()) const;
-    void trace(const std::string& text,
-               std::source_location where = std::source_location::current()) const;
+    // file and line are the caller's, filled in by the default arguments (not
+    // std::source_location, which clang 14 with the GNU library, used by the fuzz build,
+    // lacks).
+    void fatal(FatalCode code, const std::string& text, const char* file = __builtin_FILE(),
+               unsigned line = __builtin_LINE()) const;
+    void trace(const std::string& text, const char* file = __builtin_FILE(),
+               unsigned line = __builtin_LINE()) const;
 
     [[nodiscard]] Callback* callback() const { return target; }
 

@@ -1,6 +1,6 @@
 #include "platform/gpu/GlTextures.h"
 
-#include "platform/gpu/Formats.h"
+#include "platform/gpu/TextureFormat.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>

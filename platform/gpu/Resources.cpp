@@ -1,6 +1,6 @@
 #include "platform/gpu/Resources.h"
 
-#include "platform/gpu/Formats.h"
+#include "platform/gpu/TextureFormat.h"
 
 #include <fmt/format.h>
 

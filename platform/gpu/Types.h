@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/gpu/Handle.h"
+#include "platform/gpu/TextureFormat.h"
+
 #include <cstdint>
 
 // Value types and constants of the GPU layer. Gpu.h explains how they fit together.
@@ -7,42 +10,6 @@
 namespace platform::gpu {
 
 class Callback;
-
-// ---------------------------------------------------------------------------------------------
-// Handles
-
-inline constexpr std::uint16_t InvalidHandle = 0xFFFF;
-
-// A handle names one object of the layer. `idx` is the slot (InvalidHandle: none); the
-// generation tells a live object from an older one that had the same slot, so a handle
-// kept past its object's destruction, or past a shutdown and a second init, is recognised
-// as stale and ignored instead of hitting a newer object.
-template <typename Tag>
-struct Handle {
-    std::uint16_t idx = InvalidHandle;
-    std::uint32_t generation = 0; // never 0 for an object the layer made
-
-    constexpr bool operator==(const Handle&) const = default;
-};
-
-struct TextureTag;
-struct FrameBufferTag;
-struct ShaderTag;
-struct ProgramTag;
-struct UniformTag;
-struct IndexBufferTag;
-
-using TextureHandle = Handle<TextureTag>;
-using FrameBufferHandle = Handle<FrameBufferTag>;
-using ShaderHandle = Handle<ShaderTag>;
-using ProgramHandle = Handle<ProgramTag>;
-using UniformHandle = Handle<UniformTag>;
-using IndexBufferHandle = Handle<IndexBufferTag>;
-
-template <typename Tag>
-[[nodiscard]] constexpr bool isValid(Handle<Tag> handle) {
-    return handle.idx != InvalidHandle;
-}
 
 using ViewId = std::uint16_t;
 inline constexpr std::uint16_t MaxViews = 256;
@@ -55,17 +22,6 @@ inline constexpr std::uint8_t MaxTextureStages = 8;
 enum class RendererType : std::uint8_t {
     Null = 0,   // records the command stream; no window, no GL
     OpenGL = 9, // OpenGL 3.3 core
-};
-
-enum class TextureFormat : std::uint8_t {
-    A8,     // one 8-bit channel, stored as GL_R8: shaders read it from .r
-    R8,     // GL_R8
-    RG8,    // GL_RG8
-    R16,    // GL_R16
-    RG16,   // GL_RG16
-    RGBA8,  // GL_RGBA8, or GL_SRGB8_ALPHA8 with TextureSrgb
-    RGBA16, // GL_RGBA16
-    Count
 };
 
 enum class UniformType : std::uint8_t {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/SystemFacts.h"
+#include "engine/core/detail/SystemFacts.h"
 
 #include <string>
 

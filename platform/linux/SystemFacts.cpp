@@ -1,5 +1,5 @@
 // The Linux source of the machine facts of the system report.
-#include "engine/core/SystemFacts.h"
+#include "engine/core/detail/SystemFacts.h"
 
 #include "platform/linux/Memory.h"
 #include "platform/linux/OperatingSystem.h"

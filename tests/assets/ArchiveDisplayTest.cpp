@@ -4,7 +4,7 @@
 #include "engine/assets/Archive.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/Frame.h"
-#include "engine/assets/Image.h"
+#include "engine/assets/detail/Image.h"
 #include "engine/core/Core.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -84,29 +84,37 @@ TEST_F(ArchiveDisplayTest, FramesOfEverySheetAndALevelPictureReachTheScreen) {
     const vn::test::Screenshot screen = drawScreenshot();
     ASSERT_EQ(screen.width, 480);
 
+    // Points of each sprite, given from its centre: the frames have even sizes, so at one
+    // texel a pixel each screen pixel shows one texel.
     const struct {
         const char* frame;
         const char* sheet;
-        int x, y;   // a screen pixel
-        int dx, dy; // the same point in the frame
+        float x, y; // the sprite's centre, as placed above
+        int dx, dy;
     } checks[] = {
-        {"#Block.png", "@Textures/Textures.1.ktx", 60, 60, 52, 52},
-        {"#Block.png", "@Textures/Textures.1.ktx", 40, 90, 32, 82},
+        {"#Block.png", "@Textures/Textures.1.ktx", 60, 60, 0, 0},
+        {"#Block.png", "@Textures/Textures.1.ktx", 60, 60, -20, 30},
         // The pointer, point for point: its white body, its outline, and beside it.
-        {"#Cursor2x.png", "@Textures/Textures.2.ktx", 160, 40, 20, 30},
-        {"#Cursor2x.png", "@Textures/Textures.2.ktx", 144, 20, 4, 10},
-        {"#Cursor2x.png", "@Textures/Textures.2.ktx", 171, 51, 31, 41},
-        {"#Collectable.png", "@Textures/Textures.3.ktx", 300, 90, 88, 88},
-        {"#Collectable.png", "@Textures/Textures.3.ktx", 300, 20, 88, 18},
+        {"#Cursor2x.png", "@Textures/Textures.2.ktx", 160, 40, 0, 0},
+        {"#Cursor2x.png", "@Textures/Textures.2.ktx", 160, 40, -16, -20},
+        {"#Cursor2x.png", "@Textures/Textures.2.ktx", 160, 40, 11, 11},
+        {"#Collectable.png", "@Textures/Textures.3.ktx", 300, 90, 0, 0},
+        {"#Collectable.png", "@Textures/Textures.3.ktx", 300, 90, 0, -70},
     };
     for (const auto& check : checks) {
-        SCOPED_TRACE(std::string(check.frame) + " at " + std::to_string(check.x) + ", " +
-                     std::to_string(check.y));
+        const int x = static_cast<int>(check.x) + check.dx;
+        const int y = static_cast<int>(check.y) + check.dy;
+        SCOPED_TRACE(std::string(check.frame) + " at " + std::to_string(x) + ", " +
+                     std::to_string(y));
         const vn::Rect<int> rect = assets->get<vn::Frame>(check.frame)->getRect();
+        ASSERT_EQ(rect.width % 2, 0);
+        ASSERT_EQ(rect.height % 2, 0);
         const Sheet sheet = decodeSheet(check.sheet);
         ASSERT_GT(sheet.texture.width, 0);
-        EXPECT_TRUE(near(screen.at(check.x, check.y),
-                         shown(sheet.at(rect.x + check.dx, rect.y + check.dy)), 4));
+        EXPECT_TRUE(near(screen.at(x, y),
+                         shown(sheet.at(rect.x + rect.width / 2 + check.dx,
+                                        rect.y + rect.height / 2 + check.dy)),
+                         4));
     }
 
     // The picture spans 256 x 192 pixels from (0, 108): each pixel covers 4 x 4 texels. Its

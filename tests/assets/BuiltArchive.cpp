@@ -1,7 +1,7 @@
 #include "tests/assets/BuiltArchive.h"
 
 #include "engine/assets/Archive.h"
-#include "engine/assets/Image.h"
+#include "engine/assets/detail/Image.h"
 #include "engine/core/Platform.h"
 #include "game/shell/Scrambler.h"
 

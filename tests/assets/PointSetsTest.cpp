@@ -1,7 +1,7 @@
 // The point sets: each picture's filled area and its outline, in the layout the game reads
 // (little-endian int32 width and height, then int32 x, y pairs, y from the bottom).
 
-#include "engine/assets/Image.h"
+#include "engine/assets/detail/Image.h"
 #include "tests/assets/BuiltArchive.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tools/ktx/KtxWriter.h"
 
-#include "engine/assets/KtxReader.h"
+#include "engine/assets/detail/KtxReader.h"
 
 #include <gtest/gtest.h>
 

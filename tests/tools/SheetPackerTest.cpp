@@ -1,7 +1,7 @@
 #include "tools/sheets/SheetPacker.h"
 
-#include "engine/assets/KtxReader.h"
-#include "engine/assets/SpriteSheet.h"
+#include "engine/assets/detail/KtxReader.h"
+#include "engine/assets/detail/SpriteSheet.h"
 
 #include <gtest/gtest.h>
 

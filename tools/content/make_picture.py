@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Turns one drawing into a picture of the game.
 
-    make_picture.py NAME SVG OUTPUT
+    make_picture.py NAME SVG OUTPUT [CACHE]
 
 renders SVG with librsvg's rsvg-convert and writes, for the picture NAME ("Menu" or a level
 number):
@@ -15,15 +15,20 @@ number):
                                          points over the silhouette and along its edge
 Only alpha matters: the game draws pictures tinted black or coloured. A drawing that
 renders empty is refused.
+
+CACHE, when given, is a folder shared by builds: a picture made once from the same drawing
+by the same tools is copied from there instead of being made again.
 """
 
 import hashlib
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 
 import numpy as np
+import PIL
 from PIL import Image, ImageFilter
 
 import points
@@ -61,7 +66,7 @@ def silhouette(svg):
             raise ValueError(f"{svg} renders empty")
         top, bottom, left, right = box
         share = max((bottom - top) / preview.shape[0], (right - left) / preview.shape[1])
-        size = int(np.clip(1.5 * max(FIT) / share, 600, 4096))
+        size = int(np.clip(1.5 * max(FIT) / share, 600, 3000))
         alpha = render(svg, size, folder)
     # Soft shading and shadows count as the shape only where they are fairly opaque.
     alpha = np.clip((alpha - 0.2) / 0.45, 0.0, 1.0)
@@ -96,15 +101,12 @@ def light(coverage):
     return Image.fromarray(np.round(glow * 255).astype(np.uint8), "L")
 
 
-def main(argv):
-    if len(argv) != 4:
-        sys.exit("usage: make_picture.py NAME SVG OUTPUT")
-    name, svg, out = argv[1:]
-    try:
-        coverage = silhouette(svg)
-    except (ValueError, subprocess.CalledProcessError, OSError) as error:
-        detail = getattr(error, "stderr", b"") or b""
-        sys.exit(f"make_picture.py: picture {name}: {error} {detail.decode(errors='replace')}")
+OUTPUTS = ("Backgrounds/{}.png", "Backgrounds.Blurred/{}.png", "Lights/{}.png", "Points/{}",
+           "Points/Outline/{}")
+
+
+def make(name, svg, out):
+    coverage = silhouette(svg)
     for folder in ("Backgrounds", "Backgrounds.Blurred", "Lights", "Points"):
         os.makedirs(os.path.join(out, folder), exist_ok=True)
     Image.fromarray(coverage, "L").save(os.path.join(out, "Backgrounds", name + ".png"))
@@ -113,6 +115,50 @@ def main(argv):
     # The same points every time for the same picture.
     seed = int.from_bytes(hashlib.sha256(name.encode()).digest()[:8], "little")
     points.write_sets(os.path.join(out, "Points"), name, coverage, np.random.default_rng(seed))
+
+
+def cache_key(name, svg):
+    """What the picture depends on: its name, the drawing, the tools' sources and the
+    versions of the libraries that draw it."""
+    digest = hashlib.sha256(name.encode() + b"\0")
+    version = subprocess.run(["rsvg-convert", "--version"], check=True, capture_output=True)
+    digest.update(version.stdout + PIL.__version__.encode() + np.__version__.encode())
+    here = os.path.dirname(os.path.abspath(__file__))
+    for path in (svg, os.path.join(here, "make_picture.py"), os.path.join(here, "points.py")):
+        with open(path, "rb") as source:
+            digest.update(source.read())
+    return digest.hexdigest()
+
+
+def copy_outputs(name, source, target):
+    for pattern in OUTPUTS:
+        path = os.path.join(target, pattern.format(name))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        shutil.copyfile(os.path.join(source, pattern.format(name)), path)
+
+
+def main(argv):
+    if len(argv) not in (4, 5):
+        sys.exit("usage: make_picture.py NAME SVG OUTPUT [CACHE]")
+    name, svg, out = argv[1:4]
+    cached = os.path.join(argv[4], cache_key(name, svg)) if len(argv) == 5 else None
+    if cached and os.path.isdir(cached):
+        copy_outputs(name, cached, out)
+        return
+    try:
+        make(name, svg, out)
+    except (ValueError, subprocess.CalledProcessError, OSError) as error:
+        detail = getattr(error, "stderr", b"") or b""
+        sys.exit(f"make_picture.py: picture {name}: {error} {detail.decode(errors='replace')}")
+    if cached:
+        # Filled beside its place and renamed, so that no build ever sees half of it.
+        os.makedirs(argv[4], exist_ok=True)
+        partial = tempfile.mkdtemp(dir=argv[4])
+        copy_outputs(name, out, partial)
+        try:
+            os.rename(partial, cached)
+        except OSError:
+            shutil.rmtree(partial, ignore_errors=True)  # another build was quicker
 
 
 if __name__ == "__main__":

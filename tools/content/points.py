@@ -30,8 +30,9 @@ def spread(mask, count, rng):
         return rows[order], columns[order]
     # The occupied cells shrink in number as cells grow: search the size that gives count.
     def occupied(cell):
-        keys = (rows // cell).astype(np.int64) * 100000 + (columns // cell).astype(np.int64)
-        return len(np.unique(keys))
+        across = int(columns.max() // cell) + 1
+        keys = (rows // cell).astype(np.int64) * across + (columns // cell).astype(np.int64)
+        return int(np.count_nonzero(np.bincount(keys)))
 
     low, high = 1.0, 256.0
     for _ in range(16):

@@ -9,7 +9,7 @@
 //
 // A file holds one plain 2D image, level 0 only, in the machine's byte order (endianness
 // 0x04030201), with no key/value data. Rows are stored bottom row first, each padded to a
-// multiple of four bytes, the layout that the engine's reader (engine/assets/KtxReader.h)
+// multiple of four bytes, the layout that the engine's reader (engine/assets/detail/KtxReader.h)
 // and OpenGL take.
 
 namespace tools {

@@ -1,12 +1,12 @@
-#include "engine/core/TweenerHooks.h"
+#include "engine/core/detail/TweenerHooks.h"
 
 #include "engine/animation/Tween.h"
 #include "engine/animation/TweenBase.h"
 #include "engine/animation/Tweener.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Core.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Platform.h"
+#include "engine/core/detail/Clock.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>

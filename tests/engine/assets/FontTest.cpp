@@ -2,6 +2,7 @@
 
 #include "engine/assets/Crypt.h"
 #include "engine/assets/Texture.h"
+#include "platform/gpu/Gpu.h"
 #include "tests/platform/gpu/GlFixture.h"
 #include "tests/support/ArchiveBuilder.h"
 #include "tests/support/StandardErrorCapture.h"

@@ -1,4 +1,4 @@
-#include "engine/assets/GlyphBitmap.h"
+#include "engine/assets/detail/GlyphBitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/assets/Image.h"
+#include "engine/assets/detail/Image.h"
 
 #include "tests/support/ImageFiles.h"
 

@@ -1,4 +1,4 @@
-#include "engine/assets/KtxReader.h"
+#include "engine/assets/detail/KtxReader.h"
 
 #include "tests/support/ImageFiles.h"
 
@@ -49,7 +49,7 @@ TEST(KtxReaderTest, EachAcceptedFormatRoundTripsWithoutRowPadding) {
         EXPECT_EQ(decoded.image.width, 3);
         EXPECT_EQ(decoded.image.height, 2);
         EXPECT_EQ(decoded.image.pixels, pixels) << std::hex << c.internalFormat;
-        EXPECT_EQ(vn::detail::bytesPerPixel(c.format), c.pixelBytes);
+        EXPECT_EQ(platform::gpu::bytesPerPixel(c.format), c.pixelBytes);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "engine/assets/SpriteSheet.h"
+#include "engine/assets/detail/SpriteSheet.h"
 
 #include <gtest/gtest.h>
 

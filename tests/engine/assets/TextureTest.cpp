@@ -3,6 +3,7 @@
 #include "engine/core/Core.h"
 #include "engine/core/Hash.h"
 #include "engine/render/Renderer.h"
+#include "platform/gpu/Gpu.h"
 #include "tests/platform/gpu/GlFixture.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/TemporaryFolder.h"

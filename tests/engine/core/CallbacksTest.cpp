@@ -1,4 +1,4 @@
-#include "engine/core/Callbacks.h"
+#include "engine/core/detail/Callbacks.h"
 
 #include "engine/core/Core.h"
 #include "engine/core/EventDispatcher.h"

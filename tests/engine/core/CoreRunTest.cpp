@@ -1,7 +1,7 @@
-#include "engine/core/Clock.h"
 #include "engine/core/Core.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/detail/Clock.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/CloseRequest.h"
 #include "tests/support/WindowingSession.h"

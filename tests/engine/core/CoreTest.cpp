@@ -1,8 +1,8 @@
 #include "engine/core/Core.h"
 
-#include "engine/core/Clock.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Platform.h"
+#include "engine/core/detail/Clock.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/core/Callbacks.h"
 #include "engine/core/Core.h"
+#include "engine/core/detail/Callbacks.h"
 #include "tests/support/WindowingSession.h"
 
 #include <GLFW/glfw3.h>

@@ -1,6 +1,6 @@
-#include "engine/core/MainLoop.h"
+#include "engine/core/detail/MainLoop.h"
 
-#include "engine/core/Clock.h"
+#include "engine/core/detail/Clock.h"
 
 #include <gtest/gtest.h>
 

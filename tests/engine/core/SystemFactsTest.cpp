@@ -1,4 +1,4 @@
-#include "engine/core/SystemFacts.h"
+#include "engine/core/detail/SystemFacts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/ProjectionMatrices.h"
+#include "engine/render/detail/ProjectionMatrices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/RendererCallback.h"
+#include "engine/render/detail/RendererCallback.h"
 
 #include "tests/support/Pixels.h"
 #include "tests/support/StandardErrorCapture.h"

@@ -1,5 +1,5 @@
 #include "engine/core/Platform.h"
-#include "engine/render/SystemReport.h"
+#include "engine/render/detail/SystemReport.h"
 #include "tests/support/DisplaySuite.h"
 
 #include <GLFW/glfw3.h>

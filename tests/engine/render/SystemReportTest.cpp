@@ -1,4 +1,4 @@
-#include "engine/render/SystemReport.h"
+#include "engine/render/detail/SystemReport.h"
 
 #include <gtest/gtest.h>
 

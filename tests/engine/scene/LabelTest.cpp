@@ -7,6 +7,7 @@
 #include "engine/render/BlendMode.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "platform/gpu/Gpu.h"
 #include "tests/support/TestFonts.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/scene/QuadGeometry.h"
+#include "engine/scene/detail/QuadGeometry.h"
 
 #include <gtest/gtest.h>
 

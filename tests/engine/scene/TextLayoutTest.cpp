@@ -1,4 +1,4 @@
-#include "engine/scene/TextLayout.h"
+#include "engine/scene/detail/TextLayout.h"
 
 #include "engine/assets/Texture.h"
 #include "tests/support/TestFonts.h"

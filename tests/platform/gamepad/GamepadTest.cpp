@@ -147,6 +147,39 @@ TEST_F(GamepadTest, UnpluggingMidPressReleasesEverythingThePadHeld) {
     EXPECT_TRUE(drain(0).empty());
 }
 
+TEST_F(GamepadTest, HeldKeysRepeatAfterADelayWithoutBursts) {
+    fake.plugIn(0);
+    fake.press(0, buttons::x);
+    fake.setLeftStick(0, 0, 30000);
+    EXPECT_EQ(drain(0).size(), 2u);
+    const std::vector<Stroke> repeats{{Key::X, keyFlags::keyDown | keyFlags::repeat, 0},
+                                      {Key::LeftThumbUp, keyFlags::keyDown | keyFlags::repeat, 0}};
+    fake.time = 0.49;
+    EXPECT_TRUE(drain(0).empty());
+    fake.time = 0.5;
+    EXPECT_EQ(drain(0), repeats);
+    fake.time = 0.55;
+    EXPECT_TRUE(drain(0).empty());
+    fake.time = 0.6;
+    EXPECT_EQ(drain(0), repeats);
+    fake.time = 5.0; // a long pause between reads: one repeat
+    EXPECT_EQ(drain(0), repeats);
+
+    fake.release(0, buttons::x);
+    fake.time = 5.1;
+    EXPECT_EQ(drain(0),
+              (std::vector<Stroke>{{Key::X, keyFlags::keyUp, 0},
+                                   {Key::LeftThumbUp, keyFlags::keyDown | keyFlags::repeat, 0}}));
+    fake.time = 10.0;
+    fake.press(0, buttons::x); // pressed again: the delay starts over
+    EXPECT_EQ(drain(0),
+              (std::vector<Stroke>{{Key::X, keyFlags::keyDown, 0},
+                                   {Key::LeftThumbUp, keyFlags::keyDown | keyFlags::repeat, 0}}));
+    fake.time = 10.3; // the stick repeats, the button not yet
+    EXPECT_EQ(drain(0),
+              (std::vector<Stroke>{{Key::LeftThumbUp, keyFlags::keyDown | keyFlags::repeat, 0}}));
+}
+
 TEST_F(GamepadTest, AQueueNobodyReadsKeepsOnlyTheNewestKeystrokes) {
     fake.plugIn(1);
     fake.plugIn(0);

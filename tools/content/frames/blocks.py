@@ -2,8 +2,8 @@
 
 import numpy as np
 
-from raster import (Canvas, arc, circle, fill, glow, polygon, round_rect, segment, star,
-                    stroke, union)
+from raster import (Canvas, arc, circle, fill, glow, polygon, round_rect, segment,
+                    smoothstep, star, stroke, union)
 from frames.style import (ARTIFACT, BLOCK, BLOCK_RADIUS, ICON, INK, STAR_GOLD, STAR_HEART,
                           STAR_RIM, WHITE)
 
@@ -146,19 +146,25 @@ def star_frame():
 
 
 def collectable():
-    """The artifact: a glowing diamond ring with a small diamond heart. On the board it lies
-    behind its block, so its ring shows around the block."""
-    size = 176
+    """The artifact: a diamond ring with a small diamond heart and four sparks, glowing
+    softly. On the board it lies behind its block, so its ring shows around the block."""
+    size = 192
     c = Canvas(size, size)
     m = size / 2.0
-    diamond = lambda r: (np.abs(c.x - m) + np.abs(c.y - m) - r) / np.sqrt(2.0)
-    ring = np.abs(diamond(74.0)) - 2.0
-    heart = diamond(20.0)
-    dots = union(*[circle(c.x, c.y, m + 54.0 * dx, m + 54.0 * dy, 3.5)
-                   for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))])
-    shape = union(ring, heart, dots)
-    c.over(np.clip(glow(shape, 9.0) * 0.5 + fill(shape), 0, 1) * 0.95, ARTIFACT)
-    c.over(fill(heart + 6.0), WHITE)
+
+    def diamond(r):
+        return (np.abs(c.x - m) + np.abs(c.y - m) - r) / np.sqrt(2.0)
+
+    ring = np.abs(diamond(70.0)) - 2.2
+    heart = diamond(17.0)
+    sparks = union(*[circle(c.x, c.y, m + 50.0 * dx, m + 50.0 * dy, 3.2)
+                     for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))])
+    shape = union(ring, heart, sparks)
+    # The glow fades out well inside the frame, so its edges never show.
+    halo = glow(shape, 6.0) * 0.45 * (1.0 - smoothstep(82.0, 94.0, np.maximum(
+        np.abs(c.x - m), np.abs(c.y - m))))
+    c.over(np.clip(halo + fill(shape), 0, 1), ARTIFACT)
+    c.over(fill(heart + 5.0), WHITE)
     return c
 
 

@@ -61,20 +61,22 @@ def corners():
 
 
 def clouds():
-    """Wisps of cloud that tile side by side, fading out at the top and the bottom."""
+    """Soft banks of cloud that tile side by side, thinning out towards the top and the
+    bottom: wide, gentle shapes with finer wisps along their edges."""
     width, height = 512, 256
     rng = np.random.default_rng(20230526)
-    noise = fbm(width, height, 5, 2, 4, rng, gain=0.5)
+    broad = fbm(width, height, 3, 2, 3, rng, gain=0.5)
+    fine = fbm(width, height, 12, 6, 3, rng, gain=0.55)
+    noise = 0.78 * broad + 0.22 * fine
     # Softened with a blur that wraps around, so the tile still joins its neighbours.
     tiled = Image.fromarray(np.round(np.tile(noise, (1, 3)) * 255).astype(np.uint8), "L")
-    tiled = tiled.filter(ImageFilter.GaussianBlur(6))
+    tiled = tiled.filter(ImageFilter.GaussianBlur(4))
     noise = np.asarray(tiled, dtype=np.float64)[:, width:2 * width] / 255.0
-    noise = (noise - noise.min()) / max(noise.max() - noise.min(), 1e-9)
     c = Canvas(width, height)
     v = c.y / height
-    envelope = smoothstep(0.0, 0.35, v) * (1.0 - smoothstep(0.62, 1.0, v))
-    density = smoothstep(0.3, 0.95, noise) ** 1.3 * envelope
-    c.over(np.clip(density * 0.9, 0, 1), WHITE)
+    envelope = smoothstep(0.0, 0.4, v) * (1.0 - smoothstep(0.6, 1.0, v))
+    density = smoothstep(0.42, 0.85, noise * (0.55 + 0.45 * envelope)) * envelope
+    c.over(np.clip(density * 0.85, 0, 1), WHITE)
     return c
 
 

@@ -1,0 +1,78 @@
+#include "engine/core/detail/Callbacks.h"
+
+#include "engine/core/Core.h"
+#include "engine/core/EventDispatcher.h"
+
+#include <GLFW/glfw3.h>
+
+namespace vn::callbacks {
+
+namespace {
+
+Core* coreOf(GLFWwindow* window) {
+    auto* core = static_cast<Core*>(glfwGetWindowUserPointer(window));
+    if (core == nullptr || core->callbacksBlocked || core->getEventDispatcher() == nullptr) {
+        return nullptr;
+    }
+    return core;
+}
+
+// The input callbacks (keys, characters, mouse buttons) also wait for inputBlocked.
+Core* inputCoreOf(GLFWwindow* window) {
+    Core* core = coreOf(window);
+    return core != nullptr && !core->inputBlocked ? core : nullptr;
+}
+
+} // namespace
+
+void character(GLFWwindow* window, unsigned int codePoint) {
+    if (Core* core = inputCoreOf(window)) {
+        core->getEventDispatcher()->characterTyped.dispatch(codePoint);
+    }
+}
+
+void keyboardKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*modifiers*/) {
+    Core* core = inputCoreOf(window);
+    if (core == nullptr) {
+        return;
+    }
+    if (action == GLFW_PRESS) {
+        core->getEventDispatcher()->keyPressed.dispatch(key);
+    } else if (action == GLFW_RELEASE) {
+        core->getEventDispatcher()->keyReleased.dispatch(key);
+    }
+}
+
+void mouseButton(GLFWwindow* window, int button, int action, int /*modifiers*/) {
+    Core* core = inputCoreOf(window);
+    if (core == nullptr) {
+        return;
+    }
+    if (action == GLFW_PRESS) {
+        core->getEventDispatcher()->mouseButtonPressed.dispatch(button);
+    } else if (action == GLFW_RELEASE) {
+        core->getEventDispatcher()->mouseButtonReleased.dispatch(button);
+    }
+}
+
+void mousePosition(GLFWwindow* window, double x, double y) {
+    if (Core* core = coreOf(window)) {
+        const double d = core->isHighDpi() ? 2.0 : 1.0;
+        core->getEventDispatcher()->mouseMoved.dispatch(
+            Vector2<float>(static_cast<float>(x / d), static_cast<float>(y / d)));
+    }
+}
+
+void focus(GLFWwindow* window, int focused) {
+    if (Core* core = coreOf(window)) {
+        core->getEventDispatcher()->focusChanged.dispatch(focused == 1);
+    }
+}
+
+void termination(GLFWwindow* window) {
+    if (Core* core = coreOf(window)) {
+        core->getEventDispatcher()->windowClose.dispatch();
+    }
+}
+
+} // namespace vn::callbacks
