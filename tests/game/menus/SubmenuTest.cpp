@@ -12,6 +12,7 @@
 namespace {
 
 using uitest::InterfaceFixture;
+using Names = std::vector<std::string>;
 
 class SubmenuTest : public InterfaceFixture {
 protected:
@@ -113,7 +114,7 @@ TEST_F(SubmenuTest, LeftAndRightStepTheCurrentRow) {
     Submenu* submenu = shownPage({true, true}, 1);
     move(Direction::Right);
     EXPECT_EQ(submenu->buttons[1]->properties.index, 1);
-    EXPECT_EQ(takeSounds(), std::vector<int>{9});
+    EXPECT_EQ(takeSounds(), Names{"Button/Update"});
     move(Direction::Left);
     EXPECT_EQ(submenu->buttons[1]->properties.index, 0);
     EXPECT_EQ(submenu->buttons[0]->properties.index, 0);
@@ -202,13 +203,13 @@ TEST_F(SubmenuTest, ActivationPlaysItsSoundNowOrAfterALongDelay) {
     const struct {
         int sound;
         float delay;
-        std::vector<int> atOnce;
-        std::vector<int> later;
+        Names atOnce;
+        Names later;
     } cases[] = {
         {0, 0.0f, {}, {}},
-        {1, 0.4f, {26}, {}},
-        {2, 0.0f, {27}, {}},
-        {1, 0.5f, {}, {26}},
+        {1, 0.4f, {"Submenu/In"}, {}},
+        {2, 0.0f, {"Submenu/Out"}, {}},
+        {1, 0.5f, {}, {"Submenu/In"}},
     };
     for (const auto& c : cases) {
         Submenu* submenu = page({true});
