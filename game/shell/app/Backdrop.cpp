@@ -32,6 +32,15 @@ void Backdrop::initialize() {
     outputSprite->setProjection(vn::Projection::Orthographic);
     outputSprite->setShader("Sharpen");
 
+    // The menu's light sits on its picture, a little above the middle.
+    vn::Sprite* picture = background.picture;
+    const float s = data.scale;
+    background.menuLights->setColor(data.color);
+    background.menuLights->setOpacity(picture->getOpacity() * 0.3f);
+    background.menuLights->setPosition(picture->getPosition() +
+                                       vn::Vector2<float>{10.0f * s, -45.0f * s});
+    background.menuLights->setScale(2.275f * picture->getScale(vn::Axis::X));
+
     addCorners(this, 8, corners.data(), true, nullptr);
     initializeCursor(this);
 }

@@ -50,7 +50,15 @@ void startUp(GameData& data) {
     vn::startLogging(gameName, "Glimmerfall Prologue");
     vn::log<vn::LogLevel::Info>(gameName, "Version {}{}", "1.1.0", " (Demo)");
     data.config.load();
-    startAudio(&data);
+    data.audio.startThread();
+    if (data.audio.available) {
+        platform::studio::ChannelGroup* master = nullptr;
+        data.audio.system->getMasterChannelGroup(&master);
+        if (master != nullptr) {
+            master->setMute(data.config.mute);
+        }
+    }
+    data.audio.setVolumes(data.config.music, data.config.sound);
     data.returnTo = "Start";
     data.texts.load(&data, data.config.language);
     data.stats.showSaveIcon = showSaveIcon;
@@ -90,7 +98,7 @@ vn::Scene* preparePass(vn::Core* core, GameData& data, const ProgramSetup& setup
     initializeResolutions(&data);
     if (!state.audioLoaded) {
         state.audioLoaded = true;
-        loadAudio(&data);
+        data.audio.load();
     }
 
     core->setCursorVisible(false);
@@ -105,7 +113,7 @@ void endPass(vn::Core* core, GameData& data) {
     deleteRenderTargets(data);
     stopVibration(core);
     core->destroyWindow();
-    setAudioCore(&data, nullptr);
+    data.audio.setCore(nullptr);
     data.stats.core = nullptr;
 }
 
@@ -121,7 +129,7 @@ void runPasses(GameData& data, const ProgramSetup& setup) {
         auto core = std::make_unique<vn::Core>();
         core->setUserData(&data);
         vn::setCore(core.get());
-        setAudioCore(&data, core.get());
+        data.audio.setCore(core.get());
         data.stats.core = core.get();
 
         openWindow(core.get(), data);
@@ -134,7 +142,7 @@ void runPasses(GameData& data, const ProgramSetup& setup) {
 
 void shutDown(GameData& data) {
     data.stats.save(false);
-    releaseAudio(&data);
+    data.audio.release();
     vn::deinitialize();
     vn::stopLogging();
 }

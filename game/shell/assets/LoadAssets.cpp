@@ -5,7 +5,6 @@
 #include "game/shell/GameData.h"
 #include "game/shell/Scrambler.h"
 #include "game/shell/effects/Effects.h"
-#include "keys/GameKeys.h"
 
 #include <fmt/format.h>
 

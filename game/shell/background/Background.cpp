@@ -1,8 +1,8 @@
 #include "game/shell/background/Background.h"
 
 #include "engine/vn.h"
+#include "game/menus/Clouds.h"
 #include "game/shell/GameData.h"
-#include "game/shell/ServiceCalls.h"
 #include "game/shell/background/SceneBackground.h"
 #include "game/shell/shared/Levels.h"
 #include "game/shell/transitions/Transition.h"
@@ -254,9 +254,11 @@ void initializeBackground(vn::Scene* scene, int copies) {
     }
 
     if (!outro) {
-        members.clouds =
-            addClouds(scene, menu ? nullptr : data.renderTarget1.get(), menu ? layer : scene,
-                      menu ? 2 : 0, menu ? 0.0825f : 0.1325f, uniform() * 60.0f);
+        members.clouds = scene->create<Clouds>(menu ? nullptr : data.renderTarget1.get(),
+                                               menu ? layer : scene, menu ? 2 : 0, 1.0f, 1.0f);
+        members.clouds->setOpacity(menu ? 0.0825f : 0.1325f);
+        // Somewhere along their way, so that each scene's sky differs.
+        members.clouds->update(uniform() * 60.0f);
     }
 
     data.renderTarget2->active = true;

@@ -4,6 +4,8 @@
 #include "game/shell/GameData.h"
 #include "game/shell/ServiceCalls.h"
 
+#include <mutex>
+
 namespace {
 
 constexpr int coverZ = 100000;
@@ -17,7 +19,12 @@ GameData* gameDataOf(const vn::Node* node) {
 // The scene change itself, once the old scene is black.
 void switchScene(vn::Core* core, vn::Scene* to) {
     stopVibration(core);
-    setAudioScene(static_cast<GameData*>(core->getUserData()), to);
+    Audio& audio = static_cast<GameData*>(core->getUserData())->audio;
+    {
+        // The audio thread reads it; parameter tweens are made on it from now on.
+        const std::lock_guard lock(audio.mutex);
+        audio.scene = to;
+    }
     core->setScene(to);
 }
 

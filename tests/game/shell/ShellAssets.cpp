@@ -24,8 +24,9 @@ const std::vector<TestFrame> sheetFrames3 = {{"Particle.png", 8, 8}};
 
 namespace {
 
-// Frames side by side in one RGBA sheet: each a white shape whose alpha falls off from its
-// middle, so that every frame has visible pixels and a soft edge.
+// Frames side by side in one RGBA sheet: each a white disc whose alpha falls off from its
+// middle, so that every frame has visible pixels and a soft edge (premultiplied, as the
+// sprites blend them).
 void addSheet(vn::test::ArchiveBuilder& archive, const std::string& name,
               const std::vector<TestFrame>& frames) {
     int width = 0;
@@ -52,8 +53,7 @@ void addSheet(vn::test::ArchiveBuilder& archive, const std::string& name,
                      static_cast<std::size_t>(left + x)) *
                     4;
                 const auto value = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
-                pixels[at] = pixels[at + 1] = pixels[at + 2] = 255;
-                pixels[at + 3] = value;
+                pixels[at] = pixels[at + 1] = pixels[at + 2] = pixels[at + 3] = value;
             }
         }
         description +=

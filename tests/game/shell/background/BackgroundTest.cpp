@@ -1,6 +1,7 @@
 #include "game/shell/background/Background.h"
 
 #include "engine/vn.h"
+#include "game/menus/Clouds.h"
 #include "game/shell/GameData.h"
 #include "game/shell/background/SceneBackground.h"
 #include "tests/game/shell/ShellAssets.h"
@@ -91,7 +92,10 @@ TEST_F(BackgroundTest, APuzzleLevelsCopiesTurnItsAnchorRound) {
     EXPECT_NE(members.picture->getTween(2), nullptr) << "breathing";
     EXPECT_NE(members.boardPicture->getTween(0), nullptr) << "breathing";
     EXPECT_EQ(members.texture->getRenderTarget(), data.renderTarget1.get());
-    EXPECT_EQ(members.clouds, nullptr);
+    ASSERT_NE(members.clouds, nullptr);
+    EXPECT_EQ(members.clouds->getParent(), scene);
+    EXPECT_FLOAT_EQ(members.clouds->getOpacity(), 0.1325f);
+    EXPECT_EQ(members.clouds->getSprites()[0]->getRenderTarget(), data.renderTarget1.get());
 }
 
 TEST_F(BackgroundTest, TheMenuPlacesItsPictureBesideThePanel) {
@@ -114,6 +118,12 @@ TEST_F(BackgroundTest, TheMenuPlacesItsPictureBesideThePanel) {
     EXPECT_EQ(menu->background.menuLights->getRenderTarget(), data.renderTarget3.get());
     EXPECT_EQ(menu->background.point->getRenderTarget(), data.renderTarget3.get());
     EXPECT_FLOAT_EQ(menu->background.point->getOpacity(), 0.0f);
+    // The menu's clouds hang under its layer and draw into the scene's full-size target.
+    Clouds* clouds = menu->background.clouds;
+    ASSERT_NE(clouds, nullptr);
+    EXPECT_EQ(clouds->getZOrder(), 2);
+    EXPECT_FLOAT_EQ(clouds->getOpacity(), 0.0825f);
+    EXPECT_EQ(clouds->getSprites()[1]->getRenderTarget(), data.renderTarget3.get());
 }
 
 TEST_F(BackgroundTest, TheBakeTakesThreeFramesAndThenLeaves) {

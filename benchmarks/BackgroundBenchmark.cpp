@@ -1,0 +1,90 @@
+// One frame of the shared background at 1920 x 1080 on the GPU layer (OpenGL): the backdrop
+// scene with its bake done, clouds drifting, shadow layer and picture turning and
+// breathing, corners and pointer, colour graded and sharpened onto the screen. Per frame:
+// one simulation step (tweens and the update event) and the core's redraw; reported as wall
+// clock and CPU time of the drawing thread, with the renderer's batches (one draw call each,
+// the post pass not counted: the game's gamma of 1 and no noise leave it off). Uses the
+// real archive the build packs; run under xvfb-run:
+//     xvfb-run -a -s "-screen 0 1920x1080x24" build/benchmarks/benchmarks/BackgroundBenchmark
+//
+// Figures are in the closing note of the shell's first issue and below.
+
+#include "engine/vn.h"
+#include "game/shell/ArchiveCrc32.h"
+#include "game/shell/GameData.h"
+#include "game/shell/app/Backdrop.h"
+#include "game/shell/assets/LoadAssets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+// The packed archive beside two stand-in sound banks in a folder of its own.
+AssetFiles assetFolder() {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "GlimmerfallBackgroundBenchmark";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(GLIMMERFALL_ASSETS_DIR "/Assets.1.dat.1", folder / "Assets.1.dat.1",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(folder / "Assets.2.dat") << "bank";
+    std::ofstream(folder / "Assets.3.dat") << "bank";
+    return {folder.string() + "/", archiveCrc32};
+}
+
+void backgroundFrame(benchmark::State& state) {
+    vn::initialize("Glimmerfall");
+    {
+        GameData data;
+        data.controls = Controls::Mouse;
+        data.returnTo = "";
+        data.cursorPosition = {1000, 600};
+        auto core = std::make_unique<vn::Core>();
+        core->setUserData(&data);
+        core->initializeWindow("Background benchmark", false, 0, {1920, 1080}, false);
+        core->initialize("/GlimmerfallBenchmark", 1.6f, 1.7777778f, false, false, false, -1.0f,
+                         1.0f, 10.0f, 10000.0f);
+        core->setFramerateLimit(0);
+        loadAssets(core.get(), true, assetFolder());
+        core->run(new scenes::Backdrop(core.get()));
+        core->skipFrames = 0;
+
+        const auto frame = [&] {
+            core->getTweener()->tick(1.0f / 60.0f);
+            core->getEventDispatcher()->update.dispatch(1.0f / 60.0f);
+            core->redraw();
+            core->getEventDispatcher()->postRender.dispatch();
+        };
+        // The bake and a few frames more.
+        for (int i = 0; i < 10; ++i) {
+            frame();
+        }
+        for (auto _ : state) {
+            frame();
+        }
+        state.counters["batches"] = static_cast<double>(core->getRenderer()->getBatchCount());
+        state.counters["requests"] = static_cast<double>(core->getRenderer()->getRequestCount());
+
+        core->setScene(nullptr);
+        data.blurTargets = {};
+        data.renderTarget1.reset();
+        data.renderTarget2.reset();
+        data.renderTarget3.reset();
+        data.renderTarget4.reset();
+        data.renderTarget5.reset();
+        data.renderTarget6.reset();
+        data.renderTarget7.reset();
+        core.reset();
+    }
+    vn::deinitialize();
+}
+
+BENCHMARK(backgroundFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,79 @@
+#include "game/shell/app/Program.h"
+
+#include "engine/vn.h"
+#include "game/shell/GameData.h"
+#include "game/shell/app/Backdrop.h"
+#include "tests/game/shell/ShellAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(ProgramTest, FrameRateLimits) {
+    const struct {
+        int setting;
+        int limit;
+    } cases[] = {{30, 30}, {60, 60}, {120, 120}, {144, 144}, {50, 0}, {0, 0}, {-60, 0}, {240, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(getFramerateLimit(c.setting), c.limit) << c.setting;
+    }
+}
+
+TEST(ProgramTest, GammaStepsAreClampedAndWrittenBack) {
+    const struct {
+        int setting;
+        int stored;
+        float gamma;
+    } cases[] = {{-25, -10, 0.75f}, {-10, -10, 0.75f}, {-4, -4, 0.9f}, {0, 0, 1.0f},
+                 {3, 3, 1.15f},     {10, 10, 1.5f},    {12, 10, 1.5f}};
+    for (const auto& c : cases) {
+        int setting = c.setting;
+        EXPECT_FLOAT_EQ(applyGammaSetting(setting), c.gamma) << c.setting;
+        EXPECT_EQ(setting, c.stored);
+    }
+}
+
+TEST(ProgramTest, HalfResolutionOnlyOnWideScreensWhenAskedFor) {
+    EXPECT_TRUE(useHalfResolution(2560, true));
+    EXPECT_TRUE(useHalfResolution(3840, true));
+    EXPECT_FALSE(useHalfResolution(2559, true));
+    EXPECT_FALSE(useHalfResolution(3840, false));
+}
+
+// The steps of twenty passes on cores without a window, each showing the backdrop and
+// running its bake: everything a pass makes goes with the pass (the leak checker of the
+// test build reports what would not).
+TEST(ProgramTest, TwentyPassesLeaveNothingBehind) {
+    vn::test::TemporaryFolder folder;
+    GameData data;
+    data.returnTo = "Start";
+    const ProgramSetup setup = {
+        shelltest::writeAssetFiles(folder.path() + "/", shelltest::shellArchive().build()),
+        [](vn::Core* core, bool) -> vn::Scene* { return new scenes::Backdrop(core); }};
+    PassState state;
+    for (int pass = 0; pass < 20; ++pass) {
+        auto core = std::make_unique<vn::Core>();
+        core->setUserData(&data);
+        core->initializeHeadless({1280, 720}, {1280, 720});
+        vn::Scene* scene = preparePass(core.get(), data, setup, state);
+        EXPECT_FALSE(state.firstPass);
+        EXPECT_TRUE(state.audioLoaded);
+        core->run(scene);
+        for (int frame = 0; frame < 4; ++frame) {
+            core->getTweener()->tick(1.0f / 60.0f);
+            core->redraw();
+            core->getEventDispatcher()->postRender.dispatch();
+        }
+        ASSERT_NE(data.cursor, nullptr);
+        endPass(core.get(), data);
+        EXPECT_EQ(data.renderTarget1, nullptr);
+        EXPECT_EQ(data.blurTargets[1], nullptr);
+        EXPECT_EQ(data.stats.core, nullptr);
+        core.reset();
+    }
+    vn::setAssetStorageData({});
+}
+
+} // namespace
