@@ -48,7 +48,7 @@ Coverage decodeCoverage(const std::string& name) {
         return {};
     }
     vn::detail::DecodedImage decoded = vn::detail::decodeImage(bytes->data(), bytes->size());
-    if (!decoded.error.empty() || vn::detail::bytesPerPixel(decoded.image.format) != 1) {
+    if (!decoded.error.empty() || platform::gpu::bytesPerPixel(decoded.image.format) != 1) {
         ADD_FAILURE() << name << " is no one-channel picture: " << decoded.error;
         return {};
     }

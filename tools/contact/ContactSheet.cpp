@@ -60,7 +60,7 @@ Source texture(const std::string& name) {
         throw std::runtime_error(name + ": " + decoded.error);
     }
     const vn::detail::Image& image = decoded.image;
-    const unsigned bytesPerPixel = vn::detail::bytesPerPixel(image.format);
+    const unsigned bytesPerPixel = platform::gpu::bytesPerPixel(image.format);
     Source source{image.width, image.height, {}};
     source.rgba.reserve(static_cast<std::size_t>(image.width) * image.height * 4);
     for (int row = image.height - 1; row >= 0; --row) { // decoded rows run bottom first

@@ -3,7 +3,8 @@
 #include "engine/vn.h"
 #include "game/shell/GameData.h"
 #include "game/shell/Resolutions.h"
-#include "game/shell/ServiceCalls.h"
+#include "game/shell/input/Input.h"
+#include "game/shell/input/Vibration.h"
 #include "game/shell/transitions/SaveIcon.h"
 
 #include <GLFW/glfw3.h>
@@ -94,7 +95,7 @@ vn::Scene* preparePass(vn::Core* core, GameData& data, const ProgramSetup& setup
     data.letterbox = {static_cast<float>(letterbox.x), static_cast<float>(letterbox.y)};
 
     loadAssets(core, true, setup.assets);
-    attachInputHandlers(core);
+    initializeEvents(core);
     initializeResolutions(&data);
     if (!state.audioLoaded) {
         state.audioLoaded = true;
@@ -111,7 +112,7 @@ vn::Scene* preparePass(vn::Core* core, GameData& data, const ProgramSetup& setup
 
 void endPass(vn::Core* core, GameData& data) {
     deleteRenderTargets(data);
-    stopVibration(core);
+    vibrate(core, &stopVibration, 0.0f);
     core->destroyWindow();
     data.audio.setCore(nullptr);
     data.stats.core = nullptr;

@@ -2,7 +2,7 @@
 
 #include "engine/vn.h"
 #include "game/shell/GameData.h"
-#include "game/shell/ServiceCalls.h"
+#include "game/shell/input/Vibration.h"
 
 #include <mutex>
 
@@ -18,7 +18,7 @@ GameData* gameDataOf(const vn::Node* node) {
 
 // The scene change itself, once the old scene is black.
 void switchScene(vn::Core* core, vn::Scene* to) {
-    stopVibration(core);
+    vibrate(core, &stopVibration, 0.0f);
     Audio& audio = static_cast<GameData*>(core->getUserData())->audio;
     {
         // The audio thread reads it; parameter tweens are made on it from now on.

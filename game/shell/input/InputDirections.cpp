@@ -1,4 +1,4 @@
-#include "game/shell/input/Directions.h"
+#include "game/shell/input/InputDirections.h"
 
 #include <GLFW/glfw3.h>
 
@@ -37,12 +37,6 @@ Direction combineDirections(Direction current, Direction next) {
         return next == Left ? DownLeft : DownRight;
     }
     return current;
-}
-
-bool isDiagonal(Direction direction) {
-    using enum Direction;
-    return direction == UpLeft || direction == UpRight || direction == DownLeft ||
-           direction == DownRight;
 }
 
 namespace {

@@ -11,8 +11,6 @@
 // after a diagonal) keeps current.
 [[nodiscard]] Direction combineDirections(Direction current, Direction next);
 
-[[nodiscard]] bool isDiagonal(Direction direction);
-
 // The direction of a stick angle in degrees (0 to the right, y down, so -90 is up):
 // eight sectors, the diagonal ones 32.5 degrees wide and the axis ones 57.5. With
 // diagonals given, a diagonal survives only while *diagonals is set and previous is

@@ -1,4 +1,4 @@
-#include "game/shell/input/Directions.h"
+#include "game/shell/input/InputDirections.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@ namespace {
 
 using enum Direction;
 
-TEST(DirectionsTest, ArrowKeysHaveSlots) {
+TEST(InputDirectionsTest, ArrowKeysHaveSlots) {
     EXPECT_EQ(getKeyIndex(GLFW_KEY_UP), 0);
     EXPECT_EQ(getKeyIndex(GLFW_KEY_LEFT), 1);
     EXPECT_EQ(getKeyIndex(GLFW_KEY_DOWN), 2);
@@ -17,7 +17,7 @@ TEST(DirectionsTest, ArrowKeysHaveSlots) {
     }
 }
 
-TEST(DirectionsTest, CombiningGivesDiagonalsOnlyForCrossingAxes) {
+TEST(InputDirectionsTest, CombiningGivesDiagonalsOnlyForCrossingAxes) {
     struct Case {
         Direction current, next, result;
     };
@@ -34,7 +34,7 @@ TEST(DirectionsTest, CombiningGivesDiagonalsOnlyForCrossingAxes) {
     }
 }
 
-TEST(DirectionsTest, EightSectorsWithoutTheDiagonalsFlag) {
+TEST(InputDirectionsTest, EightSectorsWithoutTheDiagonalsFlag) {
     struct Case {
         float angle;
         Direction direction;
@@ -52,7 +52,7 @@ TEST(DirectionsTest, EightSectorsWithoutTheDiagonalsFlag) {
     }
 }
 
-TEST(DirectionsTest, ADiagonalSurvivesOnlyWhileTheFlagHoldsAndItRepeats) {
+TEST(InputDirectionsTest, ADiagonalSurvivesOnlyWhileTheFlagHoldsAndItRepeats) {
     bool diagonals = true;
     EXPECT_EQ(getDirectionFromAngle(-120.0f, &diagonals, UpLeft), UpLeft);
     EXPECT_TRUE(diagonals);
