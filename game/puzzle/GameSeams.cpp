@@ -19,10 +19,12 @@ namespace scenes {
 // blur behind the pause overlay.
 
 void Game::initializePipeline() {
+    // Above the background's sprites, which share the scene target with the board.
+    constexpr int boardZ = 3;
     GameData& data = *gameData;
     const vn::Vector2<float> size = data.resolution;
 
-    output = create<vn::Node>(static_cast<vn::Node*>(this), 0);
+    output = create<vn::Node>(static_cast<vn::Node*>(this), boardZ);
     output->setName("Output");
     output->setAnchor({0.5f, 0.5f});
     output->setPosition(size * 0.5f);

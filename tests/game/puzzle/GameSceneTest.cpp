@@ -405,8 +405,24 @@ TEST_F(GameSceneTest, RestartNeedsAMoveAndNextLevelATokenOnlyIntoALockedLevel) {
     EXPECT_EQ(gameData.failures, 0);
 }
 
+TEST_F(GameSceneTest, RestartCountsOneFailurePerTransitionAndTheLastLevelHasNoNext) {
+    retry(5, 1);
+    pushCell({0, 0});
+    current->restart();
+    current->restart(); // a second press while the first one's transition runs
+    EXPECT_EQ(gameData.failures, 2);
+    EXPECT_EQ(gameData.stats.repetitions, 1u);
+
+    retry(100, 1);
+    const std::int32_t skips = gameData.stats.skips;
+    current->nextLevel();
+    EXPECT_EQ(current->getChild("TransitionIn"), nullptr);
+    EXPECT_EQ(gameData.stats.skips, skips);
+}
+
 TEST_F(GameSceneTest, PausingStopsPlayAndTheClock) {
     retry(5, 1);
+    pushCell({0, 0});
     pausePressed();
     step(0.1f);
     ASSERT_TRUE(current->pause->enabled);
@@ -414,8 +430,16 @@ TEST_F(GameSceneTest, PausingStopsPlayAndTheClock) {
     const float time = gameData.levelTime;
     select();
     step(1.0f);
-    EXPECT_EQ(current->movesLeft, current->initialMoves) << "no push while paused";
+    EXPECT_EQ(current->movesLeft, current->initialMoves - 1) << "no push while paused";
     EXPECT_FLOAT_EQ(gameData.levelTime, time);
+
+    current->pause->setEnabled(false);
+    EXPECT_FALSE(gameData.gameSceneFlag);
+    cancel(); // in the same step as the close: still taken for the pause
+    EXPECT_EQ(current->undoCount, 0);
+    step(1.0f / 60.0f);
+    cancel();
+    EXPECT_EQ(current->undoCount, 1);
 }
 
 TEST_F(GameSceneTest, SkipPassesOnWhenThereIsNothingToSkip) {

@@ -86,6 +86,7 @@ TEST_F(GameScreenshotTest, LevelOneInMidPlayAt1920x1080) {
     data.config.noise = false;
     data.controls = Controls::Keyboard;
     data.returnTo = "";
+    data.texts.load(&data, 0);
     data.stats.reset(true);
     data.stats.last = 1;
     data.failures = 1; // a retry: the board stands in place with its HUD
