@@ -412,6 +412,7 @@ TEST_F(GameSceneTest, RestartCountsOneFailurePerTransitionAndTheLastLevelHasNoNe
     current->restart(); // a second press while the first one's transition runs
     EXPECT_EQ(gameData.failures, 2);
     EXPECT_EQ(gameData.stats.repetitions, 1u);
+    step(3.0f); // the new attempt takes over
 
     retry(100, 1);
     const std::int32_t skips = gameData.stats.skips;

@@ -17,8 +17,9 @@
 
 namespace {
 
-// A retry of level 1 (no intro, the board in place) that plays a few moves with the
-// keyboard, asks for a screenshot and ends the pass.
+// A retry of level 1 (no intro, the board in place) that plays two moves with the
+// keyboard once its first ten frames, which take no input, are drawn, asks for a
+// screenshot and ends the pass.
 class PhotographedGame : public scenes::Game {
 public:
     PhotographedGame(vn::Core* core, std::string path, int* pushes)
@@ -33,14 +34,14 @@ public:
                 events->get<bool>("Select")->dispatch(true);
                 events->get<bool>("Select")->dispatch(false);
             };
-            if (frames == 30 || frames == 90) {
+            if (frames == 12 || frames == 28) {
                 press();
                 *pushes = initialMoves - movesLeft;
-            } else if (frames == 60) {
+            } else if (frames == 20) {
                 events->get<Direction, bool>("Move")->dispatch(Direction::Left, false);
-            } else if (frames == 150) {
+            } else if (frames == 56) {
                 getCore()->saveScreenshot(path);
-            } else if (frames == 151) {
+            } else if (frames == 57) {
                 getCore()->exit();
             }
             return true;
