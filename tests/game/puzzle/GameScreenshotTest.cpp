@@ -1,5 +1,6 @@
-// Level 1 of the packed archive in mid-play, photographed at 1920 x 1080 under a real
-// window: kept as build/tests/screenshots/Level1-1920x1080.png for people to look at.
+// Level 1 of the packed archive in mid-play in the running game: the window's keys reach
+// the scene through the game's input handlers, and the picture is kept as
+// build/tests/screenshots/Level1-1920x1080.png for people to look at.
 #include "engine/vn.h"
 #include "game/puzzle/Block.h"
 #include "game/puzzle/Game.h"
@@ -8,7 +9,9 @@
 #include "game/shell/app/Program.h"
 #include "tests/game/shell/ShellTestSupport.h"
 #include "tests/support/DisplaySuite.h"
+#include "tests/support/KeyStroke.h"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,9 +20,10 @@
 
 namespace {
 
-// A retry of level 1 (no intro, the board in place) that plays two moves with the
-// keyboard once its first ten frames, which take no input, are drawn, asks for a
-// screenshot and ends the pass.
+// A retry of level 1 (no intro, the board in place) on which the keyboard plays two moves
+// once the scene's first ten frames, which take no input, are drawn: Enter pushes the
+// start block, Left selects its neighbour, Enter pushes that. Then a screenshot, and the
+// pass ends.
 class PhotographedGame : public scenes::Game {
 public:
     PhotographedGame(vn::Core* core, std::string path, int* pushes)
@@ -27,22 +31,38 @@ public:
 
     void initialize() override {
         Game::initialize();
-        vn::EventDispatcher* events = getCore()->getEventDispatcher();
-        events->postRender.attach(this, [this, events] {
+        getCore()->getEventDispatcher()->postRender.attach(this, [this] {
             ++frames;
-            const auto press = [events] {
-                events->get<bool>("Select")->dispatch(true);
-                events->get<bool>("Select")->dispatch(false);
+            GLFWwindow* window = getCore()->getWindow();
+            const auto key = [window](int code, bool pressed) {
+                vn::test::sendKey(window, code, pressed);
             };
-            if (frames == 12 || frames == 28) {
-                press();
+            switch (frames) {
+            case 12:
+            case 28:
+                key(GLFW_KEY_ENTER, true);
+                break;
+            case 13:
+            case 29:
+                key(GLFW_KEY_ENTER, false);
+                break;
+            case 20:
+                key(GLFW_KEY_LEFT, true);
+                break;
+            case 21:
+                key(GLFW_KEY_LEFT, false);
+                break;
+            case 40:
                 *pushes = initialMoves - movesLeft;
-            } else if (frames == 20) {
-                events->get<Direction, bool>("Move")->dispatch(Direction::Left, false);
-            } else if (frames == 56) {
+                break;
+            case 56:
                 getCore()->saveScreenshot(path);
-            } else if (frames == 57) {
+                break;
+            case 57:
                 getCore()->exit();
+                break;
+            default:
+                break;
             }
             return true;
         });
