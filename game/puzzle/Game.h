@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/vn.h"
+#include "game/puzzle/Block.h"
 #include "game/puzzle/PauseHost.h"
 #include "game/puzzle/rules/Attempt.h"
 #include "game/shell/Controls.h"
@@ -13,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-class Block;
 class Clouds;
 class EndScreen;
 class GameData;
@@ -45,7 +45,7 @@ namespace scenes {
 // events; while the scene is paused, an overlay is up or the board is not in place, it is
 // ignored, never queued. Every node is pooled and owned by the scene, and every timed
 // step is a tween on a node under a tag: tag 4 marks what pausing freezes. Main thread.
-class Game : public vn::Scene, public BackgroundScene, public PauseHost {
+class Game : public vn::Scene, public BackgroundScene, public PauseHost, public BlockHost {
 public:
     // An attempt at level (1 to 100). fresh starts the level's history anew (failures,
     // time, kept orbs), as does a level other than the one played last.
@@ -120,9 +120,9 @@ public:
     void blur(vn::Sprite* target);
     void showTutorialBackground();
 
-    // Power orbs.
-    Particle* emitParticle(vn::Vector2<float> position, bool burst, float direction,
-                           vn::Color color, int target, bool keep, float speed, bool lit);
+    // Power orbs. BlockHost: one orb, for a block's burst or dissolve.
+    void emitParticle(vn::Vector2<float> position, bool burst, float direction, vn::Color color,
+                      int target, bool keep, float speedScale, bool lit) override;
     // The star's bursts as it drops onto the board, starting at `at` seconds from now.
     void emitStarBurst(float at);
     // count orbs more for the outro of a solved board, each a copy of a screen orb.

@@ -97,11 +97,9 @@ void Game::showTutorialBackground() {
 // ---------------------------------------------------------------------------------------
 // Seam: power orbs. No orb is made, so the orb lists stay empty.
 
-Particle* Game::emitParticle(vn::Vector2<float> /*position*/, bool /*burst*/, float /*direction*/,
-                             vn::Color /*color*/, int /*target*/, bool /*keep*/, float /*speed*/,
-                             bool /*lit*/) {
-    return nullptr;
-}
+void Game::emitParticle(vn::Vector2<float> /*position*/, bool /*burst*/, float /*direction*/,
+                        vn::Color /*color*/, int /*target*/, bool /*keep*/, float /*speedScale*/,
+                        bool /*lit*/) {}
 
 void Game::emitStarBurst(float /*at*/) {}
 
