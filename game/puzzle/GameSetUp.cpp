@@ -112,7 +112,7 @@ void Game::initialize() {
 
     Audio& audio = data.audio;
     audio.updateParameter(this, Parameter::Fade,
-                          data.failures > 0 && getChild("Highlight") == nullptr ? 1.0f : 0.5f,
+                          data.failures > 0 && highlightQuad == nullptr ? 1.0f : 0.5f,
                           1.25f, 0.0f);
     if (audio.music != Music::Game) {
         audio.nextTrack(false);

@@ -433,9 +433,16 @@ TEST_F(GameSceneTest, PausingStopsPlayAndTheClock) {
     step(1.0f);
     EXPECT_EQ(current->movesLeft, current->initialMoves - 1) << "no push while paused";
     EXPECT_FLOAT_EQ(gameData.levelTime, time);
+    // Behind the open overlay the scene is hidden and its targets are off.
+    EXPECT_FALSE(current->output->isVisible());
+    EXPECT_FALSE(gameData.renderTarget3->active);
+    EXPECT_TRUE(current->pause->isVisible());
+    EXPECT_TRUE(current->cursor->isVisible());
 
     current->pause->setEnabled(false);
     EXPECT_FALSE(gameData.gameSceneFlag);
+    EXPECT_TRUE(current->output->isVisible());
+    EXPECT_TRUE(gameData.renderTarget3->active);
     cancel(); // in the same step as the close: still taken for the pause
     EXPECT_EQ(current->undoCount, 0);
     step(1.0f / 60.0f);
