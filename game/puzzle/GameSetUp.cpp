@@ -112,8 +112,7 @@ void Game::initialize() {
 
     Audio& audio = data.audio;
     audio.updateParameter(this, Parameter::Fade,
-                          data.failures > 0 && highlightQuad == nullptr ? 1.0f : 0.5f,
-                          1.25f, 0.0f);
+                          data.failures > 0 && highlightQuad == nullptr ? 1.0f : 0.5f, 1.25f, 0.0f);
     if (audio.music != Music::Game) {
         audio.nextTrack(false);
         audio.playMusic(Music::Game);
@@ -190,6 +189,14 @@ void Game::initializeHud() {
     undoIcon->setScale(s1);
     undoIcon->setVisible(data.overlayVisible);
     undoRect = undoIcon->getBoundingBox(true);
+    // The pause area ends where the undo icon does, so that it never covers that icon
+    // (icons wider than about 0.6 of their 36-unit spacing would be swallowed whole); the
+    // undo area reaches from just left of the undo icon to the pause area.
+    const float undoRight = undoRect.x + undoRect.width;
+    if (pauseRect.x < undoRight) {
+        pauseRect.width -= undoRight - pauseRect.x;
+        pauseRect.x = undoRight;
+    }
     undoRect.x -= 0.1125f * undoRect.width;
     undoRect.width = pauseRect.x - undoRect.x;
 }

@@ -59,6 +59,58 @@ TEST_F(GameSceneTest, SkippingTheIntroDropsTheLeadIn) {
     EXPECT_TRUE(current->boardLanded);
 }
 
+TEST_F(GameSceneTest, NothingIsSkippedInTheFirstTenFrames) {
+    current = new scenes::Game(false, 5, core.get());
+    core->setScene(current);
+    step(5.0f / 60.0f);
+    skip();
+    EXPECT_FALSE(current->introSkipped);
+    step(6.0f / 60.0f);
+    skip();
+    EXPECT_TRUE(current->introSkipped);
+}
+
+TEST_F(GameSceneTest, TheIconsOpenUnderThePointerAndTheUndoIconUndoes) {
+    retry(5, 1);
+    switchControls(Controls::Mouse);
+    const vn::Rect<float> pauseIcon = current->pauseIcon->getBoundingBox(true);
+    const vn::Rect<float> undoIcon = current->undoIcon->getBoundingBox(true);
+    EXPECT_FLOAT_EQ(current->pauseRect.x + current->pauseRect.width,
+                    pauseIcon.x + pauseIcon.width * 2.75f);
+    EXPECT_GE(current->pauseRect.x, undoIcon.x + undoIcon.width)
+        << "the pause area leaves the undo icon alone";
+    EXPECT_FLOAT_EQ(current->undoRect.x + current->undoRect.width, current->pauseRect.x)
+        << "the undo area ends where the pause area starts";
+    const auto middle = [](const vn::Rect<float>& r) {
+        return vn::Vector2<float>{r.x + r.width / 2.0f, r.y + r.height / 2.0f};
+    };
+
+    pointAt(middle(current->pauseRect));
+    step(0.5f);
+    EXPECT_TRUE(current->iconsOpen);
+    EXPECT_NEAR(current->undoIcon->getOpacity(), 0.25f, 1e-3f) << "nothing to undo yet";
+    pointAt(middle(current->undoRect));
+    step(0.5f);
+    EXPECT_NEAR(current->undoIcon->getOpacity(), 0.25f, 1e-3f) << "no undo, no glow";
+    pointAt({5.0f, 5.0f});
+    step(0.5f);
+    EXPECT_FALSE(current->iconsOpen);
+
+    pointAtCell({0, 0});
+    click();
+    step(0.6f);
+    pointAt(middle(current->pauseRect));
+    step(0.5f);
+    EXPECT_NEAR(current->undoIcon->getOpacity(), 0.5f, 1e-3f);
+    pointAt(middle(current->undoRect));
+    step(0.5f);
+    EXPECT_NEAR(current->undoIcon->getOpacity(), 1.0f, 1e-3f);
+    click();
+    EXPECT_EQ(current->undoCount, 1);
+    EXPECT_EQ(current->movesLeft, current->initialMoves);
+    EXPECT_FALSE(current->iconsOpen);
+}
+
 TEST_F(GameSceneTest, MoveWalksTheGridWrappingAndJumpingOverHoles) {
     struct Case {
         Cell from;
