@@ -4,6 +4,7 @@
 #include "game/menus/MenuHost.h"
 #include "game/puzzle/PauseHost.h"
 #include "game/shell/GameData.h"
+#include "game/shell/input/GameEvents.h"
 
 #include <algorithm>
 #include <limits>
@@ -29,11 +30,11 @@ Submenu::Submenu(vn::Node* parent, int z, Submenu* previous, int returnIndex)
 }
 
 void Submenu::initializeEvents() {
-    vn::EventDispatcher* events = getCore()->getEventDispatcher();
-    events->get<Controls>("Controls")->attach(this, &Submenu::onControls);
-    events->postRender.attach(this, &Submenu::onPostRender);
-    events->get<Direction, bool>("Move")->attach(this, &Submenu::onMove);
-    events->get<bool>("Select")->attach(this, &Submenu::onSelect);
+    vn::Core* core = getCore();
+    gameEvents::controls(core)->attach(this, &Submenu::onControls);
+    core->getEventDispatcher()->postRender.attach(this, &Submenu::onPostRender);
+    gameEvents::move(core)->attach(this, &Submenu::onMove);
+    gameEvents::select(core)->attach(this, &Submenu::onSelect);
 }
 
 bool Submenu::onControls(Controls controls) {

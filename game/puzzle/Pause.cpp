@@ -4,6 +4,7 @@
 #include "game/menus/Submenu.h"
 #include "game/puzzle/PauseHost.h"
 #include "game/shell/GameData.h"
+#include "game/shell/input/GameEvents.h"
 #include "game/shell/options/MenuRows.h"
 #include "game/shell/options/OptionSubmenus.h"
 
@@ -78,9 +79,8 @@ Pause::Pause(vn::Node* parent, int z)
 }
 
 void Pause::initializeEvents() {
-    vn::EventDispatcher* events = getCore()->getEventDispatcher();
-    events->get("Cancel")->attach(this, &Pause::onCancel);
-    events->get("Pause")->attach(this, &Pause::onPause);
+    gameEvents::cancel(getCore())->attach(this, &Pause::onCancel);
+    gameEvents::pause(getCore())->attach(this, &Pause::onPause);
 }
 
 bool Pause::takesInput() const {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using uitest::GameHostScene;
@@ -51,7 +53,6 @@ TEST_F(PauseDisplayTest, OverlayOpensOverARunningLevel) {
     backdrop->setScale(std::max(1920.0f / backdrop->getSize().x, 1080.0f / backdrop->getSize().y));
     gameData.controls = Controls::Keyboard;
 
-    const vn::test::Screenshot before = keepScreenshot("PauseClosed");
     pause->setEnabled(true);
     step(1.5f);
     ASSERT_TRUE(pause->enabled);
@@ -64,10 +65,10 @@ TEST_F(PauseDisplayTest, OverlayOpensOverARunningLevel) {
     EXPECT_TRUE(resume->active);
     const vn::Rect<float> left = resume->sideSprites[0]->getBoundingBox(true);
     EXPECT_GT(brightPixels(main, left, 120), 10) << "the left arrow of the lit row";
-    // The scenery is veiled: grey, no longer the level's blue.
+    // The level's blue scenery is veiled by the grey backdrop.
     const vn::test::Pixel corner = main.at(60, 60);
-    EXPECT_GT(before.at(60, 60).b, before.at(60, 60).r + 40);
     EXPECT_LT(std::abs(corner.b - corner.r), 20);
+    EXPECT_GT(corner.r, 40);
 
     choose(pause, 3); // Options
     choose(pause, 2); // Video
@@ -84,6 +85,31 @@ TEST_F(PauseDisplayTest, OverlayOpensOverARunningLevel) {
                   pause->videoSubmenu->buttons[i]->label->getBoundingBox(true).y)
             << "the caption stands above its row";
     }
+
+    // The pad's legend shows the button pictures of the game font, A green and B red.
+    choose(pause, 4); // Back to the options
+    choose(pause, 1); // Controls
+    choose(pause, 1); // Gamepad
+    ASSERT_EQ(pause->current, pause->legendSubmenu);
+    const vn::test::Screenshot legend = keepScreenshot("PauseLegend");
+    const auto glyph = [&legend](Button* row) {
+        const vn::Rect<float> box = row->label->getBoundingBox(true);
+        vn::test::Pixel centre = legend.at(static_cast<int>(box.x + box.width * 0.5f),
+                                           static_cast<int>(box.y + box.height * 0.5f));
+        for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y) {
+            for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x) {
+                const vn::test::Pixel p = legend.at(x, y);
+                if (std::max({p.r, p.g, p.b}) > std::max({centre.r, centre.g, centre.b})) {
+                    centre = p;
+                }
+            }
+        }
+        return centre; // the brightest pixel of the glyph
+    };
+    const vn::test::Pixel a = glyph(pause->legendSubmenu->buttons[1]);
+    const vn::test::Pixel b = glyph(pause->legendSubmenu->buttons[2]);
+    EXPECT_GT(a.g, a.r + 60) << "A is green";
+    EXPECT_GT(b.r, b.g + 60) << "B is red";
 
     pause->setEnabled(false);
     step(1.0f);

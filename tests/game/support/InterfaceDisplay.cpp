@@ -30,8 +30,8 @@ void InterfaceDisplaySuite::prepare() {
     gameData.scale = gameData.resolution.x / 1920.0f;
     gameData.interfaceScale = gameData.scale;
     vn::AssetManager* assets = core->getAssetManager();
-    for (const char* sheet :
-         {"@Textures/Textures.1", "@Textures/Textures.2", "@Textures/Textures.3"}) {
+    // The interface's frames lie in the first two sheets.
+    for (const char* sheet : {"@Textures/Textures.1", "@Textures/Textures.2"}) {
         assets->loadFrames(sheet, true, false);
     }
 }
@@ -60,6 +60,12 @@ void InterfaceDisplaySuite::step(float seconds) {
 
 vn::test::Screenshot InterfaceDisplaySuite::keepScreenshot(const std::string& name) {
     core->refillRequests();
+    // A frame first, as the main loop draws one after every step: a frame skipped after a
+    // settings write draws nothing and would leave the picture before it on the screen.
+    {
+        const vn::test::LeakCheckPause pause;
+        core->redraw();
+    }
     vn::test::Screenshot shot = drawScreenshot();
     const std::filesystem::path kept =
         std::filesystem::path(GLIMMERFALL_SCREENSHOTS) / (name + ".png");

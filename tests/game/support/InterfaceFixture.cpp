@@ -1,5 +1,6 @@
 #include "tests/game/support/InterfaceFixture.h"
 
+#include "game/shell/input/GameEvents.h"
 #include "tests/support/ArchiveBuilder.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/SoundBanks.h"
@@ -212,17 +213,17 @@ void InterfaceFixture::redraw() {
 
 void InterfaceFixture::switchControls(Controls controls) {
     if (controls != gameData.controls) {
-        core.getEventDispatcher()->get<Controls>("Controls")->dispatch(controls);
+        gameEvents::controls(&core)->dispatch(controls);
     }
     gameData.controls = controls;
 }
 
 void InterfaceFixture::move(Direction direction, bool repeat) {
-    core.getEventDispatcher()->get<Direction, bool>("Move")->dispatch(direction, repeat);
+    gameEvents::move(&core)->dispatch(direction, repeat);
 }
 
 void InterfaceFixture::select(bool release) {
-    auto* event = core.getEventDispatcher()->get<bool>("Select");
+    auto* event = gameEvents::select(&core);
     event->dispatch(true);
     if (release) {
         event->dispatch(false);
@@ -230,11 +231,11 @@ void InterfaceFixture::select(bool release) {
 }
 
 void InterfaceFixture::cancel() {
-    core.getEventDispatcher()->get("Cancel")->dispatch();
+    gameEvents::cancel(&core)->dispatch();
 }
 
 void InterfaceFixture::pausePressed() {
-    core.getEventDispatcher()->get("Pause")->dispatch();
+    gameEvents::pause(&core)->dispatch();
 }
 
 void InterfaceFixture::pointAt(vn::Vector2<float> view) {

@@ -4,6 +4,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/app/Backdrop.h"
 #include "tests/game/shell/ShellAssets.h"
+#include "tests/game/shell/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST(ProgramTest, HalfResolutionOnlyOnWideScreensWhenAskedFor) {
 
 // The steps of twenty passes on cores without a window, each showing the backdrop and
 // running its bake: everything a pass makes goes with the pass (the leak checker of the
-// test build reports what would not).
+// test build reports what would not), and the sound banks are loaded in the first only.
 TEST(ProgramTest, TwentyPassesLeaveNothingBehind) {
     vn::test::TemporaryFolder folder;
     GameData data;
@@ -53,7 +54,15 @@ TEST(ProgramTest, TwentyPassesLeaveNothingBehind) {
         shelltest::writeAssetFiles(folder.path() + "/", shelltest::shellArchive().build()),
         [](vn::Core* core, bool) -> vn::Scene* { return new scenes::Backdrop(core); }};
     PassState state;
+    const shelltest::LogCapture log;
     for (int pass = 0; pass < 20; ++pass) {
+        if (pass == 1) {
+            // The banks are missing here, so the first load turned the sound off: on again,
+            // so that another load would try the banks and say so in the log.
+            ASSERT_NE(data.audio.studio, nullptr);
+            EXPECT_EQ(log.count("Assets.2.dat: "), 1) << "one load in the first pass";
+            data.audio.available = true;
+        }
         auto core = std::make_unique<vn::Core>();
         core->setUserData(&data);
         core->initializeHeadless({1280, 720}, {1280, 720});
@@ -73,6 +82,8 @@ TEST(ProgramTest, TwentyPassesLeaveNothingBehind) {
         EXPECT_EQ(data.stats.core, nullptr);
         core.reset();
     }
+    EXPECT_EQ(log.count("Assets.2.dat: "), 1) << "the banks are loaded once per process";
+    data.audio.available = false;
     vn::setAssetStorageData({});
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(DirectionsTest, OppositesAndDiagonals) {
+TEST(OppositeDirectionTest, OppositesAndDiagonals) {
     const struct {
         Direction direction;
         Direction opposite;
