@@ -38,27 +38,27 @@ public:
                 vn::test::sendKey(window, code, pressed);
             };
             switch (frames) {
-            case 12:
-            case 28:
+            case 11:
+            case 19:
                 key(GLFW_KEY_ENTER, true);
                 break;
-            case 13:
-            case 29:
+            case 12:
+            case 20:
                 key(GLFW_KEY_ENTER, false);
                 break;
-            case 20:
+            case 15:
                 key(GLFW_KEY_LEFT, true);
                 break;
-            case 21:
+            case 16:
                 key(GLFW_KEY_LEFT, false);
                 break;
-            case 40:
+            case 24:
                 *pushes = initialMoves - movesLeft;
                 break;
-            case 56:
+            case 32:
                 getCore()->saveScreenshot(path);
                 break;
-            case 57:
+            case 33:
                 getCore()->exit();
                 break;
             default:
