@@ -64,7 +64,7 @@ TEST_F(LevelLoaderTest, EveryAttemptFromTheArchiveCanBeWonAsOffered) {
              {Difficulty::Casual, Difficulty::Normal, Difficulty::Expert}) {
             for (const bool solved : {false, true}) {
                 vn::getGenerator().seed(static_cast<unsigned>(level));
-                *data = {};
+                data = std::make_unique<GameData>();
                 for (int failures = 0; failures <= 11; ++failures) {
                     SCOPED_TRACE(testing::Message() << "level " << level << ", difficulty "
                                                     << static_cast<int>(difficulty) << ", failures "

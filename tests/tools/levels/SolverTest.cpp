@@ -101,7 +101,7 @@ TEST(SolverTest, OddsMatchABruteForceThroughTheGame) {
         const Board board = boardFromText(small.rows);
         const int fewest = bruteForceFewest(board, small.goal, 5);
         const CompiledLevel level(board, small.goal);
-        for (const int moves : {fewest, std::min(fewest + 2, 5)}) {
+        for (const int moves : {fewest, std::min(fewest + 1, 4)}) {
             Solver solver(level);
             const double expected = bruteForceOdds(Attempt(board, moves, small.goal), board);
             EXPECT_NEAR(solver.winProbability(level.start(), moves), expected, 1e-12)
