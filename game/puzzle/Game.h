@@ -4,6 +4,7 @@
 #include "game/puzzle/Block.h"
 #include "game/puzzle/PauseHost.h"
 #include "game/puzzle/rules/Attempt.h"
+#include "game/puzzle/tutorial/TutorialHost.h"
 #include "game/shell/Controls.h"
 #include "game/shell/background/SceneBackground.h"
 
@@ -45,7 +46,11 @@ namespace scenes {
 // events; while the scene is paused, an overlay is up or the board is not in place, it is
 // ignored, never queued. Every node is pooled and owned by the scene, and every timed
 // step is a tween on a node under a tag: tag 4 marks what pausing freezes. Main thread.
-class Game : public vn::Scene, public BackgroundScene, public PauseHost, public BlockHost {
+class Game : public vn::Scene,
+             public BackgroundScene,
+             public PauseHost,
+             public BlockHost,
+             public TutorialHost {
 public:
     // An attempt at level (1 to 100). fresh starts the level's history anew (failures,
     // time, kept orbs), as does a level other than the one played last.
@@ -65,7 +70,7 @@ public:
     void loadLevel(int level);
     // Lets the board fall in, or opens the level's first-visit tutorial instead; skipped
     // drops the half-second lead-in.
-    void fall(bool skipped);
+    void fall(bool skipped) override;
     // The last step of the fall: input opens.
     void landBoard();
     void showHud(float delay);
@@ -118,7 +123,7 @@ public:
     void applyColorGrading(float progress);
     void updateColorShader(float progress, bool instant);
     void blur(vn::Sprite* target);
-    void showTutorialBackground();
+    void showTutorialBackground() override;
 
     // Power orbs. BlockHost: one orb, for a block's burst or dissolve.
     void emitParticle(vn::Vector2<float> position, bool burst, float direction, vn::Color color,

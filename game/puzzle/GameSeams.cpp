@@ -137,14 +137,6 @@ void Game::playLevelOutro() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Seam: the first-visit tutorials. None opens: the board falls as on a later visit, and
-// the tutorial flags stay clear.
-
-Tutorial* Game::openTutorial(int /*type*/, bool /*skipped*/) {
-    return nullptr;
-}
-
-// ---------------------------------------------------------------------------------------
 // Seam: the chapter ending. None runs: the solved end screen's way on leads to the menu.
 
 Outro* Game::openOutro(int /*chapter*/) {
