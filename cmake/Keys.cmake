@@ -48,8 +48,8 @@ endfunction()
 
 vn_key_bytes(scramble-key glimmerfallScrambleKeyBytes)
 vn_key_bytes(font-key glimmerfallFontKeyBytes)
-# The archive's CRC-32 is no key to keep: the build computes it from the archive it packs.
 vn_key_bytes(bank-key glimmerfallBankKeyBytes 32)
+# The archive's CRC-32 is no key to keep: the build computes it from the archive it packs.
 vn_read_key(archive-crc32 glimmerfallArchiveCrc32)
 if(NOT glimmerfallArchiveCrc32 STREQUAL "build")
     message(FATAL_ERROR "${GLIMMERFALL_KEYS_FILE}: archive-crc32 must be \"build\": the build computes the archive's checksum")

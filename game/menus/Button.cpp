@@ -1,12 +1,11 @@
 #include "game/menus/Button.h"
 
-#include "game/menus/AudioSeam.h"
-#include "game/menus/HighlightSeam.h"
 #include "game/menus/MenuHost.h"
 #include "game/menus/Submenu.h"
 #include "game/puzzle/Pause.h"
 #include "game/puzzle/PauseHost.h"
 #include "game/shell/GameData.h"
+#include "game/shell/shared/TextMarkup.h"
 
 #include <algorithm>
 #include <utility>
@@ -22,11 +21,13 @@ constexpr int slideTag = 2;
 constexpr int fadeTag = 1;
 constexpr int leaveTag = 0;
 
+constexpr float noPitch = std::numeric_limits<float>::quiet_NaN();
+
 // The option text without its first pair of bars.
 std::string withoutBars(std::string text) {
     int first = 0;
     int last = 0;
-    seam::extractHighlight(text, &first, &last, 0);
+    extractHighlight(text, &first, &last, 0);
     return text;
 }
 
@@ -157,12 +158,14 @@ void Button::setActive(bool on) {
             (properties.owner == nullptr || properties.owner->getOpacity() > 0.25f)) {
             const float pan = soundPan();
             GameData* data = gameData;
-            play(new vn::Group(
-                     false,
-                     vn::tweens::call(
-                         [data, pan](void*) { seamPlaySound(data, SeamSound::ButtonSelect, pan); },
-                         nullptr),
-                     0.0375f),
+            play(new vn::Group(false,
+                               vn::tweens::call(
+                                   [data, pan](void*) {
+                                       data->audio.playSound(Sound::ButtonSelect, pan, noPitch,
+                                                             1.0f);
+                                   },
+                                   nullptr),
+                               0.0375f),
                  soundTag);
         }
         for (int side = 0; side < 2; ++side) {
@@ -238,7 +241,7 @@ void Button::refresh(bool applyColors, bool fadeIn) {
             std::string plain = text;
             int first = 0;
             int last = 0;
-            if (seam::extractHighlight(plain, &first, &last, 0) >= 0) {
+            if (extractHighlight(plain, &first, &last, 0) >= 0) {
                 label->setString(plain, true);
                 label->setSegmentColor(properties.highlightColor, static_cast<unsigned>(first),
                                        static_cast<unsigned>(last));
@@ -259,7 +262,7 @@ void Button::refresh(bool applyColors, bool fadeIn) {
                 std::string plain = properties.headerText;
                 int first = 0;
                 int last = 0;
-                if (seam::extractHighlight(plain, &first, &last, 0) >= 0) {
+                if (extractHighlight(plain, &first, &last, 0) >= 0) {
                     headerLabel->setString(plain, true);
                     headerLabel->setSegmentColor(properties.headerColor,
                                                  static_cast<unsigned>(first),
@@ -309,7 +312,7 @@ void Button::changeOption(int delta, bool animate, bool sound) {
     }
     properties.index = index;
     if (sound) {
-        seamPlaySound(gameData, SeamSound::ButtonUpdate, soundPan());
+        gameData->audio.playSound(Sound::ButtonUpdate, soundPan(), noPitch, 1.0f);
     }
     if (animate) {
         auto* ghost = getScene()->create<vn::Label>(label->getString(), label->getFont(),

@@ -1,18 +1,21 @@
 #include "game/menus/Submenu.h"
 
-#include "game/menus/AudioSeam.h"
 #include "game/menus/Button.h"
 #include "game/menus/MenuHost.h"
 #include "game/puzzle/PauseHost.h"
 #include "game/shell/GameData.h"
+#include "game/shell/input/GameEvents.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
 
 constexpr int soundTag = 0;
 constexpr int swingTag = 2;
+
+constexpr float noPitch = std::numeric_limits<float>::quiet_NaN();
 
 } // namespace
 
@@ -27,11 +30,11 @@ Submenu::Submenu(vn::Node* parent, int z, Submenu* previous, int returnIndex)
 }
 
 void Submenu::initializeEvents() {
-    vn::EventDispatcher* events = getCore()->getEventDispatcher();
-    events->get<Controls>("Controls")->attach(this, &Submenu::onControls);
-    events->postRender.attach(this, &Submenu::onPostRender);
-    events->get<Direction, bool>("Move")->attach(this, &Submenu::onMove);
-    events->get<bool>("Select")->attach(this, &Submenu::onSelect);
+    vn::Core* core = getCore();
+    gameEvents::controls(core)->attach(this, &Submenu::onControls);
+    core->getEventDispatcher()->postRender.attach(this, &Submenu::onPostRender);
+    gameEvents::move(core)->attach(this, &Submenu::onMove);
+    gameEvents::select(core)->attach(this, &Submenu::onSelect);
 }
 
 bool Submenu::onControls(Controls controls) {
@@ -158,19 +161,21 @@ void Submenu::setActive(bool active, int sound, bool animate, int index, float d
         onActive(active);
     }
     if (sound != 0) {
-        const SeamSound which = sound == 1 ? SeamSound::SubmenuIn : SeamSound::SubmenuOut;
+        const Sound which = sound == 1 ? Sound::SubmenuIn : Sound::SubmenuOut;
         const vn::Renderer* renderer = getCore()->getRenderer();
         const float pan = renderer != nullptr ? 2.0f * renderer->getProjectionOffset().x : 0.0f;
         GameData* data = gameData;
         if (delay > 0.4f) {
-            play(new vn::Group(
-                     false,
-                     vn::tweens::call(
-                         [data, which, pan](void*) { seamPlaySound(data, which, pan); }, nullptr),
-                     delay),
+            play(new vn::Group(false,
+                               vn::tweens::call(
+                                   [data, which, pan](void*) {
+                                       data->audio.playSound(which, pan, noPitch, 1.0f);
+                                   },
+                                   nullptr),
+                               delay),
                  soundTag);
         } else {
-            seamPlaySound(data, which, pan);
+            data->audio.playSound(which, pan, noPitch, 1.0f);
         }
     }
     this->active = active;

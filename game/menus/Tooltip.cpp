@@ -1,6 +1,5 @@
 #include "game/menus/Tooltip.h"
 
-#include "game/menus/AudioSeam.h"
 #include "game/shell/GameData.h"
 
 #include <algorithm>
@@ -14,7 +13,9 @@ constexpr int appearTag = 0;
 constexpr int dismissTag = 1;
 constexpr int growTag = 4;
 
+// Centred, and the pitch left as it is.
 constexpr float noPosition = std::numeric_limits<float>::quiet_NaN();
+constexpr float unchanged = std::numeric_limits<float>::quiet_NaN();
 
 const vn::Color black{0, 0, 0, 255};
 
@@ -164,7 +165,7 @@ void Tooltip::show(const std::string& text, const std::string& nextText, int sid
     play(callAfter(delay,
                    [this] {
                        if (this->sounds) {
-                           seamPlaySound(gameData, SeamSound::TooltipIn, noPosition);
+                           gameData->audio.playSound(Sound::TooltipIn, noPosition, unchanged, 1.0f);
                        }
                    }),
          appearTag);
@@ -213,8 +214,9 @@ void Tooltip::show(const std::string& text, const std::string& nextText, int sid
                            const float width = gameData->resolution.x;
                            const vn::Rect<float>& box = tab->getBoundingBox(true);
                            const float centre = box.x + box.width * 0.5f;
-                           seamPlaySound(gameData, SeamSound::TooltipNext,
-                                         2.0f * (centre - width * 0.5f) / width);
+                           gameData->audio.playSound(Sound::TooltipNext,
+                                                     2.0f * (centre - width * 0.5f) / width,
+                                                     unchanged, 1.0f);
                        }),
              appearTag);
     } else {
@@ -335,7 +337,11 @@ void Tooltip::revealTab(float delay) {
     corners[11]->play(
         vn::tweens::Scale::to(corners[11], cornerScale, 0.055f, vn::ease::linear, 0, start),
         appearTag);
-    down(edges[2]);
+    // The right edge grows down with the tab, its top staying at the bubble's upper
+    // corner, so that the outline keeps no gap between the bubble and the tab.
+    edges[2]->play(
+        vn::tweens::Scale::by(edges[2], {0.0f, th}, 1.25f, vn::ease::exponentialOut, 0, start),
+        appearTag);
     down(edges[6]);
     edges[6]->play(vn::tweens::Scale::by(edges[6], {-c, 0.0f}, 0.055f, vn::ease::linear, 0, start),
                    appearTag);
@@ -368,6 +374,6 @@ void Tooltip::hide() {
         callback();
     }
     if (sounds) {
-        seamPlaySound(gameData, SeamSound::TooltipOut, noPosition);
+        gameData->audio.playSound(Sound::TooltipOut, noPosition, unchanged, 1.0f);
     }
 }

@@ -1,10 +1,10 @@
 #include "game/puzzle/Pause.h"
 
-#include "game/menus/AudioSeam.h"
 #include "game/menus/Button.h"
 #include "game/menus/Submenu.h"
 #include "game/puzzle/PauseHost.h"
 #include "game/shell/GameData.h"
+#include "game/shell/input/GameEvents.h"
 #include "game/shell/options/MenuRows.h"
 #include "game/shell/options/OptionSubmenus.h"
 
@@ -79,9 +79,8 @@ Pause::Pause(vn::Node* parent, int z)
 }
 
 void Pause::initializeEvents() {
-    vn::EventDispatcher* events = getCore()->getEventDispatcher();
-    events->get("Cancel")->attach(this, &Pause::onCancel);
-    events->get("Pause")->attach(this, &Pause::onPause);
+    gameEvents::cancel(getCore())->attach(this, &Pause::onCancel);
+    gameEvents::pause(getCore())->attach(this, &Pause::onPause);
 }
 
 bool Pause::takesInput() const {
@@ -119,7 +118,7 @@ void Pause::setEnabled(bool open) {
     if (enabled == open || (open && backdrop->getOpacity() > 0.01f)) {
         return;
     }
-    seamPauseExclusive(gameData, SeamSound::BlockFall, open);
+    gameData->audio.pauseExclusive(Sound::BlockFall, open);
     getCore()->getScheduler()->schedule([this, open] { enabled = open; }, 0.01f, 0, "Pause", this,
                                         0.0f);
 
@@ -159,7 +158,7 @@ void Pause::setEnabled(bool open) {
         scene->setRunning(!open);
     }
     const float fade = open ? 0.5f : scene != nullptr && scene->isHighlightShown() ? 0.625f : 1.0f;
-    seamUpdateParameter(gameData, getScene(), SeamParameter::Fade, fade, 0.75f, 0.0f);
+    gameData->audio.updateParameter(getScene(), Parameter::Fade, fade, 0.75f, 0.0f);
 }
 
 void Pause::showSubmenu(Submenu* target, bool back) {
@@ -183,7 +182,7 @@ void Pause::leaveCurrent(int sound) {
 }
 
 void Pause::stopFallingBlock() {
-    seamStopExclusive(gameData, SeamSound::BlockFall);
+    gameData->audio.stopExclusive(Sound::BlockFall);
 }
 
 PauseHost* Pause::host() const {
@@ -303,9 +302,9 @@ void Pause::initializeQuit() {
         gameData->failures = 0;
         gameData->levelTime = 0.0f;
         leaveCurrent(1);
-        seamUpdateParameter(gameData, scene, SeamParameter::Fade, 0.0f, 1.25f, 0.0f);
-        seamUpdateParameter(gameData, scene, SeamParameter::Turns, 100.0f, 1.25f, 0.0f);
-        seamUpdateParameter(gameData, scene, SeamParameter::LevelRevealProgress, 1.0f, 0.01f, 0.0f);
+        gameData->audio.updateParameter(scene, Parameter::Fade, 0.0f, 1.25f, 0.0f);
+        gameData->audio.updateParameter(scene, Parameter::Turns, 100.0f, 1.25f, 0.0f);
+        gameData->audio.updateParameter(scene, Parameter::LevelRevealProgress, 1.0f, 0.01f, 0.0f);
         stopFallingBlock();
         gameData->stats.save(true);
         if (PauseHost* game = host()) {

@@ -47,6 +47,9 @@ SdlDevice::SdlDevice() {
     // The game decides when to read the pads (only while its window has the focus);
     // SDL, which does not know the game's window, must not drop input meanwhile.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // SDL would turn SIGINT and SIGTERM into quit events that nobody reads, and the game
+    // could then no longer be ended by a signal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         problem = SDL_GetError();
         return;

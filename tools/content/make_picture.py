@@ -141,11 +141,11 @@ def main(argv):
     if len(argv) not in (4, 5):
         sys.exit("usage: make_picture.py NAME SVG OUTPUT [CACHE]")
     name, svg, out = argv[1:4]
-    cached = os.path.join(argv[4], cache_key(name, svg)) if len(argv) == 5 else None
-    if cached and os.path.isdir(cached):
-        copy_outputs(name, cached, out)
-        return
     try:
+        cached = os.path.join(argv[4], cache_key(name, svg)) if len(argv) == 5 else None
+        if cached and os.path.isdir(cached):
+            copy_outputs(name, cached, out)
+            return
         make(name, svg, out)
     except (ValueError, subprocess.CalledProcessError, OSError) as error:
         detail = getattr(error, "stderr", b"") or b""

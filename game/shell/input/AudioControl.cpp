@@ -1,8 +1,21 @@
 #include "game/shell/input/AudioControl.h"
 
 #include "game/shell/GameData.h"
+#include "platform/studio/CoreSystem.h"
 
-// The sound player is being built beside input; until it is in GameData these have
-// nothing to reach and the game runs silent.
-void wakeAudioThread(GameData& /*data*/) {}
-void setAudioPaused(GameData& /*data*/, bool /*paused*/) {}
+void wakeAudioThread(GameData& data) {
+    if (data.audio.available) {
+        data.audio.condition.notify_one();
+    }
+}
+
+void setAudioPaused(GameData& data, bool paused) {
+    if (!data.audio.available || data.audio.system == nullptr) {
+        return;
+    }
+    platform::studio::ChannelGroup* master = nullptr;
+    if (data.audio.system->getMasterChannelGroup(&master) == platform::studio::Result::Ok &&
+        master != nullptr) {
+        (void)master->setPaused(paused);
+    }
+}

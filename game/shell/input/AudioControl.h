@@ -2,8 +2,8 @@
 
 class GameData;
 
-// What input asks of the game's sound player (GameData's audio object). Each call does
-// nothing while audio is not available. Main thread.
+// What input asks of the game's sound player (GameData::audio). Each call does nothing
+// while audio is not available. Main thread.
 
 // Wakes the audio thread once after a drawn frame.
 void wakeAudioThread(GameData& data);

@@ -1,14 +1,17 @@
 #include "game/shell/input/GamepadInput.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Platform.h"
-#include "game/shell/input/Directions.h"
 #include "game/shell/input/GameEvents.h"
 #include "game/shell/input/Input.h"
+#include "game/shell/input/InputDirections.h"
 #include "game/shell/input/InputState.h"
 #include "game/shell/input/WaitingScenes.h"
+#include "game/shell/shared/Directions.h"
 #include "platform/gamepad/Gamepad.h"
 
 #include <cmath>
+#include <string>
 
 namespace gamepad = platform::gamepad;
 namespace buttons = platform::gamepad::buttons;
@@ -241,6 +244,11 @@ void pollGamepad(vn::Core* core, float step) {
     GameData& data = gameData(core);
     gamepad::State reading;
     const bool read = gamepad::getState(data.padIndex, reading) == gamepad::Result::Success;
+    static bool reported = false;
+    if (const std::string reason = gamepad::getUnavailableReason(); !reason.empty() && !reported) {
+        reported = true;
+        vn::log<vn::LogLevel::Warning>("Input", "Gamepads are unavailable: {}", reason);
+    }
     // A waiting scene listens to any pad, also when the bound one cannot be read.
     const bool readable = read || data.logoWaiting || data.menuStartWaiting;
 

@@ -2,7 +2,9 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/shell/assets/LoadAssets.h"
 #include "game/shell/input/AudioControl.h"
+#include "game/shell/input/GameEvents.h"
 #include "game/shell/input/GamepadInput.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/InputState.h"
@@ -188,6 +190,12 @@ void initializeEvents(vn::Core* core) {
     events->focusChanged.attach(core,
                                 [core](bool focused) { return onFocusChanged(core, focused); });
     events->postRender.attach(core, [core] { return onPostRender(core); });
+    // Nothing fires "Resolution" (video changes restart the engine); the listener reloads
+    // what depends on the resolution should anything ever do so.
+    gameEvents::resolution(core)->attach(core, [core](vn::Vector2<int>) {
+        loadAssets(core, false);
+        return true;
+    });
     events->keyPressed.attach(core, [core](int key) { return onKeyPressed(core, key); });
     events->keyReleased.attach(core, [core](int key) { return onKeyReleased(core, key); });
     events->mouseButtonPressed.attach(

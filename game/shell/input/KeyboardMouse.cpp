@@ -4,9 +4,9 @@
 #include "engine/animation/Tweens.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Scene.h"
-#include "game/shell/input/Directions.h"
 #include "game/shell/input/GameEvents.h"
 #include "game/shell/input/Input.h"
+#include "game/shell/input/InputDirections.h"
 #include "game/shell/input/InputState.h"
 #include "game/shell/input/WaitingScenes.h"
 

@@ -1,6 +1,5 @@
 #include "game/shell/options/OptionSubmenus.h"
 
-#include "game/menus/AudioSeam.h"
 #include "game/menus/Button.h"
 #include "game/menus/MenuHost.h"
 #include "game/menus/Submenu.h"
@@ -23,6 +22,16 @@ constexpr float longSpacing = 80.0f;
 
 const vn::Color padGreen{60, 235, 80, 255};
 const vn::Color padRed{255, 60, 60, 255};
+
+// Mutes or unmutes all sound through the sound layer's master channel group.
+void setMuted(Audio& audio, bool muted) {
+    platform::studio::ChannelGroup* master = nullptr;
+    if (audio.available && audio.system != nullptr &&
+        audio.system->getMasterChannelGroup(&master) == platform::studio::Result::Ok &&
+        master != nullptr) {
+        master->setMute(muted);
+    }
+}
 
 GameData* gameDataOf(const vn::Node* node) {
     return static_cast<GameData*>(node->getCore()->getUserData());
@@ -71,11 +80,11 @@ void initializeAudioSubmenu(vn::Node* owner, Submenu* submenu) {
 
     submenu->setOnActive([gameData, scene, core](bool active) {
         if (active) {
-            seamUpdateParameter(gameData, scene, SeamParameter::Fade, 1.0f, 0.5f, 0.0f);
+            gameData->audio.updateParameter(scene, Parameter::Fade, 1.0f, 0.5f, 0.0f);
             return;
         }
         if (dynamic_cast<PauseHost*>(scene) != nullptr) {
-            seamUpdateParameter(gameData, scene, SeamParameter::Fade, 0.5f, 0.5f, 0.0f);
+            gameData->audio.updateParameter(scene, Parameter::Fade, 0.5f, 0.5f, 0.0f);
         }
         gameData->config.save(true);
         core->skipFrames = 1;
@@ -85,7 +94,7 @@ void initializeAudioSubmenu(vn::Node* owner, Submenu* submenu) {
     music.index = static_cast<int>(gameData->config.music * 20.0f);
     music.onChange = [gameData](const std::string& text) {
         gameData->config.music = parsePercent(text);
-        seamSetVolumes(gameData, gameData->config.music, gameData->config.sound);
+        gameData->audio.setVolumes(gameData->config.music, gameData->config.sound);
     };
     addOptionRow(submenu, texts.menu.music, std::move(music), longSpacing);
 
@@ -93,7 +102,7 @@ void initializeAudioSubmenu(vn::Node* owner, Submenu* submenu) {
     sound.index = static_cast<int>(gameData->config.sound * 20.0f);
     sound.onChange = [gameData](const std::string& text) {
         gameData->config.sound = parsePercent(text);
-        seamSetVolumes(gameData, gameData->config.music, gameData->config.sound);
+        gameData->audio.setVolumes(gameData->config.music, gameData->config.sound);
     };
     addOptionRow(submenu, texts.menu.soundEffects, std::move(sound), longSpacing);
 
@@ -101,7 +110,7 @@ void initializeAudioSubmenu(vn::Node* owner, Submenu* submenu) {
     mute.index = gameData->config.mute ? 1 : 0;
     mute.onChange = [gameData](const std::string& text) {
         gameData->config.mute = text == gameData->texts.menu.yes;
-        seamSetMuted(gameData, gameData->config.mute);
+        setMuted(gameData->audio, gameData->config.mute);
     };
     addOptionRow(submenu, texts.menu.mute, std::move(mute), shortSpacing);
 

@@ -23,3 +23,8 @@ Direction getOppositeDirection(Direction direction) {
     }
     return Direction::None;
 }
+
+bool isDiagonal(Direction direction) {
+    const int value = static_cast<int>(direction);
+    return value >= 5 && value <= 8;
+}

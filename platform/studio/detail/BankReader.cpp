@@ -3,6 +3,7 @@
 #include "engine/assets/MemoryArchive.h"
 #include "platform/studio/detail/Vorbis.h"
 
+#include <fmt/format.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -41,14 +42,15 @@ bool readSample(vn::MemoryArchive& archive, const SampleSpec& spec, SampleData& 
         if (!decoder.isOpen() || decoder.getChannels() != spec.channels ||
             decoder.getRate() != sampleRate ||
             decoder.getDeclaredFrames() != static_cast<std::int64_t>(spec.frames)) {
-            error = "the sample " + spec.entry + " does not match its declaration";
+            error = fmt::format("the sample {} does not match its declaration", spec.entry);
             return false;
         }
         sample.encoded = std::move(encoded);
         return true;
     }
     if (!decodeAll(encoded, spec.frames, spec.channels, sample.pcm)) {
-        error = "the sample " + spec.entry + " is damaged or does not match its declaration";
+        error =
+            fmt::format("the sample {} is damaged or does not match its declaration", spec.entry);
         return false;
     }
     return true;
@@ -70,19 +72,19 @@ Result readBankFile(const std::string& path, const std::string& key, std::unique
     std::error_code code;
     const auto status = std::filesystem::status(path, code);
     if (code || !std::filesystem::is_regular_file(status)) {
-        error = "no bank file " + path;
+        error = fmt::format("no bank file {}", path);
         return Result::FileNotFound;
     }
     const auto size = std::filesystem::file_size(path, code);
     if (code || size > maxBankBytes) {
-        error = "the bank " + path + " cannot be read or is too large";
+        error = fmt::format("the bank {} cannot be read or is too large", path);
         return Result::FileBad;
     }
     std::vector<char> bytes(static_cast<std::size_t>(size));
     std::ifstream file(path, std::ios::binary);
     if (!file || !file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
         file.peek() != std::char_traits<char>::eof()) {
-        error = "the bank " + path + " cannot be read";
+        error = fmt::format("the bank {} cannot be read", path);
         return Result::FileNotFound;
     }
     if (key.size() != bankKeyLength) {
@@ -113,7 +115,7 @@ Result readBankArchive(const char* data, std::size_t size, std::unique_ptr<BankD
                        std::string& error) {
     vn::MemoryArchive archive(data, size);
     if (!archive.isOpen()) {
-        error = "the bank's archive cannot be read: " + archive.getError();
+        error = fmt::format("the bank's archive cannot be read: {}", archive.getError());
         return Result::FileBad;
     }
     std::vector<char> text;

@@ -6,6 +6,18 @@
 
 namespace platform::studio::detail {
 
+namespace {
+
+// SDL keeps process-wide state (its D-Bus connection among it) until SDL_Quit; when no
+// part of SDL is in use any more, it goes.
+void quitUnusedSdl() {
+    if (SDL_WasInit(0) == 0) {
+        SDL_Quit();
+    }
+}
+
+} // namespace
+
 DeviceOutput::~DeviceOutput() {
     if (device != 0) {
         SDL_CloseAudioDevice(device);
@@ -13,11 +25,16 @@ DeviceOutput::~DeviceOutput() {
     if (subsystem) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    quitUnusedSdl();
 }
 
 bool DeviceOutput::open(std::string& error) {
+    // SDL would turn SIGINT and SIGTERM into quit events that nobody reads, and the game
+    // could then no longer be ended by a signal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio driver: ") + SDL_GetError();
+        quitUnusedSdl();
         return false;
     }
     subsystem = true;

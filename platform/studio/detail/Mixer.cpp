@@ -12,27 +12,65 @@ namespace {
 constexpr float halfPi = 1.5707963f;
 constexpr float centre = 0.70710678f; // cos and sin of a quarter of halfPi x 2
 
-// The low-pass of one channel: a two-pole state-variable filter (Q 0.707) in its
-// trapezoidal form, which stays stable while the cutoff moves.
+// The low-pass of one channel: two one-pole stages (12 dB per octave, no resonance),
+// cheap enough for every voice and smooth while the cutoff moves.
 void lowPass(float* samples, int frames, int stride, float cutoff, float state[2]) {
-    const float g = std::tan(3.14159265f * std::min(cutoff, 0.45f * sampleRate) / sampleRate);
-    const float k = 1.41421356f;
-    const float a1 = 1.0f / (1.0f + g * (g + k));
-    const float a2 = g * a1;
-    const float a3 = g * a2;
-    float ic1 = state[0];
-    float ic2 = state[1];
+    const float a =
+        1.0f - std::exp(-2.0f * 3.14159265f * std::min(cutoff, 0.45f * sampleRate) / sampleRate);
+    float first = state[0];
+    float second = state[1];
     for (int i = 0; i < frames; ++i) {
-        const float v0 = samples[i * stride];
-        const float v3 = v0 - ic2;
-        const float v1 = a1 * ic1 + a2 * v3;
-        const float v2 = ic2 + a2 * ic1 + a3 * v3;
-        ic1 = 2.0f * v1 - ic1;
-        ic2 = 2.0f * v2 - ic2;
-        samples[i * stride] = v2;
+        first += a * (samples[i * stride] - first);
+        second += a * (first - second);
+        samples[i * stride] = second;
     }
-    state[0] = ic1;
-    state[1] = ic2;
+    state[0] = first;
+    state[1] = second;
+}
+
+// Frames read from samples (interleaved, starting one frame before the first read) at
+// positions whole + fraction stepping by speed: copied when exact, else Catmull-Rom.
+template <int channels>
+void resample(const float* samples, std::int64_t whole, float fraction, double speed, bool exact,
+              float* out, int count) {
+    if (exact) {
+        std::copy_n(samples + (whole + 1) * channels, static_cast<std::ptrdiff_t>(count) * channels,
+                    out);
+        return;
+    }
+    const auto wholeStep = static_cast<std::int64_t>(std::floor(speed));
+    const auto fractionStep = static_cast<float>(speed - std::floor(speed));
+    for (int i = 0; i < count; ++i) {
+        const float* y = samples + whole * channels;
+        for (int c = 0; c < channels; ++c) {
+            const float ym1 = y[c];
+            const float y0 = y[channels + c];
+            const float y1 = y[2 * channels + c];
+            const float y2 = y[3 * channels + c];
+            const float c1 = 0.5f * (y1 - ym1);
+            const float c2 = ym1 - 2.5f * y0 + 2.0f * y1 - 0.5f * y2;
+            const float c3 = 0.5f * (y2 - ym1) + 1.5f * (y0 - y1);
+            out[i * channels + c] = ((c3 * fraction + c2) * fraction + c1) * fraction + y0;
+        }
+        whole += wholeStep;
+        fraction += fractionStep;
+        if (fraction >= 1.0f) {
+            fraction -= 1.0f;
+            whole += 1;
+        }
+    }
+}
+
+// Adds frames to out (interleaved stereo) with gains ramping by their steps.
+template <int channels>
+void accumulate(const float* frames, int count, float left, float stepLeft, float right,
+                float stepRight, float* out) {
+    for (int i = 0; i < count; ++i) {
+        left += stepLeft;
+        right += stepRight;
+        out[2 * i] += frames[i * channels] * left;
+        out[2 * i + 1] += frames[i * channels + channels - 1] * right;
+    }
 }
 
 } // namespace
@@ -255,57 +293,34 @@ void Mixer::mixLayer(EventInstance& instance, int layerIndex, double timeline, d
         return;
     }
 
-    // Source frames from one before the first position to two after the last.
+    // Source frames from one before the first position to two after the last: straight
+    // from a decoded sample when they lie within it, else copied with silence around.
     const bool exact = speed == 1.0 && start == std::floor(start);
     const auto sourceFirst = static_cast<std::int64_t>(std::floor(start + first * speed)) - 1;
     const auto sourceLast = static_cast<std::int64_t>(std::floor(start + (last - 1) * speed)) + 3;
     const auto sourceCount = static_cast<int>(sourceLast - sourceFirst);
-    source.resize(static_cast<std::size_t>(sourceCount) * channels);
-    if (sample.spec.stream) {
-        if (!layer.stream) {
-            layer.stream = std::make_unique<StreamReader>(sample);
-        }
-        layer.stream->read(sourceFirst, sourceCount, source.data());
+    const float* samples = nullptr;
+    if (!sample.spec.stream && sourceFirst >= 0 &&
+        sourceLast <= static_cast<std::int64_t>(sampleFrames)) {
+        samples = sample.pcm.data() + sourceFirst * channels;
     } else {
-        std::fill(source.begin(), source.end(), 0.0f);
-        const std::int64_t from = std::max<std::int64_t>(sourceFirst, 0);
-        const std::int64_t to =
-            std::min<std::int64_t>(sourceLast, static_cast<std::int64_t>(sampleFrames));
-        if (to > from) {
-            std::copy(sample.pcm.begin() + from * channels, sample.pcm.begin() + to * channels,
-                      source.begin() + (from - sourceFirst) * channels);
-        }
-    }
-
-    const int count = last - first;
-    rendered.resize(static_cast<std::size_t>(count) * channels);
-    if (exact) {
-        std::copy_n(source.begin() + channels, static_cast<std::ptrdiff_t>(count) * channels,
-                    rendered.begin());
-    } else {
-        for (int i = 0; i < count; ++i) {
-            const double position = start + (first + i) * speed;
-            const double whole = std::floor(position);
-            const auto fraction = static_cast<float>(position - whole);
-            const float* y =
-                source.data() + (static_cast<std::int64_t>(whole) - 1 - sourceFirst) * channels;
-            for (int c = 0; c < channels; ++c) {
-                const float ym1 = y[c];
-                const float y0 = y[channels + c];
-                const float y1 = y[2 * channels + c];
-                const float y2 = y[3 * channels + c];
-                const float c1 = 0.5f * (y1 - ym1);
-                const float c2 = ym1 - 2.5f * y0 + 2.0f * y1 - 0.5f * y2;
-                const float c3 = 0.5f * (y2 - ym1) + 1.5f * (y0 - y1);
-                rendered[static_cast<std::size_t>(i) * channels + c] =
-                    ((c3 * fraction + c2) * fraction + c1) * fraction + y0;
+        source.resize(static_cast<std::size_t>(sourceCount) * channels);
+        if (sample.spec.stream) {
+            if (!layer.stream) {
+                layer.stream = std::make_unique<StreamReader>(sample);
+            }
+            layer.stream->read(sourceFirst, sourceCount, source.data());
+        } else {
+            std::fill(source.begin(), source.end(), 0.0f);
+            const std::int64_t from = std::max<std::int64_t>(sourceFirst, 0);
+            const std::int64_t to =
+                std::min<std::int64_t>(sourceLast, static_cast<std::int64_t>(sampleFrames));
+            if (to > from) {
+                std::copy(sample.pcm.begin() + from * channels, sample.pcm.begin() + to * channels,
+                          source.begin() + (from - sourceFirst) * channels);
             }
         }
-    }
-    if (layer.cutoff > 0.0f) {
-        for (int c = 0; c < channels; ++c) {
-            lowPass(rendered.data() + c, count, channels, layer.cutoff, layer.filter[c]);
-        }
+        samples = source.data();
     }
 
     // Gains move linearly from the previous block's to this block's.
@@ -314,25 +329,31 @@ void Mixer::mixLayer(EventInstance& instance, int layerIndex, double timeline, d
         layer.gainRight = layer.targetRight;
         layer.primed = true;
     }
+    const int count = last - first;
     const float stepLeft = (layer.targetLeft - layer.gainLeft) / static_cast<float>(count);
     const float stepRight = (layer.targetRight - layer.gainRight) / static_cast<float>(count);
-    float left = layer.gainLeft;
-    float right = layer.gainRight;
     float* target = out + static_cast<std::ptrdiff_t>(first) * 2;
+
+    rendered.resize(static_cast<std::size_t>(count) * channels);
+    const double position = start + first * speed;
+    const auto whole = static_cast<std::int64_t>(std::floor(position)) - sourceFirst - 1;
+    const auto fraction = static_cast<float>(position - std::floor(position));
     if (channels == 1) {
-        for (int i = 0; i < count; ++i) {
-            left += stepLeft;
-            right += stepRight;
-            target[2 * i] += rendered[static_cast<std::size_t>(i)] * left;
-            target[2 * i + 1] += rendered[static_cast<std::size_t>(i)] * right;
-        }
+        resample<1>(samples, whole, fraction, speed, exact, rendered.data(), count);
     } else {
-        for (int i = 0; i < count; ++i) {
-            left += stepLeft;
-            right += stepRight;
-            target[2 * i] += rendered[2 * static_cast<std::size_t>(i)] * left;
-            target[2 * i + 1] += rendered[2 * static_cast<std::size_t>(i) + 1] * right;
+        resample<2>(samples, whole, fraction, speed, exact, rendered.data(), count);
+    }
+    if (layer.cutoff > 0.0f) {
+        for (int c = 0; c < channels; ++c) {
+            lowPass(rendered.data() + c, count, channels, layer.cutoff, layer.filter[c]);
         }
+    }
+    if (channels == 1) {
+        accumulate<1>(rendered.data(), count, layer.gainLeft, stepLeft, layer.gainRight, stepRight,
+                      target);
+    } else {
+        accumulate<2>(rendered.data(), count, layer.gainLeft, stepLeft, layer.gainRight, stepRight,
+                      target);
     }
     layer.gainLeft = layer.targetLeft;
     layer.gainRight = layer.targetRight;

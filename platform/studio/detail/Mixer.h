@@ -12,7 +12,7 @@ class EventInstance;
 
 // The real mixer: 48 kHz stereo float, at most the system's voice count of layers at
 // once, constant-power pan, pitch by resampling (Catmull-Rom), gain ramps without
-// clicks, and a two-pole low-pass where a parameter shapes a layer's filter.
+// clicks, and a two-stage low-pass where a parameter shapes a layer's filter.
 namespace platform::studio::detail {
 
 class World;
@@ -50,7 +50,7 @@ struct LayerPlayback {
     float cutoff = 0.0f;
     bool audible = false;
     bool silenced = false;
-    float filter[2][2] = {}; // per channel, the low-pass's two integrator states
+    float filter[2][2] = {}; // per channel, the low-pass's two stages
     std::unique_ptr<StreamReader> stream;
 };
 

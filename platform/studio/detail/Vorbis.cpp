@@ -24,6 +24,9 @@ std::size_t readCallback(void* out, std::size_t size, std::size_t count, void* s
         return 0;
     }
     const std::size_t wanted = std::min(count, (state->size - state->offset) / size);
+    if (wanted == 0) {
+        return 0; // also for empty data, whose pointer may be null
+    }
     std::memcpy(out, state->data + state->offset, wanted * size);
     state->offset += wanted * size;
     return wanted;

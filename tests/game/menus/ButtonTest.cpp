@@ -13,6 +13,7 @@
 namespace {
 
 using uitest::InterfaceFixture;
+using Names = std::vector<std::string>;
 
 class ButtonTest : public InterfaceFixture {
 protected:
@@ -105,7 +106,7 @@ TEST_F(ButtonTest, ClampedRowStopsSilentlyAtItsEndsAndGreysTheArrowThere) {
         row->changeOption(s.delta, false, true);
         step(0.5f);
         EXPECT_EQ(row->properties.index, s.index);
-        EXPECT_EQ(takeSounds(), s.sound ? std::vector<int>{9} : std::vector<int>{});
+        EXPECT_EQ(takeSounds(), s.sound ? Names{"Button/Update"} : Names{});
         EXPECT_EQ(colorOf(row->sideSprites[0]), s.left);
         EXPECT_EQ(colorOf(row->sideSprites[1]), s.right);
         if (s.sound) {
@@ -125,7 +126,7 @@ TEST_F(ButtonTest, WrappingRowGoesRoundAndNeverGreysItsArrows) {
     clearAudio();
     row->changeOption(1, false, true);
     EXPECT_EQ(row->properties.index, 0);
-    EXPECT_EQ(takeSounds(), std::vector<int>{9});
+    EXPECT_EQ(takeSounds(), Names{"Button/Update"});
     row->changeOption(-1, false, true);
     EXPECT_EQ(row->properties.index, 1);
     step(1.0f);
@@ -140,7 +141,7 @@ TEST_F(ButtonTest, DisabledRowsAndSingleOptionRowsDoNotStep) {
     disabled->changeOption(1, true, true);
     EXPECT_EQ(single->properties.index, 0);
     EXPECT_EQ(disabled->properties.index, 0);
-    EXPECT_TRUE(takeAudio().empty());
+    EXPECT_TRUE(takeSounds().empty());
 }
 
 TEST_F(ButtonTest, AnimatedStepLeavesAFadingGhostOfTheOldText) {
@@ -270,7 +271,7 @@ TEST_F(ButtonTest, HighlightSlidesTheSideSpritesInAndPlaysItsSoundAfterABeat) {
     step(1.0f / 60.0f);
     EXPECT_TRUE(takeSounds().empty()) << "the sound waits 0.0375 s";
     step(2.0f / 60.0f);
-    EXPECT_EQ(takeAudio(), std::vector<std::string>{"playSound 8 0"});
+    EXPECT_EQ(takePannedSounds(), Names{"Button/Select 0"});
     step(1.0f);
     EXPECT_FLOAT_EQ(row->sideSprites[0]->getPosition().x, 600.0f - reach - 18.0f);
     EXPECT_FLOAT_EQ(row->sideSprites[1]->getPosition().x, 600.0f + reach + 18.0f);
@@ -289,7 +290,7 @@ TEST_F(ButtonTest, HighlightSlidesTheSideSpritesInAndPlaysItsSoundAfterABeat) {
     Button* disabled = freeRow({"x"}, [](Button::Properties& p) { p.enabled = false; });
     disabled->setActive(true);
     step(0.1f);
-    EXPECT_EQ(takeAudio(), std::vector<std::string>{"playSound 8 0.5"});
+    EXPECT_EQ(takePannedSounds(), Names{"Button/Select 0.5"});
 }
 
 TEST_F(ButtonTest, RowOfAFadedPageHighlightsSilently) {

@@ -12,6 +12,7 @@
 namespace {
 
 using uitest::InterfaceFixture;
+using Names = std::vector<std::string>;
 
 class SubmenuTest : public InterfaceFixture {
 protected:
@@ -113,7 +114,7 @@ TEST_F(SubmenuTest, LeftAndRightStepTheCurrentRow) {
     Submenu* submenu = shownPage({true, true}, 1);
     move(Direction::Right);
     EXPECT_EQ(submenu->buttons[1]->properties.index, 1);
-    EXPECT_EQ(takeSounds(), std::vector<int>{9});
+    EXPECT_EQ(takeSounds(), Names{"Button/Update"});
     move(Direction::Left);
     EXPECT_EQ(submenu->buttons[1]->properties.index, 0);
     EXPECT_EQ(submenu->buttons[0]->properties.index, 0);
@@ -202,13 +203,13 @@ TEST_F(SubmenuTest, ActivationPlaysItsSoundNowOrAfterALongDelay) {
     const struct {
         int sound;
         float delay;
-        std::vector<int> atOnce;
-        std::vector<int> later;
+        Names atOnce;
+        Names later;
     } cases[] = {
         {0, 0.0f, {}, {}},
-        {1, 0.4f, {26}, {}},
-        {2, 0.0f, {27}, {}},
-        {1, 0.5f, {}, {26}},
+        {1, 0.4f, {"Submenu/In"}, {}},
+        {2, 0.0f, {"Submenu/Out"}, {}},
+        {1, 0.5f, {}, {"Submenu/In"}},
     };
     for (const auto& c : cases) {
         Submenu* submenu = page({true});
@@ -319,5 +320,71 @@ TEST_F(SubmenuTest, OverlayPageShownUnderARestingPointerWaitsForThePointerToMove
     pointAt(over);
     EXPECT_EQ(lit(first), std::vector<int>{1});
 }
+
+TEST_F(SubmenuTest, PointerClickOnARowsHitAreaRunsIt) {
+    auto* submenu = scene->create<Submenu>(static_cast<vn::Node*>(scene), 0, nullptr, -1);
+    for (int i = 0; i < 3; ++i) {
+        Button::Properties properties({"Row " + std::to_string(i)}, nullptr, submenu);
+        properties.onSelect = [this, i] { runs.push_back(i); };
+        submenu->buttons.push_back(
+            scene->create<Button>(static_cast<vn::Node*>(submenu), 0, properties));
+    }
+    switchControls(Controls::Mouse);
+    submenu->setActive(true, 0, false, -1, 0.0f, 1.0f, 1.0f);
+    const vn::Rect<float> area = submenu->buttons[1]->hitArea;
+    const vn::Vector2<float> inside{area.x + area.width * 0.5f, area.y + area.height * 0.5f};
+    pointAt(inside);
+    EXPECT_EQ(lit(submenu), std::vector<int>{1});
+    EXPECT_EQ(submenu->index, 1);
+    click();
+    EXPECT_EQ(runs, std::vector<int>{1});
+
+    // Beside the panel nothing is lit or run.
+    pointAt({area.x - 5.0f, inside.y});
+    EXPECT_TRUE(lit(submenu).empty());
+    click();
+    EXPECT_EQ(runs, std::vector<int>{1});
+
+    // A page still swinging in takes no click.
+    submenu->setOpacity(0.1f);
+    pointAt(inside);
+    click();
+    EXPECT_EQ(runs, std::vector<int>{1});
+}
+
+// Pages are laid out in multiples of the layout scale, so they look the same at every
+// resolution (text sizes are whole pixels, so text heights follow within a pixel).
+class SubmenuScaleTest : public InterfaceFixture,
+                         public testing::WithParamInterface<vn::Vector2<int>> {
+protected:
+    SubmenuScaleTest() : InterfaceFixture(GetParam()) {}
+};
+
+TEST_P(SubmenuScaleTest, RowsAndHitAreasScaleWithTheView) {
+    const float s = gameData.scale;
+    gameData.submenuCenter = gameData.resolution.x * 0.5f;
+    gameData.submenuBackgroundCenter = gameData.resolution.x * 0.5f;
+    auto* submenu = scene->create<Submenu>(static_cast<vn::Node*>(scene), 0, nullptr, -1);
+    for (int i = 0; i < 2; ++i) {
+        Button::Properties properties({"Row", "Other"}, nullptr, submenu);
+        properties.spacing = 80.0f * s;
+        submenu->buttons.push_back(
+            scene->create<Button>(static_cast<vn::Node*>(submenu), 0, properties));
+    }
+    submenu->setActive(true, 0, false, -1, 0.0f, 1.0f, 1.0f);
+    const Button* first = submenu->buttons[0];
+    const Button* second = submenu->buttons[1];
+    EXPECT_FLOAT_EQ((second->getPosition().y - first->getPosition().y) / s, 58.0f + 80.0f);
+    EXPECT_EQ(first->label->getCharacterSize(), static_cast<unsigned>(28.0f * s + 0.5f));
+    EXPECT_NEAR(first->hitArea.height / s, 16.0f + first->label->getSize().y / s, 0.01f);
+    EXPECT_FLOAT_EQ(first->sideSprites[0]->getScale(vn::Axis::X), gameData.interfaceScale);
+    step(1.0f); // the lit row's side sprites slide in to 18 x scale beside its text
+    EXPECT_NEAR(first->sideSprites[1]->getPosition().x / s,
+                first->label->getSize().x * 0.5f / s + 18.0f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, SubmenuScaleTest,
+                         testing::Values(vn::Vector2<int>(1280, 720),
+                                         vn::Vector2<int>(2560, 1440)));
 
 } // namespace

@@ -11,6 +11,7 @@
 namespace {
 
 using uitest::InterfaceFixture;
+using Names = std::vector<std::string>;
 
 class TooltipTest : public InterfaceFixture {
 protected:
@@ -89,10 +90,10 @@ TEST_F(TooltipTest, TabGrowsOutAndMakesTheBubbleDismissable) {
     step(0.45f);
     EXPECT_TRUE(takeSounds().empty());
     step(0.1f);
-    EXPECT_EQ(takeAudio(), std::vector<std::string>{"playSound 28 nan"});
+    EXPECT_EQ(takePannedSounds(), Names{"Tooltip/In 0"}) << "centred";
 
     step(2.0f); // 2.55 s: the tab has started to grow, with its sound at its place
-    ASSERT_EQ(takeSounds(), std::vector<int>{29});
+    ASSERT_EQ(takeSounds(), Names{"Tooltip/Next"});
     EXPECT_FALSE(tooltip->dismissable);
     step(0.5f);
     EXPECT_TRUE(tooltip->dismissable);
@@ -111,11 +112,11 @@ TEST_F(TooltipTest, NextSoundPansToTheTabAndIsLeftOutWhenTheOwnerFadedTheBubble)
     tooltip->setPosition({1440.0f, 300.0f});
     tooltip->show("Look!", gameData.texts.continuePrompt, 0, 0.0f, 0.0f, 0.0f);
     step(2.01f);
-    const std::vector<std::string> heard = takeAudio();
+    const Names heard = takePannedSounds();
     ASSERT_EQ(heard.size(), 1u) << "no 'Tooltip/In' without sounds; 'Tooltip/Next' regardless";
     const vn::Rect<float>& box = tooltip->tab->getBoundingBox(true);
     const float pan = 2.0f * (box.x + box.width * 0.5f - 960.0f) / 1920.0f;
-    EXPECT_EQ(heard[0].substr(0, 12), "playSound 29");
+    EXPECT_EQ(heard[0].substr(0, 13), "Tooltip/Next ");
     EXPECT_NEAR(std::stof(heard[0].substr(13)), pan, 0.02f);
     EXPECT_GT(pan, 0.5f);
 
@@ -133,7 +134,7 @@ TEST_F(TooltipTest, WithoutATabTheOwnerHidesIt) {
     Tooltip* tooltip = make();
     tooltip->show("An extra move for the star.", "", 0, 0.0f, 0.0f, 0.0f);
     step(5.0f);
-    EXPECT_EQ(takeSounds(), std::vector<int>{28});
+    EXPECT_EQ(takeSounds(), Names{"Tooltip/In"});
     EXPECT_FALSE(tooltip->dismissable);
     EXPECT_EQ(tooltip->tab->getOpacity(), 0.0f);
     EXPECT_FALSE(tooltip->corners[11]->isVisible());
@@ -182,7 +183,7 @@ TEST_F(TooltipTest, HideRunsOnHideAtOnceAndOnHiddenWhenTheFadeIsOver) {
     tooltip->hide();
     EXPECT_FALSE(tooltip->shown);
     EXPECT_EQ(calls, std::vector<std::string>{"hide"});
-    EXPECT_EQ(takeSounds(), std::vector<int>{30});
+    EXPECT_EQ(takeSounds(), Names{"Tooltip/Out"});
     step(0.95f);
     EXPECT_FALSE(tooltip->isVisible());
     EXPECT_EQ(calls.size(), 1u);

@@ -49,6 +49,28 @@ protected:
         select();
         step(1.0f);
     }
+    // The sounds started since the last take and, in between, what the falling-block
+    // sound was told: {"Submenu/In", "Block/Fall stop"}.
+    [[nodiscard]] std::vector<std::string> takeHeard() {
+        const std::string prefix(soundPrefix);
+        std::vector<std::string> heard;
+        for (const std::string& call : takeAudioCalls()) {
+            if (call.rfind(prefix, 0) != 0) {
+                continue;
+            }
+            const std::size_t space = call.find(' ');
+            const std::string instance = call.substr(prefix.size(), space - prefix.size());
+            const std::string name = instance.substr(0, instance.find('#'));
+            const std::string what = call.substr(space + 1);
+            if (what == "start") {
+                heard.push_back(name);
+            } else if (name == "Block/Fall" &&
+                       (what == "stop" || what.rfind("setPaused", 0) == 0)) {
+                heard.push_back(name + " " + what);
+            }
+        }
+        return heard;
+    }
     [[nodiscard]] std::vector<std::string> takeCalls() {
         std::vector<std::string> calls;
         calls.swap(game->calls);
@@ -107,26 +129,27 @@ TEST_F(PauseTest, OpeningStopsThePlayAndClosingGivesItBack) {
     build();
     std::vector<bool> toggles;
     pause->onToggle = [&toggles](bool open) { toggles.push_back(open); };
+    gameData.audio.setParameter(Parameter::Fade, 1.0f);
+    playFallingBlock();
 
     pause->setEnabled(true);
     EXPECT_FALSE(pause->enabled) << "set 0.01 s later";
     EXPECT_TRUE(pause->isVisible());
     EXPECT_EQ(pause->current, pause->mainSubmenu);
     EXPECT_EQ(takeCalls(), std::vector<std::string>{"setRunning 0"});
-    EXPECT_EQ(takeAudio(), (std::vector<std::string>{"pauseExclusive 5 1", "playSound 26 0",
-                                                     "updateParameter 4 0.5 0.75 0"}));
+    EXPECT_EQ(takeHeard(), (std::vector<std::string>{"Block/Fall setPaused true", "Submenu/In"}));
     step(1.0f / 60.0f);
     EXPECT_TRUE(pause->enabled);
     EXPECT_TRUE(toggles.empty());
     step(0.8f);
     EXPECT_FLOAT_EQ(pause->backdrop->getOpacity(), 1.0f);
     EXPECT_EQ(toggles, std::vector<bool>{true}) << "the board hides once the backdrop covers it";
+    EXPECT_EQ(parameter(Parameter::Fade), 0.5f) << "the music steps back";
 
     pause->setEnabled(false);
     EXPECT_EQ(toggles, (std::vector<bool>{true, false})) << "and shows again at once";
     EXPECT_EQ(takeCalls(), std::vector<std::string>{"setRunning 1"});
-    EXPECT_EQ(takeAudio(), (std::vector<std::string>{"pauseExclusive 5 0", "playSound 27 0",
-                                                     "updateParameter 4 1 0.75 0"}));
+    EXPECT_EQ(takeHeard(), (std::vector<std::string>{"Block/Fall setPaused false", "Submenu/Out"}));
     EXPECT_EQ(pause->current, nullptr);
     step(0.7f);
     EXPECT_FALSE(pause->enabled);
@@ -140,10 +163,9 @@ TEST_F(PauseTest, ClosingWhileAHighlightIsShownLeavesTheMusicLower) {
     build();
     game->highlightShown = true;
     open();
-    clearAudio();
     pause->setEnabled(false);
-    const std::vector<std::string> heard = takeAudio();
-    EXPECT_EQ(heard.back(), "updateParameter 4 0.625 0.75 0");
+    step(1.0f);
+    EXPECT_EQ(parameter(Parameter::Fade), 0.625f);
 }
 
 TEST_F(PauseTest, OverlayCannotOpenAgainWhileItsCloseStillFades) {
@@ -272,10 +294,11 @@ TEST_F(PauseTest, RestartIsAvailableOnceAMoveWasMade) {
     open();
     EXPECT_TRUE(restart->properties.enabled);
     static_cast<void>(takeCalls());
-    clearAudio();
+    playFallingBlock();
     choose(1);
     EXPECT_EQ(takeCalls(), std::vector<std::string>{"restart"});
-    EXPECT_EQ(takeAudio(), (std::vector<std::string>{"playSound 26 0", "stopExclusive 5"}));
+    EXPECT_EQ(takeHeard(), (std::vector<std::string>{"Submenu/In", "Block/Fall stop"}));
+    EXPECT_EQ(gameData.audio.slots[0], nullptr) << "the slot of the falling-block sound";
     EXPECT_FALSE(pause->mainSubmenu->isVisible()) << "the page went out";
 }
 
@@ -319,10 +342,10 @@ TEST_F(PauseTest, SkipToAnOpenLevelGoesAtOnce) {
     build();
     open();
     static_cast<void>(takeCalls());
-    clearAudio();
+    playFallingBlock();
     choose(2);
     EXPECT_EQ(takeCalls(), std::vector<std::string>{"nextLevel"});
-    EXPECT_EQ(takeAudio(), (std::vector<std::string>{"stopExclusive 5", "playSound 26 0"}));
+    EXPECT_EQ(takeHeard(), (std::vector<std::string>{"Block/Fall stop", "Submenu/In"}));
     EXPECT_EQ(pause->current, pause->mainSubmenu);
 }
 
@@ -345,10 +368,10 @@ TEST_F(PauseTest, SkipToALockedLevelAsksWithTheTokensLeft) {
     static_cast<void>(takeCalls());
 
     choose(2);
-    clearAudio();
+    playFallingBlock();
     choose(1); // Yes
     EXPECT_EQ(takeCalls(), std::vector<std::string>{"nextLevel"});
-    EXPECT_EQ(takeAudio(), (std::vector<std::string>{"playSound 26 0", "stopExclusive 5"}));
+    EXPECT_EQ(takeHeard(), (std::vector<std::string>{"Submenu/In", "Block/Fall stop"}));
 }
 
 TEST_F(PauseTest, VideoRowsApplyTheirSettingsAtOnce) {
@@ -447,7 +470,8 @@ TEST_F(PauseTest, QuitToTheMainMenuLeavesTheLevelBehind) {
     open();
     choose(4);
     static_cast<void>(takeCalls());
-    clearAudio();
+    gameData.audio.setParameter(Parameter::Turns, 20.0f);
+    gameData.audio.setParameter(Parameter::LevelRevealProgress, 0.0f);
 
     // Nothing while a scene change runs.
     auto* marker = game->create<vn::Node>(static_cast<vn::Node*>(game), 0);
@@ -457,15 +481,18 @@ TEST_F(PauseTest, QuitToTheMainMenuLeavesTheLevelBehind) {
     EXPECT_EQ(gameData.failures, 2);
     marker->detachSelf(true);
 
+    playFallingBlock();
     choose(0);
     EXPECT_TRUE(gameData.savedParticles.empty());
     EXPECT_EQ(gameData.levelParticles, 0);
     EXPECT_EQ(gameData.failures, 0);
     EXPECT_EQ(gameData.levelTime, 0.0f);
-    EXPECT_EQ(takeAudio(),
-              (std::vector<std::string>{"playSound 26 0", "updateParameter 4 0 1.25 0",
-                                        "updateParameter 8 100 1.25 0",
-                                        "updateParameter 5 1 0.01 0", "stopExclusive 5"}));
+    EXPECT_EQ(takeHeard(), (std::vector<std::string>{"Submenu/In", "Block/Fall stop"}));
+    step(0.5f);
+    EXPECT_EQ(parameter(Parameter::LevelRevealProgress), 1.0f);
+    step(1.0f);
+    EXPECT_EQ(parameter(Parameter::Fade), 0.0f) << "the music fades out";
+    EXPECT_EQ(parameter(Parameter::Turns), 100.0f);
     EXPECT_EQ(takeCalls(), std::vector<std::string>{"openMenu 0.375 1 1"});
     EXPECT_TRUE(std::filesystem::exists(data.file("Stats"))) << "the progress is saved";
 }

@@ -1,14 +1,17 @@
 #include "tests/game/support/InterfaceFixture.h"
 
-#include "game/menus/AudioSeam.h"
+#include "game/shell/input/GameEvents.h"
 #include "tests/support/ArchiveBuilder.h"
 #include "tests/support/ImageFiles.h"
+#include "tests/support/SoundBanks.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestFonts.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <sstream>
 
 namespace uitest {
@@ -164,11 +167,28 @@ InterfaceFixture::InterfaceFixture(vn::Vector2<int> resolution) {
     loadInterfaceFrames(&core);
     scene = new vn::Scene(&core);
     core.setScene(scene);
-    setAudioSeamListener([this](const std::string& call) { audio.push_back(call); });
+
+    // The sound player reads its banks from "Assets/" in the working folder.
+    static const vn::test::TemporaryFolder banks;
+    static const bool written = [] {
+        vn::test::writeGameBanks(banks.path());
+        return true;
+    }();
+    static_cast<void>(written);
+    previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(banks.path());
+    Audio& audio = gameData.audio;
+    EXPECT_TRUE(audio.available) << "the virtual sound output";
+    if (audio.available) {
+        audio.system->setVirtualClock([] { return 0.0; });
+        audio.load();
+        EXPECT_TRUE(audio.available) << "the test banks";
+    }
+    clearAudio();
 }
 
 InterfaceFixture::~InterfaceFixture() {
-    setAudioSeamListener(nullptr);
+    std::filesystem::current_path(previousFolder);
     vn::setAssetStorageData({});
 }
 
@@ -193,17 +213,17 @@ void InterfaceFixture::redraw() {
 
 void InterfaceFixture::switchControls(Controls controls) {
     if (controls != gameData.controls) {
-        core.getEventDispatcher()->get<Controls>("Controls")->dispatch(controls);
+        gameEvents::controls(&core)->dispatch(controls);
     }
     gameData.controls = controls;
 }
 
 void InterfaceFixture::move(Direction direction, bool repeat) {
-    core.getEventDispatcher()->get<Direction, bool>("Move")->dispatch(direction, repeat);
+    gameEvents::move(&core)->dispatch(direction, repeat);
 }
 
 void InterfaceFixture::select(bool release) {
-    auto* event = core.getEventDispatcher()->get<bool>("Select");
+    auto* event = gameEvents::select(&core);
     event->dispatch(true);
     if (release) {
         event->dispatch(false);
@@ -211,11 +231,11 @@ void InterfaceFixture::select(bool release) {
 }
 
 void InterfaceFixture::cancel() {
-    core.getEventDispatcher()->get("Cancel")->dispatch();
+    gameEvents::cancel(&core)->dispatch();
 }
 
 void InterfaceFixture::pausePressed() {
-    core.getEventDispatcher()->get("Pause")->dispatch();
+    gameEvents::pause(&core)->dispatch();
 }
 
 void InterfaceFixture::pointAt(vn::Vector2<float> view) {
@@ -227,20 +247,53 @@ void InterfaceFixture::click() {
     core.getEventDispatcher()->mouseButtonPressed.dispatch(0);
 }
 
-std::vector<std::string> InterfaceFixture::takeAudio() {
-    std::vector<std::string> taken;
-    taken.swap(audio);
-    return taken;
+std::vector<std::string> InterfaceFixture::takeAudioCalls() {
+    if (gameData.audio.system == nullptr) {
+        return {};
+    }
+    std::vector<std::string> calls = gameData.audio.system->getRecordedCalls();
+    gameData.audio.system->clearRecordedCalls();
+    return calls;
 }
 
-std::vector<int> InterfaceFixture::takeSounds() {
-    std::vector<int> sounds;
-    for (const std::string& call : takeAudio()) {
-        if (call.rfind("playSound ", 0) == 0) {
-            sounds.push_back(std::stoi(call.substr(10)));
+std::vector<std::string> InterfaceFixture::takePannedSounds() {
+    // An instance's pan is recorded before it starts: "<event>#<n> set3DAttributes <x>".
+    std::map<std::string, std::string> pans;
+    std::vector<std::string> sounds;
+    const std::string prefix(soundPrefix);
+    for (const std::string& call : takeAudioCalls()) {
+        if (call.rfind(prefix, 0) != 0) {
+            continue;
+        }
+        const std::size_t space = call.find(' ');
+        const std::string instance = call.substr(0, space);
+        const std::string what = call.substr(space + 1);
+        if (what.rfind("set3DAttributes ", 0) == 0) {
+            pans[instance] = what.substr(16);
+        } else if (what == "start") {
+            const std::string name =
+                instance.substr(prefix.size(), instance.find('#') - prefix.size());
+            sounds.push_back(name + " " + pans[instance]);
         }
     }
     return sounds;
+}
+
+std::vector<std::string> InterfaceFixture::takeSounds() {
+    std::vector<std::string> names;
+    for (const std::string& sound : takePannedSounds()) {
+        names.push_back(sound.substr(0, sound.find(' ')));
+    }
+    return names;
+}
+
+float InterfaceFixture::parameter(Parameter which) const {
+    return gameData.audio.parameters[static_cast<std::size_t>(which)];
+}
+
+void InterfaceFixture::playFallingBlock() {
+    gameData.audio.playSound(Sound::BlockFall, 0.0f, std::nanf(""), 1.0f);
+    clearAudio();
 }
 
 } // namespace uitest

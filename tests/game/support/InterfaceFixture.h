@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,9 @@ void loadInterfaceFrames(vn::Core* core);
 void prepareGameData(GameData& gameData, vn::Vector2<float> resolution);
 
 // A headless core whose renderer records on the null backend, the game-wide record as
-// its user data, the interface frames, and a scene. Input is fired as the shell's
-// handlers fire it; time advances in 60 Hz steps as the main loop advances it.
+// its user data (its audio on the virtual sound output with the game's test banks
+// loaded), the interface frames, and a scene. Input is fired as the shell's handlers fire
+// it; time advances in 60 Hz steps as the main loop advances it.
 class InterfaceFixture : public testing::Test {
 protected:
     explicit InterfaceFixture(vn::Vector2<int> resolution = {1920, 1080});
@@ -70,18 +72,25 @@ protected:
     void pointAt(vn::Vector2<float> view);
     void click();
 
-    // Everything the audio seam heard since the last take, in order.
-    [[nodiscard]] std::vector<std::string> takeAudio();
-    void clearAudio() { static_cast<void>(takeAudio()); }
-    // The sounds (by their table number) among takeAudio's calls.
-    [[nodiscard]] std::vector<int> takeSounds();
+    // Every call the sound layer received since the last take, as it records them
+    // ("event:/Sounds/Block/Fall#1 setPaused true", "master setMute true").
+    [[nodiscard]] std::vector<std::string> takeAudioCalls();
+    void clearAudio() { static_cast<void>(takeAudioCalls()); }
+    // The sounds started since the last take, by name ("Button/Select").
+    [[nodiscard]] std::vector<std::string> takeSounds();
+    // The same with the pan each was given ("Button/Select 0.5"; centred is 0).
+    [[nodiscard]] std::vector<std::string> takePannedSounds();
+    // The last value the sound player gave the parameter.
+    [[nodiscard]] float parameter(Parameter which) const;
+    // Starts the falling-block sound, whose live instance the pause overlay holds.
+    void playFallingBlock();
 
     vn::Core core;
     GameData gameData;
     vn::Scene* scene = nullptr; // owned by the core
 
 private:
-    std::vector<std::string> audio;
+    std::filesystem::path previousFolder;
 };
 
 } // namespace uitest

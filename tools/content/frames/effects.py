@@ -82,13 +82,17 @@ def clouds():
 
 def background():
     """The grey ground of every background, tinted by the game: calm, large-scale
-    variation around a middle grey. Opaque, 1024 x 768."""
+    variation around a middle grey, blurred smooth. Opaque, 1024 x 768."""
     width, height = 1024, 768
     rng = np.random.default_rng(7)
-    noise = fbm(width, height, 3, 3, 6, rng, gain=0.5)
+    noise = fbm(width, height, 4, 3, 4, rng, gain=0.45)
+    smooth = Image.fromarray(np.round(noise * 255).astype(np.uint8), "L")
+    smooth = smooth.filter(ImageFilter.GaussianBlur(28))
+    noise = np.asarray(smooth, dtype=np.float64) / 255.0
+    noise = (noise - noise.min()) / max(noise.max() - noise.min(), 1e-9)
     c = Canvas(width, height)
     cx, cy = c.x / width - 0.5, c.y / height - 0.5
-    vignette = 1.0 - 0.35 * (cx * cx + cy * cy) * 2.0
-    grey = np.clip((0.36 + 0.22 * noise) * vignette, 0, 1)
+    vignette = 1.0 - 0.3 * (cx * cx + cy * cy) * 2.0
+    grey = np.clip((0.38 + 0.14 * noise) * vignette, 0, 1)
     c.over(np.ones((height, width)), np.repeat(grey[..., None], 3, axis=2))
     return c

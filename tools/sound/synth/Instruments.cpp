@@ -148,7 +148,10 @@ void thump(Stereo& out, double start, double high, double low, double decay, flo
         const double t = static_cast<double>(i) / rate;
         const double frequency = low + (high - low) * std::exp(-t / (decay * 0.4));
         phase += 2.0 * pi * frequency / rate;
-        const double value = std::sin(phase) * strike(t, 0.002, decay) * gain;
+        // The second and third harmonics carry the thump on small speakers.
+        const double value =
+            (std::sin(phase) + 0.45 * std::sin(2.0 * phase) + 0.2 * std::sin(3.0 * phase)) *
+            strike(t, 0.002, decay) * gain * 0.7;
         out.left[span.first + i] += static_cast<float>(value * panLeft);
         out.right[span.first + i] += static_cast<float>(value * panRight);
     }

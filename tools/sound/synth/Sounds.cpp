@@ -32,12 +32,26 @@ Stereo whoosh(double seconds, double from, double to, float gain, std::uint64_t 
     return audio;
 }
 
+// Below 30 Hz there is nothing to hear, only offset: a gentle high-pass removes it.
+void dcBlock(Stereo& audio) {
+    Svf left;
+    Svf right;
+    left.set(30.0, 0.7);
+    right.set(30.0, 0.7);
+    for (std::size_t i = 0; i < audio.size(); ++i) {
+        audio.left[i] = static_cast<float>(left.process(audio.left[i], Svf::Mode::HighPass));
+        audio.right[i] = static_cast<float>(right.process(audio.right[i], Svf::Mode::HighPass));
+    }
+}
+
 Effect mono(const std::string& name, Stereo audio, float peak) {
+    dcBlock(audio);
     normalisePeak(audio, peak);
     return {name, std::move(audio), false};
 }
 
 Effect wide(const std::string& name, Stereo audio, float peak) {
+    dcBlock(audio);
     normalisePeak(audio, peak);
     return {name, std::move(audio), true};
 }
@@ -85,9 +99,10 @@ const std::map<std::string, std::function<Effect(const std::string&)>>& makers()
         {"Block/Explosive",
          [](const std::string& n) {
              Stereo a = buffer(1.4);
-             thump(a, 0.0, 140.0, 38.0, 0.35, 1.0f);
+             thump(a, 0.0, 140.0, 45.0, 0.35, 1.0f);
              Random random(5);
-             air(a, random, 0.0, 0.9, 1800.0, 250.0, 1.2f, 0.8);
+             air(a, random, 0.0, 0.9, 2500.0, 300.0, 2.4f, 0.8);
+             air(a, random, 0.0, 0.25, 5000.0, 1500.0, 1.0f, 1.0);
              room(a, 1.5, 0.35f);
              return mono(n, a, 0.75f);
          }},
@@ -111,9 +126,10 @@ const std::map<std::string, std::function<Effect(const std::string&)>>& makers()
          [](const std::string& n) {
              // A soft push: a felt thump with a breath of air.
              Stereo a = buffer(0.5);
-             thump(a, 0.0, 120.0, 62.0, 0.08, 1.0f);
+             thump(a, 0.0, 160.0, 80.0, 0.08, 1.0f);
              Random random(7);
-             air(a, random, 0.0, 0.12, 1200.0, 500.0, 0.35f, 1.0);
+             air(a, random, 0.0, 0.05, 1800.0, 900.0, 1.2f, 1.2);
+             air(a, random, 0.0, 0.14, 1200.0, 400.0, 0.5f, 1.0);
              return mono(n, a, 0.6f);
          }},
         {"Block/Special",

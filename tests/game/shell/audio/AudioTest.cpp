@@ -358,6 +358,9 @@ TEST_F(AudioTest, ReleaseTwiceAndEveryCallAfterwardsDoesNothing) {
 // runs (startThread), not while GameData is built.
 TEST(AudioSetUpTest, AFailedSetUpIsReportedOnceAndLeavesEverythingSilent) {
     vn::test::EnvironmentOverride driver("SDL_AUDIODRIVER", "no-such-driver");
+    // SDL would otherwise reach for the desktop's message bus, whose buffers stay.
+    vn::test::EnvironmentOverride session("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    vn::test::EnvironmentOverride system("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent");
     platform::studio::setDefaultOutput(platform::studio::Output::Device);
     testing::internal::CaptureStdout();
     GameData data;

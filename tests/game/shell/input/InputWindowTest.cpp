@@ -5,6 +5,7 @@
 #include "game/shell/input/Input.h"
 #include "game/shell/input/InputState.h"
 #include "platform/gamepad/FakePad.h"
+#include "platform/studio/CoreSystem.h"
 #include "tests/support/DisplaySuite.h"
 #include "tests/support/KeyStroke.h"
 
@@ -62,6 +63,17 @@ protected:
         return glfwGetWindowAttrib(core->getWindow(), GLFW_FOCUSED) == GLFW_TRUE;
     }
     void update() { core->getEventDispatcher()->update.dispatch(1.0f / 60.0f); }
+    // The master group's pause calls of the sound layer since the last look.
+    std::vector<std::string> masterPauses() {
+        std::vector<std::string> pauses;
+        for (const std::string& call : data.audio.system->getRecordedCalls()) {
+            if (call.starts_with("master setPaused")) {
+                pauses.push_back(call);
+            }
+        }
+        data.audio.system->clearRecordedCalls();
+        return pauses;
+    }
 
     GameData data;
     platform::gamepad::FakePad pad;
@@ -72,6 +84,8 @@ protected:
 
 TEST_F(InputWindowTest, LosingTheFocusPausesOnlyAfterTheFirstTenSeconds) {
     data.controls = Controls::Gamepad;
+    ASSERT_TRUE(data.audio.available);
+    (void)masterPauses();
     struct Case {
         double time;
         bool pauses;
@@ -89,7 +103,18 @@ TEST_F(InputWindowTest, LosingTheFocusPausesOnlyAfterTheFirstTenSeconds) {
         EXPECT_FALSE(core->isPaused());
         EXPECT_FALSE(core->isCursorVisible());
         EXPECT_EQ(pad.rumbleCount(0), sends + 1); // gaining the focus sends nothing
+        const std::vector<std::string> pauses =
+            c.pauses ? std::vector<std::string>{"master setPaused true", "master setPaused false"}
+                     : std::vector<std::string>{};
+        EXPECT_EQ(masterPauses(), pauses) << c.time;
     }
+}
+
+TEST_F(InputWindowTest, ClosingTheWindowPausesAllSound) {
+    ASSERT_TRUE(data.audio.available);
+    (void)masterPauses();
+    core->getEventDispatcher()->windowClose.dispatch();
+    EXPECT_EQ(masterPauses(), std::vector<std::string>{"master setPaused true"});
 }
 
 TEST_F(InputWindowTest, ThePadAndHeldKeysAreReadOnlyWithTheFocus) {

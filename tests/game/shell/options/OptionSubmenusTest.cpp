@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,37 +54,52 @@ TEST_F(OptionSubmenusTest, VolumeRowsShowTheSettingInFivePercentStepsAndStoreThe
     EXPECT_EQ(caption->getPosition().y, -46.0f) << "the caption stands 46 pixels above";
     clearAudio();
 
+    // The sound player takes each new volume at once.
     audio->buttons[0]->changeOption(1, false, false);
     EXPECT_EQ(gameData.config.music, 0.4f);
+    EXPECT_EQ(gameData.audio.musicVolume, 0.4f);
+    EXPECT_EQ(gameData.audio.soundVolume, 1.0f);
     audio->buttons[1]->changeOption(-2, false, false);
     EXPECT_EQ(gameData.config.sound, 0.9f);
+    EXPECT_EQ(gameData.audio.soundVolume, 0.9f);
+
+    // Mute goes through the master channel group.
     audio->buttons[2]->changeOption(1, false, false);
     EXPECT_TRUE(gameData.config.mute);
-    EXPECT_EQ(takeAudio(),
-              (std::vector<std::string>{"setVolumes 0.4 1", "setVolumes 0.4 0.9", "setMuted 1"}));
+    const auto muted = takeAudioCalls();
+    EXPECT_NE(std::find(muted.begin(), muted.end(), "master setMute true"), muted.end());
+    audio->buttons[2]->changeOption(-1, false, false);
+    EXPECT_FALSE(gameData.config.mute);
+    const auto unmuted = takeAudioCalls();
+    EXPECT_NE(std::find(unmuted.begin(), unmuted.end(), "master setMute false"), unmuted.end());
 }
 
 TEST_F(OptionSubmenusTest, LeavingTheAudioPageWritesTheSettingsAndRestoresTheFadeInTheGame) {
+    // The music rises to full "Fade" on the page; the game lowers it again on leaving.
     const struct {
         bool inGame;
-        std::vector<std::string> onLeave;
-    } cases[] = {{false, {}}, {true, {"updateParameter 4 0.5 0.5 0"}}};
+        float fadeAfter;
+    } cases[] = {{false, 1.0f}, {true, 0.5f}};
     for (const auto& c : cases) {
         if (c.inGame) {
             useScene<uitest::GameHostScene>();
         }
         Submenu* audio = page();
         initializeAudioSubmenu(scene, audio);
-        clearAudio();
+        gameData.audio.setParameter(Parameter::Fade, 0.2f);
         show(audio);
-        EXPECT_EQ(takeAudio(), std::vector<std::string>{"updateParameter 4 1 0.5 0"});
+        step(0.25f);
+        EXPECT_NEAR(parameter(Parameter::Fade), 0.6f, 0.03f) << "halfway after 0.25 s";
+        step(0.3f);
+        EXPECT_EQ(parameter(Parameter::Fade), 1.0f);
         gameData.config.music = 0.25f;
         std::filesystem::remove(data.file("Config"));
         core.skipFrames = 0;
         leave(audio);
-        EXPECT_EQ(takeAudio(), c.onLeave);
         EXPECT_NE(data.read("Config").find("\"music\" : 0.25"), std::string::npos);
         EXPECT_EQ(core.skipFrames, 1) << "the time spent writing does not show as a jump";
+        step(0.6f);
+        EXPECT_EQ(parameter(Parameter::Fade), c.fadeAfter);
     }
 }
 
