@@ -8,6 +8,7 @@
 #include "game/puzzle/orbs/OrbHost.h"
 #include "game/puzzle/orbs/OrbSwarm.h"
 #include "game/puzzle/rules/Attempt.h"
+#include "game/puzzle/tutorial/TutorialHost.h"
 #include "game/shell/Controls.h"
 #include "game/shell/background/SceneBackground.h"
 
@@ -55,7 +56,8 @@ class Game : public vn::Scene,
              public BlockHost,
              public OrbHost,
              public OrbBoard,
-             public EndScreenHost {
+             public EndScreenHost,
+             public TutorialHost {
 public:
     // An attempt at level (1 to 100). fresh starts the level's history anew (failures,
     // time, kept orbs), as does a level other than the one played last.
@@ -75,7 +77,7 @@ public:
     void loadLevel(int level);
     // Lets the board fall in, or opens the level's first-visit tutorial instead; skipped
     // drops the half-second lead-in.
-    void fall(bool skipped);
+    void fall(bool skipped) override;
     // The last step of the fall: input opens.
     void landBoard();
     void showHud(float delay);
@@ -129,7 +131,7 @@ public:
     void applyColorGrading(float progress);
     void updateColorShader(float progress, bool instant);
     void blur(vn::Sprite* target) override;
-    void showTutorialBackground();
+    void showTutorialBackground() override;
 
     // Power orbs. BlockHost: one orb, for a block's burst or dissolve.
     void emitParticle(vn::Vector2<float> position, bool burst, float direction, vn::Color color,
