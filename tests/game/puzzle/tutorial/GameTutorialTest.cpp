@@ -21,7 +21,11 @@ constexpr float frame = 1.0f / 60.0f;
 
 class GameTutorialTest : public gametest::GameFixture {
 protected:
-    GameTutorialTest() { gameData.stats.tutorials = {}; }
+    GameTutorialTest() {
+        gameData.stats.tutorials = {};
+        // Level 1's explaining tooltips were seen: play goes on as soon as the board lands.
+        gameData.stats.tooltips[0] = true;
+    }
 
     // Plays the level's intro until its tutorial is open; null when the board falls
     // instead (then the board has landed).
