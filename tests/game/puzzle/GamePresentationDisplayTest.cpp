@@ -121,6 +121,8 @@ TEST_F(GamePresentationDisplayTest, TheFailedScreenShowsItsTipAndButtons) {
     const vn::Rect<float> still = game->endScreen->backdrop->getBoundingBox(true);
     EXPECT_LE(still.x, 0.0f) << "the blurred still covers the screen";
     EXPECT_GE(still.x + still.width, 1920.0f);
+    EXPECT_GT(brightPixels(shot, {40.0f, 900.0f, 300.0f, 120.0f}, 40), 30000)
+        << "the blurred scene reaches the screen's edges";
     EXPECT_GT(brightPixels(shot, game->endScreen->title->getBoundingBox(true), 200), 500)
         << "\"Level failed\" is drawn";
     EXPECT_GT(brightPixels(shot, game->endScreen->tip->getBoundingBox(true), 150), 100)
