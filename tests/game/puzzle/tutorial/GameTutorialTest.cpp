@@ -139,6 +139,35 @@ TEST_F(GameTutorialTest, ASeenKindOrAnotherLevelFallsAtOnce) {
     }
 }
 
+// Each tutorial level opens the tutorial of its kind on its first visit, recording that
+// kind alone; skipped, the level's board falls.
+TEST_F(GameTutorialTest, EachTutorialLevelOpensItsKind) {
+    struct Case {
+        int level;
+        TutorialType kind;
+    };
+    for (const Case c : {Case{1, TutorialType::Normal}, Case{2, TutorialType::Extra},
+                         Case{11, TutorialType::Square}, Case{31, TutorialType::Directional},
+                         Case{41, TutorialType::Explosive}, Case{71, TutorialType::Special}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        gameData.stats.tutorials = {};
+        play(c.level, true);
+        Tutorial* tutorial = untilTutorialOpens();
+        ASSERT_NE(tutorial, nullptr);
+        EXPECT_EQ(tutorial->type, c.kind);
+        EXPECT_EQ(current->tutorialType, static_cast<int>(c.kind));
+        std::array<bool, 6> seen{};
+        seen[static_cast<std::size_t>(c.kind)] = true;
+        EXPECT_EQ(gameData.stats.tutorials, seen);
+
+        step(3.0f); // the prompt fades in
+        pausePressed();
+        ASSERT_TRUE(tutorial->ending);
+        waitForLanding();
+        EXPECT_EQ(current->tutorial, nullptr);
+    }
+}
+
 struct SkipCase {
     const char* name;
     Controls controls;
