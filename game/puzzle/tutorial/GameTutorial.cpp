@@ -16,4 +16,9 @@ Tutorial* Game::openTutorial(int type, bool skipped) {
     return opened;
 }
 
+// Orbs made while a tutorial is open live on its overlay.
+vn::Node* Game::getTutorialNode() {
+    return tutorial;
+}
+
 } // namespace scenes
