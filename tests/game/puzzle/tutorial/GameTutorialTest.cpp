@@ -21,7 +21,11 @@ constexpr float frame = 1.0f / 60.0f;
 
 class GameTutorialTest : public gametest::GameFixture {
 protected:
-    GameTutorialTest() { gameData.stats.tutorials = {}; }
+    GameTutorialTest() {
+        gameData.stats.tutorials = {};
+        // The level's own one-time tooltips were seen: the board takes pushes once it lands.
+        gameData.stats.tooltips.fill(true);
+    }
 
     // Plays the level's intro until its tutorial is open; null when the board falls
     // instead (then the board has landed).
