@@ -21,7 +21,12 @@ constexpr float frame = 1.0f / 60.0f;
 
 class GameTutorialTest : public gametest::GameFixture {
 protected:
-    GameTutorialTest() { gameData.stats.tutorials = {}; }
+    // Level 1's first tooltips, which hold the board until a fixed first push, count as
+    // seen: here the tutorial hands the board straight back to the player.
+    GameTutorialTest() {
+        gameData.stats.tutorials = {};
+        gameData.stats.tooltips[0] = true;
+    }
 
     // Plays the level's intro until its tutorial is open; null when the board falls
     // instead (then the board has landed).
