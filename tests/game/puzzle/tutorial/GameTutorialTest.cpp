@@ -21,9 +21,11 @@ constexpr float frame = 1.0f / 60.0f;
 
 class GameTutorialTest : public gametest::GameFixture {
 protected:
+    // The levels' one-time tooltips count as seen (level 1's first ones hold the board
+    // until a fixed first push): here the tutorial hands the board straight back to the
+    // player.
     GameTutorialTest() {
         gameData.stats.tutorials = {};
-        // The level's own one-time tooltips were seen: the board takes pushes once it lands.
         gameData.stats.tooltips.fill(true);
     }
 
