@@ -1,7 +1,26 @@
 #include "game/shell/app/FirstScene.h"
 
-#include "game/shell/app/Backdrop.h"
+#include "game/menus/menu/Menu.h"
 
-vn::Scene* makeFirstScene(vn::Core* core, bool /*firstPass*/) {
-    return new scenes::Backdrop(core);
+namespace {
+
+// Seam: the splash logos (scenes::Logo) are not in the build yet; the first pass opens
+// the menu's title screen, which GameData::returnTo ("Start") asks for.
+vn::Scene* makeLogoScene(vn::Core* /*core*/) {
+    return nullptr;
+}
+
+} // namespace
+
+vn::Scene* makeFirstScene(vn::Core* core, bool firstPass) {
+    if (firstPass) {
+        if (vn::Scene* logo = makeLogoScene(core)) {
+            return logo;
+        }
+    }
+    return makeMenuScene(core);
+}
+
+vn::Scene* makeMenuScene(vn::Core* core) {
+    return new scenes::Menu(core);
 }
