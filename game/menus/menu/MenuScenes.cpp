@@ -1,13 +1,18 @@
 #include "game/menus/menu/MenuScenes.h"
 
+#include "game/puzzle/Game.h"
+
 namespace {
 
-// Seams, one per scene, each filled when its scene is in the build:
-//   game     the game scene: new scenes::Game(true, level, core)
+// The game scene, and a seam for each scene not in the build yet:
 //   intro    the intro scene: new scenes::Intro(core)
 //   credits  the credits scene: new scenes::Credits(core)
 MenuScenes builtScenes() {
-    return {};
+    MenuScenes scenes;
+    scenes.game = [](vn::Core* core, int level) -> vn::Scene* {
+        return new scenes::Game(true, level, core);
+    };
+    return scenes;
 }
 
 } // namespace

@@ -18,9 +18,5 @@ vn::Scene* makeFirstScene(vn::Core* core, bool firstPass) {
             return logo;
         }
     }
-    return makeMenuScene(core);
-}
-
-vn::Scene* makeMenuScene(vn::Core* core) {
     return new scenes::Menu(core);
 }

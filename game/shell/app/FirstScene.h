@@ -9,6 +9,3 @@ class Scene;
 // pass, the menu (which reads GameData::returnTo) after a restart. While the splash
 // logos are not in the build, the first pass opens the menu too, on its title screen.
 [[nodiscard]] vn::Scene* makeFirstScene(vn::Core* core, bool firstPass);
-
-// The menu scene, for scenes that go back to the menu (set GameData::returnTo first).
-[[nodiscard]] vn::Scene* makeMenuScene(vn::Core* core);
