@@ -88,10 +88,10 @@ TEST_F(MenuDisplayTest, TheTitleLoadsTheProgressAndLeadsToTheLevels) {
                    key(0.1f, GLFW_KEY_ENTER),
                    {0.0f, [this](vn::Core*) { return data.returnTo.empty(); }}, // loaded
                    shoot(4.0f, "MainMenu"),
-                   key(0.1f, GLFW_KEY_DOWN),
-                   key(0.2f, GLFW_KEY_ENTER),
+                   key(0.6f, GLFW_KEY_DOWN),
+                   key(0.6f, GLFW_KEY_ENTER),
                    shoot(2.5f, "Chapters"),
-                   key(0.1f, GLFW_KEY_ENTER),
+                   key(0.6f, GLFW_KEY_ENTER),
                    shoot(2.5f, "Levels"),
                    quit(0.1f)},
                   options);

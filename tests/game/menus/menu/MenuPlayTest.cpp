@@ -2,7 +2,10 @@
 // title, the main menu, Play and the difficulty on a first start, level 1 won by the line
 // its proof gives, the end of the level and on into level 2; the progress on disk
 // afterwards. The screens (at 960 x 540) are kept in build/tests/screenshots: PlayTitle,
-// PlayMainMenu, PlayDifficulty, PlayLevel1, PlayLevel2.
+// PlayMainMenu, PlayDifficulty, PlayLevel1, PlayLevel2; and from a level back to the menu,
+// BackInMenu.
+#include "game/menus/Submenu.h"
+#include "game/menus/menu/Menu.h"
 #include "game/puzzle/Game.h"
 #include "tests/game/menus/menu/MenuRun.h"
 #include "tests/support/DisplaySuite.h"
@@ -51,8 +54,8 @@ protected:
                     return true;
                 }};
     }
-    // Waits until the game scene runs the level with its board in place (and, with
-    // selected, a block selected).
+    // Waits until the game scene runs the level with its board in place and takes input
+    // (past its first ten frames), and with selected, a block is selected.
     ScriptStep levelRuns(int level, bool selected) {
         return {0.0f, [this, level, selected](vn::Core* core) {
                     const auto* game = dynamic_cast<scenes::Game*>(core->getScene());
@@ -62,7 +65,7 @@ protected:
                                      game->selectedBlock != nullptr ? 1 : 0, game->movesLeft);
                     }
                     return game != nullptr && data.currentLevel == level && game->boardActive &&
-                           (!selected || game->selectedBlock != nullptr);
+                           game->frameCount > 10 && (!selected || game->selectedBlock != nullptr);
                 }};
     }
     // Walks the selection to each cell of the line with the arrow keys and pushes it with
@@ -141,6 +144,45 @@ TEST_F(MenuPlayTest, FromTheTitleThroughLevelOneIntoLevelTwo) {
         ASSERT_TRUE(shot.loaded()) << name;
         EXPECT_EQ(shot.width, 960) << name;
     }
+}
+
+TEST_F(MenuPlayTest, QuitToTheMainMenuOpensTheLevelListOnTheLevelLeft) {
+    data.stats.reset(true);
+    for (std::size_t i = 0; i < 3; ++i) {
+        data.stats.levels[i] = Stats::levelSolved;
+    }
+    data.stats.levels[3] = Stats::levelUnlocked;
+    data.stats.last = 3;
+    data.config.loaded = true;
+    data.returnTo = "0"; // as a level started from the first level list leaves it
+    data.failures = 1;   // a retry: the board stands in place
+    options.firstScene = [](vn::Core* core) { return new scenes::Game(false, 3, core); };
+    scenes::Menu* menu = nullptr;
+    const bool ran =
+        runScript(data,
+                  {levelRuns(3, false),
+                   key(0.5f, GLFW_KEY_ESCAPE), // the pause overlay: Resume ... Quit Game
+                   key(1.0f, GLFW_KEY_UP),     // round to Quit Game
+                   key(0.6f, GLFW_KEY_ENTER),
+                   shoot(0.6f, "QuitPage"),
+                   key(0.1f, GLFW_KEY_ENTER), // Quit to Main Menu
+                   {0.0f,
+                    [&menu](vn::Core* core) {
+                        menu = dynamic_cast<scenes::Menu*>(core->getScene());
+                        return menu != nullptr && menu->currentSubmenu != nullptr;
+                    }},
+                   shoot(2.0f, "BackInMenu"),
+                   {0.0f,
+                    [&menu](vn::Core* core) {
+                        EXPECT_EQ(menu->currentSubmenu, menu->stagePages[0])
+                            << "the first level list";
+                        EXPECT_EQ(menu->currentSubmenu->index, 2) << "on level 3";
+                        core->exit();
+                        return true;
+                    }}},
+                  options);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(data.returnTo.empty()) << "the marker is used up";
 }
 
 } // namespace

@@ -77,7 +77,7 @@ bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions&
                 }
                 return true;
             });
-            return makeFirstScene(core, firstPass);
+            return options.firstScene ? options.firstScene(core) : makeFirstScene(core, firstPass);
         }};
     {
         const vn::test::LeakCheckPause pause;

@@ -19,9 +19,14 @@ struct ScriptStep {
 
 struct RunOptions {
     vn::Vector2<int> size{1920, 1080};
-    float timeScale = 6.0f; // game seconds per second of frame time
-    float limit = 240.0f;   // game seconds before the run is ended as stuck
-    std::string folder;     // where the data files are put (the suite's data folder)
+    // Game seconds per second of frame time: a pass then simulates up to 0.6 s, so that
+    // the software renderer draws few frames.
+    float timeScale = 12.0f;
+    float limit = 240.0f; // game seconds before the run is ended as stuck
+    std::string folder;   // where the data files are put (the suite's data folder)
+    // The scene each pass opens with, in place of the shell's first scene (empty: the
+    // shell's).
+    std::function<vn::Scene*(vn::Core* core)> firstScene;
 };
 
 // Runs the game program's restart loop under the display server as the game runs it: a
