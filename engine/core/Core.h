@@ -6,6 +6,7 @@
 #include "engine/core/detail/RendererHooks.h"
 #include "engine/core/detail/TweenerHooks.h"
 
+#include <atomic>
 #include <forward_list>
 #include <memory>
 #include <mutex>
@@ -150,8 +151,8 @@ public:
     [[nodiscard]] float getContentScale() const { return contentScale; }
 
     // While set, the key, character and mouse-button callbacks do nothing. The engine
-    // never sets it.
-    bool inputBlocked = false;
+    // never sets it; another thread may (the game's loader), hence atomic.
+    std::atomic<bool> inputBlocked{false};
     // While set, every window callback does nothing.
     bool callbacksBlocked = false;
     // Coming frames whose batches are not drawn and whose simulation advances by one

@@ -321,17 +321,7 @@ void Submenu::arrange(bool hoverCheck) {
     setSize({0.0f, bottom - top});
     setAnchor({0.5f, 0.5f});
 
-    for (Button* button : buttons) {
-        const vn::Label* label = button->label;
-        const Submenu* owner = button->properties.owner;
-        const float offset = owner != nullptr
-                                 ? owner->getPosition().y - owner->getSize().y * 0.5f - 30.0f * s
-                                 : 0.5f * label->getBaselineAdjustment() - label->getSize().y;
-        const float width = gameData->submenuBackgroundCenter;
-        button->hitArea = {gameData->submenuCenter - width * 0.5f,
-                           button->getPosition().y + offset + 8.0f * s, width,
-                           label->getSize().y + 16.0f * s};
-    }
+    updateHitAreas();
     if (hoverCheck && gameData->controls == Controls::Mouse) {
         for (Button* button : buttons) {
             if (button->hitArea.contains(gameData->cursorPosition)) {
@@ -342,5 +332,20 @@ void Submenu::arrange(bool hoverCheck) {
     }
     if (inMenuScene) {
         setProjection(vn::Projection::PerspectiveOffset);
+    }
+}
+
+void Submenu::updateHitAreas() {
+    const float s = gameData->scale;
+    for (Button* button : buttons) {
+        const vn::Label* label = button->label;
+        const Submenu* owner = button->properties.owner;
+        const float offset = owner != nullptr
+                                 ? owner->getPosition().y - owner->getSize().y * 0.5f - 30.0f * s
+                                 : 0.5f * label->getBaselineAdjustment() - label->getSize().y;
+        const float width = gameData->submenuBackgroundCenter;
+        button->hitArea = {gameData->submenuCenter - width * 0.5f,
+                           button->getPosition().y + offset + 8.0f * s, width,
+                           label->getSize().y + 16.0f * s};
     }
 }

@@ -48,6 +48,9 @@ public:
     // Lays the rows out and computes their hit areas; with hoverCheck (and the pointer in
     // use) the row under a resting pointer stays dark until the pointer has left it.
     void arrange(bool hoverCheck);
+    // The rows' hit areas from their places and the current row width
+    // (GameData::submenuBackgroundCenter), as arrange leaves them.
+    void updateHitAreas();
 
     std::function<void(bool)> onActive; // called with each new state; may be empty
     bool active = false;

@@ -1,12 +1,12 @@
 // The end of an attempt, the progress of a solve, and leaving the scene: the same level
 // again, the next level, the chapter ending or the menu.
+#include "game/menus/menu/Menu.h"
 #include "game/puzzle/Block.h"
 #include "game/puzzle/Game.h"
 #include "game/puzzle/GameTags.h"
 #include "game/puzzle/Progress.h"
 #include "game/puzzle/end/EndScreen.h"
 #include "game/shell/GameData.h"
-#include "game/shell/app/FirstScene.h"
 #include "game/shell/input/Vibration.h"
 #include "game/shell/transitions/Transition.h"
 
@@ -205,7 +205,7 @@ void Game::playOutro(int chapter) {
 }
 
 void Game::openMenu(float hold, float fadeOut, float fadeIn) {
-    transition(this, makeMenuScene(getCore()), hold, fadeOut, fadeIn);
+    transition(this, new Menu(getCore()), hold, fadeOut, fadeIn);
 }
 
 } // namespace scenes

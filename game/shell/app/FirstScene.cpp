@@ -1,18 +1,22 @@
 #include "game/shell/app/FirstScene.h"
 
-#include "game/puzzle/Game.h"
-#include "game/shell/GameData.h"
+#include "game/menus/menu/Menu.h"
 
-vn::Scene* makeFirstScene(vn::Core* core, bool /*firstPass*/) {
-    return makeMenuScene(core);
+namespace {
+
+// Seam: the splash logos (scenes::Logo) are not in the build yet; the first pass opens
+// the menu's title screen, which GameData::returnTo ("Start") asks for.
+vn::Scene* makeLogoScene(vn::Core* /*core*/) {
+    return nullptr;
 }
 
-vn::Scene* makeMenuScene(vn::Core* core) {
-    auto& data = *static_cast<GameData*>(core->getUserData());
-    if (!data.stats.loaded) {
-        data.stats.load();
+} // namespace
+
+vn::Scene* makeFirstScene(vn::Core* core, bool firstPass) {
+    if (firstPass) {
+        if (vn::Scene* logo = makeLogoScene(core)) {
+            return logo;
+        }
     }
-    const int last = data.stats.last;
-    const int level = last >= 1 && last <= Stats::levelCount ? last : 1;
-    return new scenes::Game(false, level, core);
+    return new scenes::Menu(core);
 }

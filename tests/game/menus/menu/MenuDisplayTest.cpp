@@ -1,0 +1,144 @@
+// The menu as the game runs it under the display server, with the content the build
+// packed, driven by keys through the display server. The screens are kept in
+// build/tests/screenshots for review: Title, MainMenu, Chapters, Levels, Difficulty,
+// Quit.
+#include "game/menus/menu/Menu.h"
+#include "tests/game/menus/menu/MenuRun.h"
+#include "tests/support/DisplaySuite.h"
+
+#include <GLFW/glfw3.h>
+
+#include <filesystem>
+
+namespace {
+
+using menutest::pressKey;
+using menutest::runScript;
+using menutest::screenshotPath;
+using menutest::ScriptStep;
+
+class MenuDisplayTest : public vn::test::DisplaySuite {
+protected:
+    static void SetUpTestSuite() { startEngine("Glimmerfall"); }
+    static void TearDownTestSuite() { stopEngine(); }
+
+    MenuDisplayTest() {
+        data.texts.load(&data, 0);
+        data.controls = Controls::Keyboard;
+        options.folder = folder->path();
+    }
+
+    // Progress on disk, as the title screen's loader will find it.
+    static void saveProgress(const std::function<void(Stats&)>& fill) {
+        Stats stats;
+        stats.reset(true);
+        fill(stats);
+        stats.save(false);
+    }
+
+    static ScriptStep shoot(float wait, const std::string& name) {
+        const std::string path = screenshotPath(name);
+        std::filesystem::remove(path);
+        return {wait, [path](vn::Core* core) {
+                    core->saveScreenshot(path);
+                    return true;
+                }};
+    }
+    static ScriptStep key(float wait, int glfwKey) {
+        return {wait, [glfwKey](vn::Core* core) {
+                    pressKey(core, glfwKey);
+                    return true;
+                }};
+    }
+    static ScriptStep quit(float wait) {
+        return {wait, [](vn::Core* core) {
+                    core->exit();
+                    return true;
+                }};
+    }
+
+    // How many pixels of a region are brighter than level in every channel.
+    static int bright(const vn::test::Screenshot& shot, int x0, int y0, int x1, int y1, int level) {
+        int count = 0;
+        for (int y = y0; y < y1; y += 2) {
+            for (int x = x0; x < x1; x += 2) {
+                const vn::test::Pixel p = shot.at(x, y);
+                count += p.r > level && p.g > level && p.b > level ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    GameData data;
+    menutest::RunOptions options;
+};
+
+TEST_F(MenuDisplayTest, TheTitleLoadsTheProgressAndLeadsToTheLevels) {
+    saveProgress([](Stats& stats) {
+        for (std::size_t i = 0; i < 12; ++i) {
+            stats.levels[i] = i % 4 == 1 ? Stats::levelSolvedWithStar : Stats::levelSolved;
+        }
+        stats.levels[12] = Stats::levelUnlocked;
+        stats.last = 13;
+    });
+    data.returnTo = "Start";
+    const bool ran =
+        runScript(data,
+                  {shoot(5.75f, "Title"),
+                   key(0.1f, GLFW_KEY_ENTER),
+                   {0.0f, [this](vn::Core*) { return data.returnTo.empty(); }}, // loaded
+                   shoot(4.0f, "MainMenu"),
+                   key(0.6f, GLFW_KEY_DOWN),
+                   key(0.6f, GLFW_KEY_ENTER),
+                   shoot(2.5f, "Chapters"),
+                   key(0.6f, GLFW_KEY_ENTER),
+                   shoot(2.5f, "Levels"),
+                   quit(0.1f)},
+                  options);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(data.stats.levels[12], Stats::levelUnlocked) << "the loader read the progress";
+
+    const vn::test::Screenshot title = vn::test::readScreenshot(screenshotPath("Title"));
+    const vn::test::Screenshot main = vn::test::readScreenshot(screenshotPath("MainMenu"));
+    const vn::test::Screenshot levels = vn::test::readScreenshot(screenshotPath("Levels"));
+    ASSERT_TRUE(title.loaded());
+    ASSERT_TRUE(main.loaded());
+    ASSERT_TRUE(levels.loaded());
+    // The logo in the middle and the prompt low on the title; nothing on the left yet.
+    EXPECT_GT(bright(title, 660, 340, 1260, 640, 200), 200);
+    EXPECT_GT(bright(title, 700, 780, 1220, 860, 200), 50) << "\"Press Any Button\"";
+    // The main menu's rows in the panel left of the middle.
+    EXPECT_GT(bright(main, 200, 300, 480, 800, 200), 300);
+    EXPECT_LT(bright(main, 800, 300, 1200, 800, 230), bright(main, 200, 300, 480, 800, 230));
+    EXPECT_GT(bright(levels, 150, 100, 530, 1000, 200), bright(main, 200, 300, 480, 800, 200))
+        << "a level list has more rows than the main menu";
+}
+
+TEST_F(MenuDisplayTest, AFirstStartAsksForTheDifficulty) {
+    data.returnTo = "";
+    data.stats.reset(true);
+    const bool ran = runScript(
+        data, {key(2.0f, GLFW_KEY_ENTER), shoot(2.5f, "Difficulty"), quit(0.1f)}, options);
+    ASSERT_TRUE(ran);
+    const vn::test::Screenshot shot = vn::test::readScreenshot(screenshotPath("Difficulty"));
+    ASSERT_TRUE(shot.loaded());
+    EXPECT_GT(bright(shot, 150, 150, 530, 930, 200), 300);
+}
+
+TEST_F(MenuDisplayTest, QuitGameAsksAndYesEndsTheGame) {
+    data.returnTo = "";
+    data.stats.reset(true);
+    data.stats.levels[0] = Stats::levelSolved;
+    // Quit Game is the last row; the question waits on "Yes".
+    const bool ran = runScript(data,
+                               {key(2.0f, GLFW_KEY_UP), key(0.2f, GLFW_KEY_ENTER),
+                                shoot(1.5f, "Quit"), key(0.1f, GLFW_KEY_ENTER)},
+                               options);
+    // The last step only pressed Enter: the pass ended because the menu quit.
+    EXPECT_TRUE(ran);
+    const vn::test::Screenshot shot = vn::test::readScreenshot(screenshotPath("Quit"));
+    ASSERT_TRUE(shot.loaded());
+    EXPECT_GT(bright(shot, 200, 350, 480, 730, 200), 100);
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+#include "tests/game/menus/menu/MenuFixture.h"
+
+#include "game/shell/Scrambler.h"
+#include "game/shell/assets/LoadAssets.h"
+#include "platform/gamepad/Gamepad.h"
+#include "tests/game/shell/ShellAssets.h"
+#include "tests/support/ArchiveBuilder.h"
+
+#include <cctype>
+#include <cmath>
+
+namespace menutest {
+
+namespace {
+
+// Entries of one level: its file, pictures, light and point sets ("Backgrounds/12.ktx").
+bool isLevelEntry(const std::string& name) {
+    if (name.starts_with("Levels/")) {
+        return true;
+    }
+    for (const char* folder :
+         {"Backgrounds/", "Backgrounds.Blurred/", "Lights/", "Points/Outline/", "Points/"}) {
+        const std::string prefix = folder;
+        if (name.starts_with(prefix) && name.size() > prefix.size() &&
+            std::isdigit(static_cast<unsigned char>(name[prefix.size()])) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+const std::vector<char>& menuArchive() {
+    static const std::vector<char> archive = [] {
+        std::vector<char> image;
+        vn::readFile(image, GLIMMERFALL_ARCHIVE, true);
+        scramble(image.data(), image.size());
+        vn::MemoryArchive built(image.data(), image.size());
+        vn::test::ArchiveBuilder builder;
+        for (const std::string& name : built.getNames()) {
+            if (name.empty() || name.back() == '/' || isLevelEntry(name)) {
+                continue;
+            }
+            std::vector<char> bytes;
+            static_cast<void>(built.read(name, image.size(), bytes));
+            builder.add(name, std::string(bytes.begin(), bytes.end()), false);
+        }
+        return builder.build();
+    }();
+    return archive;
+}
+
+MenuFixture::MenuFixture(vn::Vector2<int> resolution)
+    : core(std::make_unique<vn::Core>()), previousScenes(menuScenes()) {
+    platform::gamepad::setDevice(&pad);
+    core->setUserData(&gameData);
+    core->initializeHeadless(resolution, resolution);
+    gameData.texts.load(&gameData, 0);
+    loadAssets(core.get(), true,
+               shelltest::writeAssetFiles(assetFolder.path() + "/", menuArchive()));
+    gameData.stats.reset(true);
+    gameData.controls = Controls::Keyboard;
+    gameData.returnTo = "";
+    menuScenes().game = [this](vn::Core* on, int level) {
+        levelsStarted.push_back(level);
+        return new LevelScene(on, level);
+    };
+}
+
+MenuFixture::~MenuFixture() {
+    // A scene still on its way in belongs to the transition until the switch.
+    if (const vn::Scene* current = core->getScene();
+        current != nullptr && current->getChild("TransitionIn") != nullptr) {
+        static_cast<void>(stepUntilSceneChanges(5.0f));
+    }
+    menuScenes() = previousScenes;
+    core->setScene(nullptr);
+    gameData.blurTargets = {};
+    gameData.renderTarget1.reset();
+    gameData.renderTarget2.reset();
+    gameData.renderTarget3.reset();
+    gameData.renderTarget4.reset();
+    gameData.renderTarget5.reset();
+    gameData.renderTarget6.reset();
+    gameData.renderTarget7.reset();
+    core.reset();
+    vn::setAssetStorageData({});
+    platform::gamepad::setDevice(nullptr);
+}
+
+scenes::Menu* MenuFixture::open(const std::string& marker, float seconds) {
+    gameData.returnTo = marker;
+    menu = new scenes::Menu(core.get());
+    core->setScene(menu);
+    step(seconds);
+    return menu;
+}
+
+void MenuFixture::step(float seconds) {
+    constexpr float length = 1.0f / 60.0f;
+    const int steps = std::max(1, static_cast<int>(std::lround(seconds / length)));
+    vn::EventDispatcher* events = core->getEventDispatcher();
+    for (int i = 0; i < steps; ++i) {
+        core->getScheduler()->tick(length);
+        core->getTweener()->tick(length);
+        events->update.dispatch(length);
+        core->redraw();
+        events->postRender.dispatch();
+        gameData.actionTaken = false;
+    }
+    vn::deleteRemovedTweens();
+}
+
+bool MenuFixture::stepUntilSceneChanges(float seconds) {
+    const vn::Scene* before = core->getScene();
+    for (float t = 0.0f; t < seconds; t += 0.1f) {
+        step(0.1f);
+        if (core->getScene() != before) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MenuFixture::switchControls(Controls scheme) {
+    if (scheme != gameData.controls) {
+        core->getEventDispatcher()->get<Controls>("Controls")->dispatch(scheme);
+    }
+    gameData.controls = scheme;
+}
+
+void MenuFixture::move(Direction direction, bool repeat) {
+    core->getEventDispatcher()->get<Direction, bool>("Move")->dispatch(direction, repeat);
+    gameData.actionTaken = false;
+}
+
+void MenuFixture::select() {
+    auto* event = core->getEventDispatcher()->get<bool>("Select");
+    event->dispatch(true);
+    event->dispatch(false);
+    gameData.actionTaken = false;
+}
+
+void MenuFixture::cancel() {
+    core->getEventDispatcher()->get("Cancel")->dispatch();
+    gameData.actionTaken = false;
+}
+
+void MenuFixture::pausePressed() {
+    core->getEventDispatcher()->get("Pause")->dispatch();
+    gameData.actionTaken = false;
+}
+
+void MenuFixture::choose(int row) {
+    Submenu* page = menu->currentSubmenu;
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(row >= 0 && row < static_cast<int>(page->buttons.size())) << row;
+    ASSERT_TRUE(page->buttons[static_cast<std::size_t>(row)]->properties.enabled) << row;
+    for (int guard = 0; page->index != row && guard < 20; ++guard) {
+        move(page->index < row ? Direction::Down : Direction::Up);
+    }
+    ASSERT_EQ(page->index, row);
+    select();
+    step(1.5f);
+}
+
+std::vector<std::string> MenuFixture::rowTexts(const Submenu* page) {
+    std::vector<std::string> texts;
+    for (const Button* row : page->buttons) {
+        texts.push_back(row->getOptionText());
+    }
+    return texts;
+}
+
+std::vector<bool> MenuFixture::rowsEnabled(const Submenu* page) {
+    std::vector<bool> enabled;
+    for (const Button* row : page->buttons) {
+        enabled.push_back(row->properties.enabled);
+    }
+    return enabled;
+}
+
+} // namespace menutest

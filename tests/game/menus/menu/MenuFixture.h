@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/vn.h"
+#include "game/menus/Button.h"
+#include "game/menus/Submenu.h"
+#include "game/menus/menu/Menu.h"
+#include "game/menus/menu/MenuScenes.h"
+#include "game/shell/GameData.h"
+#include "platform/gamepad/FakePad.h"
+#include "tests/game/shell/ShellTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace menutest {
+
+// The asset archive the build packs, without the levels and their pictures: what the
+// menu draws.
+[[nodiscard]] const std::vector<char>& menuArchive();
+
+// Stands in for the game scene: it only records the level it was made for.
+class LevelScene : public vn::Scene {
+public:
+    LevelScene(vn::Core* core, int level) : vn::Scene(core), level(level) {}
+    int level;
+};
+
+// A headless core (the GPU layer's null backend) readied as a pass of the game readies
+// it, with the menu archive, progress that is saved into a temporary data folder, the
+// keyboard scheme, and a stand-in for the game scene that the menu starts levels with.
+// Time and input are driven by the test.
+class MenuFixture : public testing::Test {
+protected:
+    explicit MenuFixture(vn::Vector2<int> resolution = {1920, 1080});
+    ~MenuFixture() override;
+
+    // A menu scene made current as the game makes one, the marker set first; then steps
+    // over its opening. The scenes replaced stay alive (and listening) until the fixture
+    // ends, so a test opens a second menu only once the first has left its pages.
+    scenes::Menu* open(const std::string& marker, float seconds = 2.0f);
+
+    // Simulates seconds in 60 Hz steps as the main loop does: scheduler, tweener, update,
+    // a frame drawn, the post-render event, the frame's actions cleared.
+    void step(float seconds);
+    // Steps until the current scene is no longer the menu (a transition ran); false when
+    // it did not happen within seconds.
+    bool stepUntilSceneChanges(float seconds);
+
+    // The shell's named events.
+    void switchControls(Controls scheme);
+    void move(Direction direction, bool repeat = false);
+    void select();
+    void cancel();
+    void pausePressed();
+
+    // Moves the cursor of the menu's current page to a row with the keys and selects it,
+    // then steps over the page switch.
+    void choose(int row);
+
+    // The texts of a page's rows, top to bottom ("Play", "Album", ...).
+    [[nodiscard]] static std::vector<std::string> rowTexts(const Submenu* page);
+    [[nodiscard]] static std::vector<bool> rowsEnabled(const Submenu* page);
+
+    // No pads are plugged in unless a test plugs one: the system's controllers stay
+    // untouched.
+    platform::gamepad::FakePad pad;
+    shelltest::DataFolder dataFolder;
+    vn::test::TemporaryFolder assetFolder;
+    GameData gameData;
+    std::unique_ptr<vn::Core> core;
+    scenes::Menu* menu = nullptr; // the menu opened last; owned by the core
+    std::vector<int> levelsStarted;
+
+private:
+    MenuScenes previousScenes;
+};
+
+} // namespace menutest

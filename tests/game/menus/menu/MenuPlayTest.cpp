@@ -1,0 +1,188 @@
+// A player's way through the running game under the display server, by keys alone: the
+// title, the main menu, Play and the difficulty on a first start, level 1 won by the line
+// its proof gives, the end of the level and on into level 2; the progress on disk
+// afterwards. The screens (at 960 x 540) are kept in build/tests/screenshots: PlayTitle,
+// PlayMainMenu, PlayDifficulty, PlayLevel1, PlayLevel2; and from a level back to the menu,
+// BackInMenu.
+#include "game/menus/Submenu.h"
+#include "game/menus/menu/Menu.h"
+#include "game/puzzle/Game.h"
+#include "tests/game/menus/menu/MenuRun.h"
+#include "tests/support/DisplaySuite.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+namespace {
+
+using menutest::pressKey;
+using menutest::runScript;
+using menutest::screenshotPath;
+using menutest::ScriptStep;
+
+// Level 1's winning line from its proof, as (column, row) cells.
+const std::vector<std::pair<int, int>> levelOneLine{{1, 2}, {2, 2}, {3, 2}};
+
+class MenuPlayTest : public vn::test::DisplaySuite {
+protected:
+    static void SetUpTestSuite() { startEngine("Glimmerfall"); }
+    static void TearDownTestSuite() { stopEngine(); }
+
+    MenuPlayTest() {
+        data.texts.load(&data, 0);
+        data.controls = Controls::Keyboard;
+        options.folder = folder->path();
+        // The software renderer draws a frame of the full-size menu in about a third of
+        // a second; this run takes a few hundred frames, so it plays in a smaller window.
+        options.size = {960, 540};
+    }
+
+    static ScriptStep shoot(float wait, const std::string& name) {
+        const std::string path = screenshotPath(name);
+        std::filesystem::remove(path);
+        return {wait, [path](vn::Core* core) {
+                    core->saveScreenshot(path);
+                    return true;
+                }};
+    }
+    static ScriptStep key(float wait, int glfwKey) {
+        return {wait, [glfwKey](vn::Core* core) {
+                    pressKey(core, glfwKey);
+                    return true;
+                }};
+    }
+    // Waits until the game scene runs the level with its board in place and takes input
+    // (past its first ten frames), and with selected, a block is selected.
+    ScriptStep levelRuns(int level, bool selected) {
+        return {0.0f, [this, level, selected](vn::Core* core) {
+                    const auto* game = dynamic_cast<scenes::Game*>(core->getScene());
+                    if (game != nullptr && ++polls % 50 == 0) {
+                        std::fprintf(stderr, "level %d active %d selected %d moves %d\n",
+                                     data.currentLevel, game->boardActive ? 1 : 0,
+                                     game->selectedBlock != nullptr ? 1 : 0, game->movesLeft);
+                    }
+                    return game != nullptr && data.currentLevel == level && game->boardActive &&
+                           game->frameCount > 10 && (!selected || game->selectedBlock != nullptr);
+                }};
+    }
+    // Walks the selection to each cell of the line with the arrow keys and pushes it with
+    // Enter, a key every few frames; after a push it waits until the turn was counted.
+    ScriptStep playLine(const std::vector<std::pair<int, int>>& line) {
+        return {0.0f, [this, line](vn::Core* core) {
+                    auto* game = dynamic_cast<scenes::Game*>(core->getScene());
+                    if (game == nullptr || pushed == line.size()) {
+                        return game == nullptr || pushed == line.size();
+                    }
+                    if (game->movesLeft >= movesBefore) {
+                        return false; // the last push is still being played out
+                    }
+                    if (++frames % 4 != 0) {
+                        return false;
+                    }
+                    const auto [column, row] = line[pushed];
+                    const vn::Vector2<int> at = game->selectedCell;
+                    if (at.x < column) {
+                        pressKey(core, GLFW_KEY_RIGHT);
+                    } else if (at.x > column) {
+                        pressKey(core, GLFW_KEY_LEFT);
+                    } else if (at.y < row) {
+                        pressKey(core, GLFW_KEY_DOWN);
+                    } else if (at.y > row) {
+                        pressKey(core, GLFW_KEY_UP);
+                    } else {
+                        movesBefore = game->movesLeft;
+                        pressKey(core, GLFW_KEY_ENTER);
+                        ++pushed;
+                    }
+                    return false;
+                }};
+    }
+
+    GameData data;
+    menutest::RunOptions options;
+    std::size_t pushed = 0;
+    int frames = 0;
+    int polls = 0;
+    int movesBefore = 1000;
+};
+
+TEST_F(MenuPlayTest, FromTheTitleThroughLevelOneIntoLevelTwo) {
+    data.returnTo = "Start";
+    const bool ran =
+        runScript(data,
+                  {shoot(5.75f, "PlayTitle"),
+                   key(0.1f, GLFW_KEY_ENTER),
+                   {0.0f, [this](vn::Core*) { return data.returnTo.empty(); }}, // loaded
+                   shoot(3.5f, "PlayMainMenu"),
+                   key(0.1f, GLFW_KEY_ENTER), // Play: a first start asks for the difficulty
+                   shoot(2.0f, "PlayDifficulty"),
+                   key(0.1f, GLFW_KEY_DOWN), // Start
+                   key(0.2f, GLFW_KEY_ENTER),
+                   levelRuns(1, true),
+                   playLine(levelOneLine),
+                   shoot(0.5f, "PlayLevel1"),
+                   levelRuns(2, false),
+                   shoot(0.5f, "PlayLevel2"),
+                   {0.1f,
+                    [](vn::Core* core) {
+                        core->exit();
+                        return true;
+                    }}},
+                  options);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(pushed, levelOneLine.size());
+
+    Stats saved;
+    saved.load();
+    EXPECT_GE(saved.levels[0], Stats::levelSolved) << "level 1 is recorded solved";
+    EXPECT_NE(saved.levels[1], Stats::levelLocked) << "level 2 is open";
+    for (const char* name : {"PlayTitle", "PlayMainMenu", "PlayDifficulty", "PlayLevel2"}) {
+        const vn::test::Screenshot shot = vn::test::readScreenshot(screenshotPath(name));
+        ASSERT_TRUE(shot.loaded()) << name;
+        EXPECT_EQ(shot.width, 960) << name;
+    }
+}
+
+TEST_F(MenuPlayTest, QuitToTheMainMenuOpensTheLevelListOnTheLevelLeft) {
+    data.stats.reset(true);
+    for (std::size_t i = 0; i < 3; ++i) {
+        data.stats.levels[i] = Stats::levelSolved;
+    }
+    data.stats.levels[3] = Stats::levelUnlocked;
+    data.stats.last = 3;
+    data.config.loaded = true;
+    data.returnTo = "0"; // as a level started from the first level list leaves it
+    data.failures = 1;   // a retry: the board stands in place
+    options.firstScene = [](vn::Core* core) { return new scenes::Game(false, 3, core); };
+    scenes::Menu* menu = nullptr;
+    const bool ran =
+        runScript(data,
+                  {levelRuns(3, false),
+                   key(0.5f, GLFW_KEY_ESCAPE), // the pause overlay: Resume ... Quit Game
+                   key(1.0f, GLFW_KEY_UP),     // round to Quit Game
+                   key(0.6f, GLFW_KEY_ENTER),
+                   shoot(0.6f, "QuitPage"),
+                   key(0.1f, GLFW_KEY_ENTER), // Quit to Main Menu
+                   {0.0f,
+                    [&menu](vn::Core* core) {
+                        menu = dynamic_cast<scenes::Menu*>(core->getScene());
+                        return menu != nullptr && menu->currentSubmenu != nullptr;
+                    }},
+                   shoot(2.0f, "BackInMenu"),
+                   {0.0f,
+                    [&menu](vn::Core* core) {
+                        EXPECT_EQ(menu->currentSubmenu, menu->stagePages[0])
+                            << "the first level list";
+                        EXPECT_EQ(menu->currentSubmenu->index, 2) << "on level 3";
+                        core->exit();
+                        return true;
+                    }}},
+                  options);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(data.returnTo.empty()) << "the marker is used up";
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "tests/game/menus/menu/MenuRun.h"
+
+#include "game/shell/ArchiveCrc32.h"
+#include "game/shell/app/FirstScene.h"
+#include "game/shell/app/Program.h"
+#include "game/shell/transitions/SaveIcon.h"
+#include "tests/support/DisplaySuite.h"
+#include "tests/support/KeyStroke.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace menutest {
+
+namespace {
+
+AssetFiles packedAssets(const std::string& folder) {
+    const std::string place = folder + "/Assets";
+    std::filesystem::create_directories(place);
+    std::filesystem::copy_file(GLIMMERFALL_ASSETS_DIR "/Assets.1.dat.1", place + "/Assets.1.dat.1",
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const char* bank : {"/Assets.2.dat", "/Assets.3.dat"}) {
+        std::ofstream(place + bank) << "bank";
+    }
+    return {place + "/", archiveCrc32};
+}
+
+} // namespace
+
+bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions& options) {
+    data.config.fullscreen = false;
+    data.config.x = options.size.x;
+    data.config.y = options.size.y;
+    data.config.minimize = false;
+    data.config.noise = false;
+    data.config.vsync = false;
+    data.config.framerate = 60;
+    data.stats.showSaveIcon = showSaveIcon;
+
+    std::size_t next = 0;
+    float waited = 0.0f;
+    float total = 0.0f;
+    bool finished = false;
+    int frames = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const ProgramSetup setup{
+        packedAssets(options.folder), [&](vn::Core* core, bool firstPass) {
+            core->getEventDispatcher()->update.attach(&script, [&, core](float step) {
+                core->setTimeScale(options.timeScale);
+                waited += step;
+                total += step;
+                if (total > options.limit) {
+                    ADD_FAILURE() << "the script stopped at step " << next;
+                    core->exit();
+                    return true;
+                }
+                if (next < script.size() && waited >= script[next].wait) {
+                    if (script[next].act(core)) {
+                        std::fprintf(stderr, "step %zu done at %.2f\n", next, total);
+                        ++next;
+                        waited = 0.0f;
+                        finished = next == script.size();
+                    }
+                }
+                return true;
+            });
+            core->getEventDispatcher()->postRender.attach(&waited, [&]() {
+                if (++frames == 1) {
+                    std::fprintf(
+                        stderr, "first frame after %.2f s\n",
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                            .count());
+                }
+                return true;
+            });
+            return options.firstScene ? options.firstScene(core) : makeFirstScene(core, firstPass);
+        }};
+    {
+        const vn::test::LeakCheckPause pause;
+        runPasses(data, setup);
+    }
+    vn::setAssetStorageData({});
+    std::fprintf(stderr, "%d frames, %.2f game s, %.2f real s\n", frames, total,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    return finished;
+}
+
+std::string screenshotPath(const std::string& name) {
+    std::filesystem::create_directories(GLIMMERFALL_SCREENSHOTS);
+    return std::string(GLIMMERFALL_SCREENSHOTS) + "/" + name + ".png";
+}
+
+void pressKey(vn::Core* core, int key) {
+    vn::test::sendKey(core->getWindow(), key, true);
+    vn::test::sendKey(core->getWindow(), key, false);
+}
+
+} // namespace menutest

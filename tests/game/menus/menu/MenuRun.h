@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/vn.h"
+#include "game/shell/GameData.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace menutest {
+
+// One step of a scripted run of the game: after `wait` seconds of game time since the
+// previous step, `act` runs inside the main loop's update. A step that returns false is
+// run again on the next update (it waits for something).
+struct ScriptStep {
+    float wait = 0.0f;
+    std::function<bool(vn::Core* core)> act;
+};
+
+struct RunOptions {
+    vn::Vector2<int> size{1920, 1080};
+    // Game seconds per second of frame time: a pass then simulates up to 0.6 s, so that
+    // the software renderer draws few frames.
+    float timeScale = 12.0f;
+    float limit = 240.0f; // game seconds before the run is ended as stuck
+    std::string folder;   // where the data files are put (the suite's data folder)
+    // The scene each pass opens with, in place of the shell's first scene (empty: the
+    // shell's).
+    std::function<vn::Scene*(vn::Core* core)> firstScene;
+};
+
+// Runs the game program's restart loop under the display server as the game runs it: a
+// window of the size, the archive and content the build packed (two stand-in sound
+// banks: the game is silent), the input handlers, and the shell's first scene. The
+// script drives it; its last step ends the pass (vn::Core::exit). Returns whether the
+// script ran to its end before the limit. data must have its texts loaded and the
+// engine must have been started (vn::test::DisplaySuite).
+bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions& options);
+
+// build/tests/screenshots/<name>.png, the folder made.
+[[nodiscard]] std::string screenshotPath(const std::string& name);
+
+// Presses and releases a key (a GLFW key code) through the display server.
+void pressKey(vn::Core* core, int key);
+
+} // namespace menutest
