@@ -17,6 +17,11 @@
 //
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/benchmarks/benchmarks/SpriteFrameBenchmark
 //         [--runs R] [--frames F] [--warmup W] [--sizes 1000,10000,10922] [--default-heap]
+//         [--only engine|bare]    (one of the loops alone, for a profiler)
+//
+// Under callgrind with --collect-atstart=no only the measured frames are counted:
+//     valgrind --tool=callgrind --collect-atstart=no --separate-threads=yes <program> ...
+// (the drawing thread's file holds its instructions; divide by runs x frames).
 //
 // One frame holds at most 10,922 quads; with the post pass on, its quad takes the last place,
 // so both loops draw 10,921 sprites then.
@@ -30,6 +35,12 @@
 #include <GLFW/glfw3.h>
 #include <fmt/format.h>
 #include <malloc.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +71,8 @@ struct Options {
     int warmup = 10;
     std::vector<int> sizes{1000, 10000, 10922};
     bool fixedHeap = true;
+    bool engine = true; // run the engine's loop
+    bool bare = true;   // run the bare loop
 };
 
 struct Figures {
@@ -90,6 +103,10 @@ public:
         if (done == warmup) {
             startCpu = threadSeconds();
             startWall = wallSeconds();
+            CALLGRIND_TOGGLE_COLLECT;
+        }
+        if (done == warmup + frames) {
+            CALLGRIND_TOGGLE_COLLECT;
         }
         return done >= warmup + frames;
     }
@@ -442,10 +459,14 @@ Options parse(int argc, char** argv) {
             options.sizes = parseSizes(argv[++i]);
         } else if (argument == "--default-heap") {
             options.fixedHeap = false;
+        } else if (argument == "--only" && hasValue) {
+            const std::string which = argv[++i];
+            options.engine = which == "engine";
+            options.bare = which == "bare";
         } else {
             std::fprintf(stderr,
                          "usage: %s [--runs R] [--frames F] [--warmup W] [--sizes N,N,...] "
-                         "[--default-heap]\n",
+                         "[--default-heap] [--only engine|bare]\n",
                          argv[0]);
             std::exit(2);
         }
@@ -475,8 +496,10 @@ int main(int argc, char** argv) {
         for (const int count : options.sizes) {
             for (const bool post : {true, false}) {
                 Samples& s = samples[{count, post}];
-                const Figures engine = runEngine(count, post, options, pixels);
-                const Figures bare = runBare(count, post, options, pixels);
+                const Figures engine =
+                    options.engine ? runEngine(count, post, options, pixels) : Figures{};
+                const Figures bare =
+                    options.bare ? runBare(count, post, options, pixels) : Figures{};
                 s.engineCpu.push_back(engine.cpu);
                 s.engineWall.push_back(engine.wall);
                 s.bareCpu.push_back(bare.cpu);
