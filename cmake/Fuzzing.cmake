@@ -21,6 +21,9 @@ endif()
 
 # Coverage for the fuzzer everywhere: engine, game and the targets themselves.
 add_compile_options(-fsanitize=fuzzer-no-link)
+# Recoverable, so that fuzz/ubsan.supp can pass over the null pointers of RapidJSON and
+# stb_image listed there; every other report still ends the run (halt_on_error).
+add_compile_options(-fsanitize-recover=pointer-overflow,nonnull-attribute)
 
 set(VN_FUZZ_RUNS 20000 CACHE STRING "Inputs each fuzz.<Name> test runs")
 add_custom_target(fuzzers)
@@ -41,5 +44,5 @@ function(vn_add_fuzzer name)
                      -D CORPUS=${CMAKE_CURRENT_BINARY_DIR}/corpus/${name} -D RUNS=${ARG_RUNS}
                      -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
     set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 900 ENVIRONMENT
-        "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/fuzz/ubsan.supp")
 endfunction()

@@ -5,8 +5,8 @@
 # "display" and need an X server (scripts/test runs CTest under xvfb-run).
 # SERIAL runs the program's tests alone, for tests of state that the X server
 # holds once for all windows (the keyboard focus). THREADS marks programs whose code
-# under test starts threads: they also carry the label "threads", and the tsan preset
-# builds (target thread-tests) and runs just those under ThreadSanitizer.
+# under test starts threads: the tsan preset builds just those (target thread-tests) and
+# registers only their tests, to run them under ThreadSanitizer.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -27,8 +27,9 @@ function(vn_add_test name)
         set(labels display)
     endif()
     if(ARG_THREADS)
-        list(APPEND labels threads)
         set_property(GLOBAL APPEND PROPERTY VN_THREAD_TESTS ${name})
+    elseif(GLIMMERFALL_THREAD_SANITIZE)
+        return()
     endif()
     set(serial FALSE)
     if(ARG_SERIAL)

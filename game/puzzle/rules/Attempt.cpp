@@ -26,7 +26,7 @@ Turn Attempt::push(GridCell cell) {
             turn.normalChanged = turn.normalChanged || block->type == BlockType::Normal;
         }
     }
-    if (turn.changed == 0) {
+    if (!isCountedPush(turn.changed)) {
         currentBoard = before; // nothing to show for it: not even a previous state moves
         turn.result = PushResult::Free;
         return turn;
@@ -51,7 +51,7 @@ Turn Attempt::push(GridCell cell) {
 }
 
 bool Attempt::undo() {
-    if (result != Outcome::Playing || moves < 1 || moves == undoMark || !undoAvailable) {
+    if (result != Outcome::Playing || !undoAllowed(moves, undoMark, undoAvailable)) {
         return false;
     }
     ++undos;
@@ -72,9 +72,5 @@ bool Attempt::undo() {
 }
 
 void Attempt::decide() {
-    if (chargedCount >= goalCount) {
-        result = Outcome::Won;
-    } else if (moves <= 0) {
-        result = Outcome::Lost;
-    }
+    result = decideTurn(moves, chargedCount, goalCount);
 }

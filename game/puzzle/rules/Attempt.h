@@ -1,16 +1,10 @@
 #pragma once
 
 #include "game/puzzle/rules/Board.h"
+#include "game/puzzle/rules/TurnRules.h"
 
 #include <optional>
 #include <vector>
-
-// How a level attempt stands after a turn.
-enum class Outcome {
-    Playing,
-    Won,  // the goal was reached within the moves
-    Lost, // the moves ran out below the goal
-};
 
 // What one push did.
 enum class PushResult {
