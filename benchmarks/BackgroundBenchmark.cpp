@@ -5,7 +5,7 @@
 // clock and CPU time of the drawing thread, with the renderer's batches (one draw call each,
 // the post pass not counted: the game's gamma of 1 and no noise leave it off). Uses the
 // real archive the build packs; run under xvfb-run:
-//     xvfb-run -a -s "-screen 0 1920x1080x24" build/benchmarks/benchmarks/BackgroundBenchmark
+//     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/benchmarks/benchmarks/BackgroundBenchmark
 //
 // Figures are in the closing note of the shell's first issue and below.
 

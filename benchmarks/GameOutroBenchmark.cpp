@@ -5,7 +5,7 @@
 // (scheduler, tweens, the update event with the scene's orb step) and the core's redraw;
 // reported as wall clock and CPU time of the main thread. Uses the real archive the build
 // packs; run under xvfb-run:
-//     xvfb-run -a -s "-screen 0 1920x1080x24" build/benchmarks/benchmarks/GameOutroBenchmark
+//     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/benchmarks/benchmarks/GameOutroBenchmark
 //
 // Figures are in the closing note of the game scene's presentation work.
 

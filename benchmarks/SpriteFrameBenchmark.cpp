@@ -15,7 +15,7 @@
 // mappings for large blocks) so that page faults of the driver's allocations do not swamp
 // the figures; --default-heap leaves glibc's settings alone.
 //
-//     xvfb-run -a -s "-screen 0 1920x1080x24" build/benchmarks/benchmarks/SpriteFrameBenchmark
+//     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/benchmarks/benchmarks/SpriteFrameBenchmark
 //         [--runs R] [--frames F] [--warmup W] [--sizes 1000,10000,10922] [--default-heap]
 //         [--only engine|bare]    (one of the loops alone, for a profiler)
 //
