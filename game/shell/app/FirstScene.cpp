@@ -1,7 +1,18 @@
 #include "game/shell/app/FirstScene.h"
 
-#include "game/shell/app/Backdrop.h"
+#include "game/puzzle/Game.h"
+#include "game/shell/GameData.h"
 
 vn::Scene* makeFirstScene(vn::Core* core, bool /*firstPass*/) {
-    return new scenes::Backdrop(core);
+    return makeMenuScene(core);
+}
+
+vn::Scene* makeMenuScene(vn::Core* core) {
+    auto& data = *static_cast<GameData*>(core->getUserData());
+    if (!data.stats.loaded) {
+        data.stats.load();
+    }
+    const int last = data.stats.last;
+    const int level = last >= 1 && last <= Stats::levelCount ? last : 1;
+    return new scenes::Game(false, level, core);
 }

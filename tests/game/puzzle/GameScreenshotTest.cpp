@@ -1,0 +1,145 @@
+// Level 1 of the packed archive in mid-play in the running game: the window's keys reach
+// the scene through the game's input handlers, and the picture is kept as
+// build/tests/screenshots/Level1-1920x1080.png for people to look at.
+#include "engine/vn.h"
+#include "game/puzzle/Block.h"
+#include "game/puzzle/Game.h"
+#include "game/shell/ArchiveCrc32.h"
+#include "game/shell/GameData.h"
+#include "game/shell/app/Program.h"
+#include "tests/game/shell/ShellTestSupport.h"
+#include "tests/support/DisplaySuite.h"
+#include "tests/support/KeyStroke.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace {
+
+// A retry of level 1 (no intro, the board in place) on which the keyboard plays two moves
+// once the scene's first ten frames, which take no input, are drawn: Enter pushes the
+// start block, Left selects its neighbour, Enter pushes that. Then a screenshot, and the
+// pass ends.
+class PhotographedGame : public scenes::Game {
+public:
+    PhotographedGame(vn::Core* core, std::string path, int* pushes)
+        : Game(false, 1, core), path(std::move(path)), pushes(pushes) {}
+
+    void initialize() override {
+        Game::initialize();
+        getCore()->getEventDispatcher()->postRender.attach(this, [this] {
+            ++frames;
+            GLFWwindow* window = getCore()->getWindow();
+            const auto key = [window](int code, bool pressed) {
+                vn::test::sendKey(window, code, pressed);
+            };
+            switch (frames) {
+            case 11:
+            case 19:
+                key(GLFW_KEY_ENTER, true);
+                break;
+            case 12:
+            case 20:
+                key(GLFW_KEY_ENTER, false);
+                break;
+            case 15:
+                key(GLFW_KEY_LEFT, true);
+                break;
+            case 16:
+                key(GLFW_KEY_LEFT, false);
+                break;
+            case 24:
+                *pushes = initialMoves - movesLeft;
+                break;
+            case 32:
+                getCore()->saveScreenshot(path);
+                break;
+            case 33:
+                getCore()->exit();
+                break;
+            default:
+                break;
+            }
+            return true;
+        });
+    }
+
+private:
+    std::string path;
+    int* pushes;
+    int frames = 0;
+};
+
+class GameScreenshotTest : public vn::test::DisplaySuite {
+protected:
+    static void SetUpTestSuite() { startEngine("Glimmerfall"); }
+    static void TearDownTestSuite() { stopEngine(); }
+
+    // The archive the build packs, beside two stand-in sound banks.
+    AssetFiles packedAssets() {
+        const std::string place = folder->file("Assets");
+        std::filesystem::create_directories(place);
+        std::filesystem::copy_file(GLIMMERFALL_ASSETS_DIR "/Assets.1.dat.1",
+                                   place + "/Assets.1.dat.1",
+                                   std::filesystem::copy_options::overwrite_existing);
+        folder->write("Assets/Assets.2.dat", "bank");
+        folder->write("Assets/Assets.3.dat", "bank");
+        return {place + "/", archiveCrc32};
+    }
+
+    shelltest::DataFolder dataFolder;
+};
+
+TEST_F(GameScreenshotTest, LevelOneInMidPlayAt1920x1080) {
+    std::filesystem::create_directories(VN_SCREENSHOT_DIR);
+    const std::string path = std::string(VN_SCREENSHOT_DIR) + "/Level1-1920x1080.png";
+    std::filesystem::remove(path);
+
+    GameData data;
+    data.config.fullscreen = false;
+    data.config.x = 1920;
+    data.config.y = 1080;
+    data.config.minimize = false;
+    data.config.noise = false;
+    data.controls = Controls::Keyboard;
+    data.returnTo = "";
+    data.texts.load(&data, 0);
+    data.stats.reset(true);
+    data.stats.last = 1;
+    data.failures = 1; // a retry: the board stands in place with its HUD
+    int pushes = 0;
+    const ProgramSetup setup = {packedAssets(), [&](vn::Core* core, bool) -> vn::Scene* {
+                                    return new PhotographedGame(core, path, &pushes);
+                                }};
+    {
+        const vn::test::LeakCheckPause pause;
+        runPasses(data, setup);
+    }
+    vn::setAssetStorageData({});
+
+    EXPECT_EQ(pushes, 2) << "both presses pushed a block";
+    const vn::test::Screenshot shot = vn::test::readScreenshot(path);
+    ASSERT_TRUE(shot.loaded());
+    ASSERT_EQ(shot.width, 1920);
+    ASSERT_EQ(shot.height, 1080);
+    // The board and its charged blocks: many colours, light and dark parts.
+    std::set<int> colours;
+    int darkest = 255;
+    int brightest = 0;
+    for (int y = 0; y < shot.height; y += 7) {
+        for (int x = 0; x < shot.width; x += 7) {
+            const vn::test::Pixel p = shot.at(x, y);
+            colours.insert(p.r << 16 | p.g << 8 | p.b);
+            darkest = std::min(darkest, p.g);
+            brightest = std::max(brightest, p.g);
+        }
+    }
+    EXPECT_GT(colours.size(), 50u);
+    EXPECT_GT(brightest - darkest, 60);
+}
+
+} // namespace
