@@ -7,7 +7,10 @@
 // real archive the build packs; run under xvfb-run:
 //     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/benchmarks/benchmarks/BackgroundBenchmark
 //
-// Figures are in the closing note of the shell's first issue and below.
+// Measured on Mesa's llvmpipe (software OpenGL under Xvfb, 8 shared cores, load ~35):
+// drawing-thread CPU 2.5 ms per frame, 10 batches (draw calls), 13 requests; wall clock
+// 236-270 ms, nearly all of it the software rasteriser filling the full-size and half-size
+// targets on a busy machine, so only the CPU time and the draw calls say anything here.
 
 #include "engine/vn.h"
 #include "game/shell/ArchiveCrc32.h"
