@@ -50,7 +50,7 @@ void backgroundFrame(benchmark::State& state) {
                          1.0f, 10.0f, 10000.0f);
         core->setFramerateLimit(0);
         loadAssets(core.get(), true, assetFolder());
-        core->run(new scenes::Backdrop(core.get()));
+        core->setScene(new scenes::Backdrop(core.get()));
         core->skipFrames = 0;
 
         const auto frame = [&] {

@@ -3,7 +3,12 @@
 #include "engine/vn.h"
 #include "game/puzzle/Block.h"
 #include "game/puzzle/PauseHost.h"
+#include "game/puzzle/end/EndScreenHost.h"
+#include "game/puzzle/orbs/OrbBoard.h"
+#include "game/puzzle/orbs/OrbHost.h"
+#include "game/puzzle/orbs/OrbSwarm.h"
 #include "game/puzzle/rules/Attempt.h"
+#include "game/puzzle/tutorial/TutorialHost.h"
 #include "game/shell/Controls.h"
 #include "game/shell/background/SceneBackground.h"
 
@@ -45,7 +50,14 @@ namespace scenes {
 // events; while the scene is paused, an overlay is up or the board is not in place, it is
 // ignored, never queued. Every node is pooled and owned by the scene, and every timed
 // step is a tween on a node under a tag: tag 4 marks what pausing freezes. Main thread.
-class Game : public vn::Scene, public BackgroundScene, public PauseHost, public BlockHost {
+class Game : public vn::Scene,
+             public BackgroundScene,
+             public PauseHost,
+             public BlockHost,
+             public OrbHost,
+             public OrbBoard,
+             public EndScreenHost,
+             public TutorialHost {
 public:
     // An attempt at level (1 to 100). fresh starts the level's history anew (failures,
     // time, kept orbs), as does a level other than the one played last.
@@ -65,13 +77,13 @@ public:
     void loadLevel(int level);
     // Lets the board fall in, or opens the level's first-visit tutorial instead; skipped
     // drops the half-second lead-in.
-    void fall(bool skipped);
+    void fall(bool skipped) override;
     // The last step of the fall: input opens.
     void landBoard();
     void showHud(float delay);
     // Shows or hides every node but the cursor and except (and what hangs below it), and
     // switches the scene's render targets with them.
-    void showAll(bool visible, vn::Node* except);
+    void showAll(bool visible, vn::Node* except) override;
     void updateBoardBounds();
 
     // Input and turns.
@@ -100,7 +112,8 @@ public:
     void updateProgress();
     // The solved board dissolves into orbs (1.25 s after a solve).
     void dissolveBoard();
-    void playOutro(int chapter);
+    void playOutro(int chapter) override;
+    void openLevel(int level) override;
 
     // PauseHost: what the pause overlay asks of the scene.
     Pause* getPause() override { return pause; }
@@ -117,8 +130,8 @@ public:
     void initializePipeline();
     void applyColorGrading(float progress);
     void updateColorShader(float progress, bool instant);
-    void blur(vn::Sprite* target);
-    void showTutorialBackground();
+    void blur(vn::Sprite* target) override;
+    void showTutorialBackground() override;
 
     // Power orbs. BlockHost: one orb, for a block's burst or dissolve.
     void emitParticle(vn::Vector2<float> position, bool burst, float direction, vn::Color color,
@@ -130,8 +143,32 @@ public:
     // A retry: the orbs that earlier attempts left (GameData::savedParticles) come back.
     void restoreOrbs();
 
+    // OrbHost and OrbBoard: what the orbs and their swarm ask of the board.
+    [[nodiscard]] Kind getOrbSceneKind() const override { return Kind::Puzzle; }
+    [[nodiscard]] vn::Node* getOrbOverlay() override { return overlayLayer; }
+    bool checkParticle(Particle* orb, bool force) override { return swarm.check(orb, force); }
+    [[nodiscard]] bool isOverBlock(const vn::Rect<float>& box) override;
+    [[nodiscard]] vn::Node* getLayer(int index) override;
+    [[nodiscard]] vn::Node* getOutput() override { return output; }
+    [[nodiscard]] vn::Node* getTutorialNode() override;
+    [[nodiscard]] bool hasEnded() const override { return ended; }
+    [[nodiscard]] bool isOnHud(vn::Vector2<float> point) override;
+    [[nodiscard]] bool absorbsAt(vn::Vector2<float> point, bool anyCell) override;
+
+    // EndScreenHost: what the end-of-level screen reads of the attempt.
+    [[nodiscard]] AttemptSummary getAttemptSummary() const override;
+    [[nodiscard]] int countScreenOrbs() const override {
+        return static_cast<int>(swarm.screenOrbs.size());
+    }
+    [[nodiscard]] std::array<vn::Sprite*, 2> getCorners() const override { return corners; }
+
     // One-time tooltips, the collectable's pulse and the outro of a solved level.
     bool triggerTooltip(int index);
+    // Fills and opens the scene's tooltip. Without callbacks its closing brings the
+    // selection back; a text other than the selection's tooltip clears the selection.
+    void showTooltip(std::string text, const std::string& prompt, int arrowSide, float arrowX,
+                     std::function<void()> onHidden, std::function<void()> onHide, float delay,
+                     float closeDelay);
     void playCollectableTransition();
     void playLevelOutro();
 
@@ -175,7 +212,6 @@ public:
     int outroOrbs = 0;
     int goal = 0;
     int undoMark = 0;
-    int orbTarget = 0;
     int level;
     int charged = 0;
     int frameCount = 0; // frames drawn, counted up to 11
@@ -184,7 +220,6 @@ public:
     int undoCount = 0;
     int tutorialType = -1;
     int rewards = 0; // SolveReward bits of this attempt's solve
-    vn::Vector2<float> shakeArea;
     const CollectableEntry* collectableCell = nullptr;
     vn::Vector2<int> selectedCell;
     vn::Vector2<int> requiredCell{-1, -1}; // the only cell a push may use; (-1, -1): any
@@ -227,7 +262,6 @@ public:
     Tutorial* tutorial = nullptr;
     vn::Rect<float> boardBounds;
     float colorProgress = 0.0f;
-    float orbSpeed = -1.0f;
     float heartbeatTimer = 0.0f;
     float zoom = 1.0f;
     float endTime = 0.0f;
@@ -235,9 +269,9 @@ public:
     std::vector<vn::Node*> highlighted; // nodes lifted above the "Highlight" quad
     std::vector<std::pair<Block*, vn::Sprite*>> lights;
     std::vector<std::vector<Block*>> grid; // columns of cells; null: a hole
-    std::vector<Particle*> screenOrbs;
-    std::vector<Particle*> orbs;
-    std::vector<Particle*> fadingOrbs;
+    // The power orbs: the drifting ones, the screen ones, the fading ones, the area in
+    // which they shake and the speed of the screen orbs.
+    OrbSwarm swarm{this, this};
     std::vector<vn::Vector2<float>> points;
     std::vector<vn::Vector2<float>> outlinePoints;
     vn::Sprite* pauseIcon = nullptr;
@@ -274,6 +308,13 @@ private:
     // The orbs' step of the update, and their tag-4 tweens while pausing.
     void updateOrbs(float delta);
     void setOrbsRunning(bool running);
+    // The steps after the first of the level-1 chain (2 to 6) and of the hint-mode chain
+    // (2 to 5); each runs when the tooltip before it has closed.
+    void firstChain(int stepNumber);
+    void secondChain(int stepNumber);
+    // A chain's last step: the tooltip is done, the selection and the pause icon return;
+    // followSelection also turns the camera to the selected block.
+    void finishChain(bool followSelection);
 };
 
 } // namespace scenes

@@ -2,10 +2,10 @@
 // again, the next level, the chapter ending or the menu.
 #include "game/menus/menu/Menu.h"
 #include "game/puzzle/Block.h"
-#include "game/puzzle/EndScreen.h"
 #include "game/puzzle/Game.h"
 #include "game/puzzle/GameTags.h"
 #include "game/puzzle/Progress.h"
+#include "game/puzzle/end/EndScreen.h"
 #include "game/shell/GameData.h"
 #include "game/shell/input/Vibration.h"
 #include "game/shell/transitions/Transition.h"
@@ -82,7 +82,7 @@ void Game::end(bool solved, bool tooltipShown, bool delayed) {
         play(later(this, 1.25f, [this] { dissolveBoard(); }), tags::pausable);
         audio.playSound(Sound::EndTransformation, std::nanf(""), std::nanf(""), 1.0f);
         recordSolveRecords(data.stats, level, data.failures, data.levelTime);
-        data.stats.particles += static_cast<std::uint32_t>(screenOrbs.size());
+        data.stats.particles += static_cast<std::uint32_t>(swarm.screenOrbs.size());
         updateProgress();
         playLevelOutro();
     } else {
@@ -117,7 +117,7 @@ void Game::dissolveBoard() {
         }
     }
 
-    const auto orbCount = static_cast<int>(screenOrbs.size());
+    const auto orbCount = static_cast<int>(swarm.screenOrbs.size());
     outroOrbs = orbCount >= 3000 ? 0 : 3000 - orbCount;
     copyScreenOrbs(outroOrbs);
 

@@ -4,7 +4,7 @@
 #include "game/menus/Selection.h"
 #include "game/menus/Tooltip.h"
 #include "game/puzzle/Block.h"
-#include "game/puzzle/EndScreen.h"
+#include "game/puzzle/end/EndScreen.h"
 #include "game/puzzle/Game.h"
 #include "game/puzzle/GameTags.h"
 #include "game/puzzle/Hint.h"

@@ -3,6 +3,8 @@
 #include "engine/core/Core.h"
 #include "game/shell/GameData.h"
 
+#include <fmt/format.h>
+
 #include <array>
 
 namespace {
@@ -44,8 +46,7 @@ std::string getVersion() {
 }
 
 std::string getLevelLabel(int level) {
-    return " " + std::to_string((level - 1) / 20 + 1) + " - " +
-           std::to_string((level - 1) % 20 + 1);
+    return fmt::format(" {} - {}", (level - 1) / 20 + 1, (level - 1) % 20 + 1);
 }
 
 vn::Vector2<float> getLevelOffset(vn::Core* core, int level) {

@@ -115,6 +115,7 @@ GameFixture::GameFixture() : core(std::make_unique<vn::Core>()) {
     loadAssets(core.get(), true,
                shelltest::writeAssetFiles(assetFolder.path() + "/", sceneArchive()));
     gameData.stats.reset(true);
+    gameData.stats.tutorials.fill(true); // level 1 falls at once; tutorial tests clear them
     gameData.controls = Controls::Keyboard;
     gameData.returnTo = "";
 }

@@ -2,9 +2,9 @@
 // and pushing with keys and pointer, the move counter, undo, free pushes, the star and
 // the collectable, winning and losing, restart and the next level.
 #include "game/menus/Selection.h"
-#include "game/puzzle/EndScreen.h"
 #include "game/puzzle/Hint.h"
 #include "game/puzzle/Pause.h"
+#include "game/puzzle/end/EndScreen.h"
 #include "game/puzzle/rules/Collectables.h"
 #include "tests/game/puzzle/GameFixture.h"
 
@@ -403,17 +403,22 @@ TEST_F(GameSceneTest, ReachingTheGoalWinsWithMovesLeft) {
     EXPECT_FALSE(dataFolder.read("Stats").empty()) << "the solve is saved";
     EXPECT_EQ(won->selectedBlock, nullptr);
 
-    // Input is over; the end screen leads on to the next level.
+    // Input is over; the end screen waits for its Continue, which leads to the next level.
     const int left = won->movesLeft;
     selectCell({0, 0});
     select();
     EXPECT_EQ(won->movesLeft, left);
     step(20.0f);
+    ASSERT_EQ(current, won) << "the end screen waits for a choice";
+    ASSERT_TRUE(won->endScreen->menuShown);
+    select();
+    step(4.0f);
     ASSERT_NE(current, won);
     EXPECT_EQ(current->level, 13);
 }
 
 TEST_F(GameSceneTest, RunningOutOfMovesLosesAndTheLevelStartsAgain) {
+    gameData.stats.tooltips[2] = true; // the out-of-moves tooltip was seen before
     retry(5, 1);
     const std::string picture = "@Backgrounds/5.ktx";
     vn::Texture* texture = core->getAssetManager()->get<vn::Texture>(picture);
@@ -430,6 +435,10 @@ TEST_F(GameSceneTest, RunningOutOfMovesLosesAndTheLevelStartsAgain) {
     EXPECT_EQ(lost->undoCount, 0) << "no undo once the level is lost";
 
     step(4.0f);
+    ASSERT_EQ(current, lost) << "the end screen waits for a choice";
+    ASSERT_TRUE(lost->endScreen->menuShown);
+    select(); // Restart
+    step(2.0f);
     ASSERT_NE(current, lost);
     EXPECT_EQ(current->level, 5);
     EXPECT_EQ(gameData.failures, 2);
