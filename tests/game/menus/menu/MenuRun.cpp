@@ -1,5 +1,7 @@
 #include "tests/game/menus/menu/MenuRun.h"
 
+#include "game/menus/Submenu.h"
+#include "game/menus/menu/Menu.h"
 #include "game/shell/ArchiveCrc32.h"
 #include "game/shell/app/FirstScene.h"
 #include "game/shell/app/Program.h"
@@ -87,6 +89,14 @@ bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions&
     std::fprintf(stderr, "%d frames, %.2f game s, %.2f real s\n", frames, total,
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     return finished;
+}
+
+ScriptStep pageReady() {
+    return {0.0f, [](vn::Core* core) {
+                const auto* menu = dynamic_cast<scenes::Menu*>(core->getScene());
+                return menu != nullptr && menu->currentSubmenu != nullptr &&
+                       menu->currentSubmenu->active && menu->currentSubmenu->interactive;
+            }};
 }
 
 std::string screenshotPath(const std::string& name) {
