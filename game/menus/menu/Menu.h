@@ -3,6 +3,7 @@
 #include "engine/vn.h"
 #include "game/menus/Button.h"
 #include "game/menus/MenuHost.h"
+#include "game/puzzle/orbs/OrbHost.h"
 #include "game/shell/background/SceneBackground.h"
 
 #include <array>
@@ -43,7 +44,7 @@ namespace scenes {
 // sets GameData::returnTo first (see findReturnPoint for where each marker leads). Every
 // node is pooled and owned by the scene; the scene frees only its loader thread, which
 // its destructor joins. Main thread, except the loader body.
-class Menu : public vn::Scene, public BackgroundScene, public MenuHost {
+class Menu : public vn::Scene, public BackgroundScene, public MenuHost, public OrbHost {
 public:
     explicit Menu(vn::Core* core);
     // Joins the loader thread when it is still running.
@@ -52,6 +53,11 @@ public:
     Menu& operator=(const Menu&) = delete;
 
     [[nodiscard]] unsigned getSize_() const override { return sizeof(Menu); }
+
+    // The orbs of the backdrop show the menu's orb picture; their glows hang from
+    // glowNode.
+    [[nodiscard]] Kind getOrbSceneKind() const override { return Kind::Menu; }
+    [[nodiscard]] vn::Node* getGlowNode() override { return glowNode; }
 
     // The scene: render targets, backdrop, listeners, music, the title screen or the
     // first page, the orbs.

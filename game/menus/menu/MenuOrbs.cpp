@@ -1,26 +1,30 @@
 #include "game/menus/menu/MenuOrbs.h"
 
-// Seam: the power orb node comes with the game scene's effects. Until then no orb is
-// made, so nothing below is ever given one.
+#include "game/menus/menu/Menu.h"
+#include "game/puzzle/orbs/Particle.h"
 
-Particle* makeMenuOrb(scenes::Menu* /*menu*/, float /*heading*/, vn::Node* /*layerNode*/,
-                      int /*layer*/) {
-    return nullptr;
+Particle* makeMenuOrb(scenes::Menu* menu, float heading, vn::Node* layerNode, int layer) {
+    if (layerNode == nullptr) {
+        return nullptr;
+    }
+    return menu->create<Particle>(false, heading, true, layerNode, 0, layer, 1.0f, false);
 }
 
-vn::Sprite* orbSprite(Particle* /*orb*/) {
-    return nullptr;
+vn::Sprite* orbSprite(Particle* orb) {
+    return orb;
 }
 
-vn::Sprite* orbLight(Particle* /*orb*/) {
-    return nullptr;
+vn::Sprite* orbLight(Particle* orb) {
+    return orb != nullptr ? orb->maskLight : nullptr;
 }
 
-vn::Sprite* orbGlow(Particle* /*orb*/) {
-    return nullptr;
+vn::Sprite* orbGlow(Particle* orb) {
+    return orb != nullptr ? orb->glow : nullptr;
 }
 
-void updateOrb(Particle* /*orb*/, float /*step*/) {}
+void updateOrb(Particle* orb, float step) {
+    static_cast<void>(orb->update(step, 1.0f, false));
+}
 
 void setOrbOpacity(const std::vector<Particle*>& orbs, float opacity) {
     for (Particle* orb : orbs) {

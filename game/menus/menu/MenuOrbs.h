@@ -10,15 +10,12 @@ namespace scenes {
 class Menu;
 }
 
-// The menu's use of the game's power orb node (Particle): the one place where the menu
-// scene touches it. Main thread.
-//
-// Seam: the orb node is not in the build yet. Until it is, makeMenuOrb makes no orb
-// (the backdrop then shows the picture, light and clouds without orbs) and the other
-// functions are never reached with an orb.
+// The menu's use of the game's power orb (Particle): the one place where the menu scene
+// touches it. Main thread.
 
 // A menu orb: heading in radians, on the orb layer node (layer 0 to 3), showing
-// "#MenuParticle.png" with its light; owned by the menu. Null while there is no orb node.
+// "#MenuParticle.png" with its light and glow; owned by the menu. Null without a layer
+// node.
 [[nodiscard]] Particle* makeMenuOrb(scenes::Menu* menu, float heading, vn::Node* layerNode,
                                     int layer);
 // The orb as a sprite, and its light in the light mask and its glow (either may be null).

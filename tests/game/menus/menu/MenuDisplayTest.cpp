@@ -12,6 +12,7 @@
 
 namespace {
 
+using menutest::pageReady;
 using menutest::pressKey;
 using menutest::runScript;
 using menutest::screenshotPath;
@@ -87,7 +88,8 @@ TEST_F(MenuDisplayTest, TheTitleLoadsTheProgressAndLeadsToTheLevels) {
                   {shoot(5.75f, "Title"),
                    key(0.1f, GLFW_KEY_ENTER),
                    {0.0f, [this](vn::Core*) { return data.returnTo.empty(); }}, // loaded
-                   shoot(4.0f, "MainMenu"),
+                   pageReady(),
+                   shoot(0.5f, "MainMenu"),
                    key(0.6f, GLFW_KEY_DOWN),
                    key(0.6f, GLFW_KEY_ENTER),
                    shoot(2.5f, "Chapters"),
@@ -118,7 +120,8 @@ TEST_F(MenuDisplayTest, AFirstStartAsksForTheDifficulty) {
     data.returnTo = "";
     data.stats.reset(true);
     const bool ran = runScript(
-        data, {key(2.0f, GLFW_KEY_ENTER), shoot(2.5f, "Difficulty"), quit(0.1f)}, options);
+        data, {pageReady(), key(0.1f, GLFW_KEY_ENTER), shoot(2.5f, "Difficulty"), quit(0.1f)},
+        options);
     ASSERT_TRUE(ran);
     const vn::test::Screenshot shot = vn::test::readScreenshot(screenshotPath("Difficulty"));
     ASSERT_TRUE(shot.loaded());
@@ -131,7 +134,7 @@ TEST_F(MenuDisplayTest, QuitGameAsksAndYesEndsTheGame) {
     data.stats.levels[0] = Stats::levelSolved;
     // Quit Game is the last row; the question waits on "Yes".
     const bool ran = runScript(data,
-                               {key(2.0f, GLFW_KEY_UP), key(0.2f, GLFW_KEY_ENTER),
+                               {pageReady(), key(0.1f, GLFW_KEY_UP), key(0.6f, GLFW_KEY_ENTER),
                                 shoot(1.5f, "Quit"), key(0.1f, GLFW_KEY_ENTER)},
                                options);
     // The last step only pressed Enter: the pass ended because the menu quit.

@@ -1,6 +1,6 @@
 // A player's way through the running game under the display server, by keys alone: the
-// title, the main menu, Play and the difficulty on a first start, level 1 won by the line
-// its proof gives, the end of the level and on into level 2; the progress on disk
+// title, the main menu, Play and the difficulty on a first start, level 1 won by a line
+// its proof gives, the end screen's Continue and on into level 2; the progress on disk
 // afterwards. The screens (at 960 x 540) are kept in build/tests/screenshots: PlayTitle,
 // PlayMainMenu, PlayDifficulty, PlayLevel1, PlayLevel2; and from a level back to the menu,
 // BackInMenu.
@@ -18,13 +18,15 @@
 
 namespace {
 
+using menutest::pageReady;
 using menutest::pressKey;
 using menutest::runScript;
 using menutest::screenshotPath;
 using menutest::ScriptStep;
 
-// Level 1's winning line from its proof, as (column, row) cells.
-const std::vector<std::pair<int, int>> levelOneLine{{1, 2}, {2, 2}, {3, 2}};
+// A winning line of level 1 from its proof, as (column, row) cells; its first tooltips
+// ask for the push in the middle (3, 2) first.
+const std::vector<std::pair<int, int>> levelOneLine{{3, 2}, {2, 2}, {1, 2}};
 
 class MenuPlayTest : public vn::test::DisplaySuite {
 protected:
@@ -54,48 +56,67 @@ protected:
                     return true;
                 }};
     }
-    // Waits until the game scene runs the level with its board in place and takes input
-    // (past its first ten frames), and with selected, a block is selected.
-    ScriptStep levelRuns(int level, bool selected) {
-        return {0.0f, [this, level, selected](vn::Core* core) {
+    // Waits until the game scene runs the level and takes input (past its first ten
+    // frames) with its board in place, unless its first tooltips hold the board (active
+    // false).
+    ScriptStep levelRuns(int level, bool active) {
+        return {0.0f, [this, level, active](vn::Core* core) {
                     const auto* game = dynamic_cast<scenes::Game*>(core->getScene());
                     if (game != nullptr && ++polls % 50 == 0) {
                         std::fprintf(stderr, "level %d active %d selected %d moves %d\n",
                                      data.currentLevel, game->boardActive ? 1 : 0,
                                      game->selectedBlock != nullptr ? 1 : 0, game->movesLeft);
                     }
-                    return game != nullptr && data.currentLevel == level && game->boardActive &&
-                           game->frameCount > 10 && (!selected || game->selectedBlock != nullptr);
+                    return game != nullptr && data.currentLevel == level && game->frameCount > 10 &&
+                           (!active || game->boardActive);
                 }};
     }
     // Walks the selection to each cell of the line with the arrow keys and pushes it with
-    // Enter, a key every few frames; after a push it waits until the turn was counted.
+    // Enter, a key every few frames. Enter also takes the first tooltips away (they hold
+    // the board until a key), so it is pressed again until the push is counted.
     ScriptStep playLine(const std::vector<std::pair<int, int>>& line) {
         return {0.0f, [this, line](vn::Core* core) {
                     auto* game = dynamic_cast<scenes::Game*>(core->getScene());
-                    if (game == nullptr || pushed == line.size()) {
-                        return game == nullptr || pushed == line.size();
+                    if (game == nullptr) {
+                        return true;
                     }
-                    if (game->movesLeft >= movesBefore) {
-                        return false; // the last push is still being played out
+                    if (movesBefore >= 0 && game->movesLeft < movesBefore) {
+                        ++pushed;
+                        movesBefore = -1;
                     }
-                    if (++frames % 4 != 0) {
+                    if (pushed == line.size()) {
+                        return true;
+                    }
+                    if (++frames % (movesBefore >= 0 ? 12 : 4) != 0) {
                         return false;
                     }
                     const auto [column, row] = line[pushed];
                     const vn::Vector2<int> at = game->selectedCell;
-                    if (at.x < column) {
+                    if (game->tooltip != nullptr || (at.x == column && at.y == row)) {
+                        movesBefore = game->movesLeft;
+                        pressKey(core, GLFW_KEY_ENTER);
+                    } else if (at.x < column) {
                         pressKey(core, GLFW_KEY_RIGHT);
                     } else if (at.x > column) {
                         pressKey(core, GLFW_KEY_LEFT);
                     } else if (at.y < row) {
                         pressKey(core, GLFW_KEY_DOWN);
-                    } else if (at.y > row) {
-                        pressKey(core, GLFW_KEY_UP);
                     } else {
-                        movesBefore = game->movesLeft;
+                        pressKey(core, GLFW_KEY_UP);
+                    }
+                    return false;
+                }};
+    }
+    // Presses Enter now and then until the game scene runs the level: it brings the end
+    // screen's buttons in and takes the first of them (Continue).
+    ScriptStep continueTo(int level) {
+        return {0.0f, [this, level](vn::Core* core) {
+                    const auto* game = dynamic_cast<scenes::Game*>(core->getScene());
+                    if (game != nullptr && data.currentLevel == level) {
+                        return true;
+                    }
+                    if (game != nullptr && game->endScreen != nullptr && ++frames % 10 == 0) {
                         pressKey(core, GLFW_KEY_ENTER);
-                        ++pushed;
                     }
                     return false;
                 }};
@@ -106,7 +127,7 @@ protected:
     std::size_t pushed = 0;
     int frames = 0;
     int polls = 0;
-    int movesBefore = 1000;
+    int movesBefore = -1; // the moves left when Enter was last pressed to push; -1: none
 };
 
 TEST_F(MenuPlayTest, FromTheTitleThroughLevelOneIntoLevelTwo) {
@@ -116,16 +137,19 @@ TEST_F(MenuPlayTest, FromTheTitleThroughLevelOneIntoLevelTwo) {
                   {shoot(5.75f, "PlayTitle"),
                    key(0.1f, GLFW_KEY_ENTER),
                    {0.0f, [this](vn::Core*) { return data.returnTo.empty(); }}, // loaded
-                   shoot(3.5f, "PlayMainMenu"),
+                   pageReady(),
+                   shoot(0.5f, "PlayMainMenu"),
                    key(0.1f, GLFW_KEY_ENTER), // Play: a first start asks for the difficulty
-                   shoot(2.0f, "PlayDifficulty"),
+                   pageReady(),
+                   shoot(0.5f, "PlayDifficulty"),
                    key(0.1f, GLFW_KEY_DOWN), // Start
-                   key(0.2f, GLFW_KEY_ENTER),
-                   levelRuns(1, true),
+                   key(0.6f, GLFW_KEY_ENTER),
+                   levelRuns(1, false),
                    playLine(levelOneLine),
                    shoot(0.5f, "PlayLevel1"),
+                   continueTo(2),
                    levelRuns(2, false),
-                   shoot(0.5f, "PlayLevel2"),
+                   shoot(3.0f, "PlayLevel2"),
                    {0.1f,
                     [](vn::Core* core) {
                         core->exit();
@@ -160,7 +184,7 @@ TEST_F(MenuPlayTest, QuitToTheMainMenuOpensTheLevelListOnTheLevelLeft) {
     scenes::Menu* menu = nullptr;
     const bool ran =
         runScript(data,
-                  {levelRuns(3, false),
+                  {levelRuns(3, true),
                    key(0.5f, GLFW_KEY_ESCAPE), // the pause overlay: Resume ... Quit Game
                    key(1.0f, GLFW_KEY_UP),     // round to Quit Game
                    key(0.6f, GLFW_KEY_ENTER),

@@ -1,5 +1,7 @@
 #include "tests/game/menus/menu/MenuRun.h"
 
+#include "game/menus/Submenu.h"
+#include "game/menus/menu/Menu.h"
 #include "game/shell/ArchiveCrc32.h"
 #include "game/shell/app/FirstScene.h"
 #include "game/shell/app/Program.h"
@@ -47,6 +49,9 @@ bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions&
     bool finished = false;
     int frames = 0;
     const auto started = std::chrono::steady_clock::now();
+    auto lastFrame = started;
+    double longestFrame = 0.0; // real seconds between two drawn frames, at most
+    const vn::Scene* lastScene = nullptr;
     const ProgramSetup setup{
         packedAssets(options.folder), [&](vn::Core* core, bool firstPass) {
             core->getEventDispatcher()->update.attach(&script, [&, core](float step) {
@@ -68,7 +73,18 @@ bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions&
                 }
                 return true;
             });
-            core->getEventDispatcher()->postRender.attach(&waited, [&]() {
+            core->getEventDispatcher()->postRender.attach(&waited, [&, core]() {
+                const auto now = std::chrono::steady_clock::now();
+                const double gap = std::chrono::duration<double>(now - lastFrame).count();
+                lastFrame = now;
+                if (frames > 0 && gap > longestFrame) {
+                    longestFrame = gap;
+                }
+                // The frame that first draws a new scene took its making and set-up.
+                if (core->getScene() != lastScene) {
+                    lastScene = core->getScene();
+                    std::fprintf(stderr, "a new scene drawn after a frame of %.3f s\n", gap);
+                }
                 if (++frames == 1) {
                     std::fprintf(
                         stderr, "first frame after %.2f s\n",
@@ -84,9 +100,19 @@ bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions&
         runPasses(data, setup);
     }
     vn::setAssetStorageData({});
-    std::fprintf(stderr, "%d frames, %.2f game s, %.2f real s\n", frames, total,
-                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    std::fprintf(stderr, "%d frames, %.2f game s, %.2f real s, longest frame %.3f s\n", frames,
+                 total,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                 longestFrame);
     return finished;
+}
+
+ScriptStep pageReady() {
+    return {0.0f, [](vn::Core* core) {
+                const auto* menu = dynamic_cast<scenes::Menu*>(core->getScene());
+                return menu != nullptr && menu->currentSubmenu != nullptr &&
+                       menu->currentSubmenu->active && menu->currentSubmenu->interactive;
+            }};
 }
 
 std::string screenshotPath(const std::string& name) {

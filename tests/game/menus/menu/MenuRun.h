@@ -37,6 +37,9 @@ struct RunOptions {
 // engine must have been started (vn::test::DisplaySuite).
 bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions& options);
 
+// Waits until the menu is the scene and its current page takes input.
+[[nodiscard]] ScriptStep pageReady();
+
 // build/tests/screenshots/<name>.png, the folder made.
 [[nodiscard]] std::string screenshotPath(const std::string& name);
 
