@@ -5,9 +5,12 @@
 // clock and CPU time of the drawing thread, with the renderer's batches (one draw call each,
 // the post pass not counted: the game's gamma of 1 and no noise leave it off). Uses the
 // real archive the build packs; run under xvfb-run:
-//     xvfb-run -a -s "-screen 0 1920x1080x24" build/benchmarks/benchmarks/BackgroundBenchmark
+//     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/benchmarks/benchmarks/BackgroundBenchmark
 //
-// Figures are in the closing note of the shell's first issue and below.
+// Measured on Mesa's llvmpipe (software OpenGL under Xvfb, 8 shared cores, load ~35):
+// drawing-thread CPU 2.5 ms per frame, 10 batches (draw calls), 13 requests; wall clock
+// 236-270 ms, nearly all of it the software rasteriser filling the full-size and half-size
+// targets on a busy machine, so only the CPU time and the draw calls say anything here.
 
 #include "engine/vn.h"
 #include "game/shell/ArchiveCrc32.h"

@@ -1,7 +1,7 @@
 // What the GPU layer costs on top of OpenGL: the engine's worst frame, 10,922 quads (its whole
 // transient budget), submitted in 1, 16 and 512 batches and run by frame(), against a bare
 // OpenGL loop that draws the same quads with one call. Needs an X display:
-//     xvfb-run -a -s "-screen 0 1920x1080x24" build/benchmarks/benchmarks/GpuSubmitBenchmark
+//     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/benchmarks/benchmarks/GpuSubmitBenchmark
 //
 // Figures of the first run (Release, 8 x 2.1 GHz, shared machine, Mesa 22.3.6 llvmpipe under
 // Xvfb, mean of 3; time per frame, wall clock / CPU of the calling thread):

@@ -4,7 +4,7 @@
 // request lists from the scene, rebuilds the batches and uploads every vertex each frame;
 // "Steady" is a frame where nothing changed (no refill, no vertex change: the last upload is
 // drawn again). Needs an X display for the OpenGL runs:
-//     xvfb-run -a -s "-screen 0 1920x1080x24" build/benchmarks/benchmarks/RendererBenchmark
+//     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/benchmarks/benchmarks/RendererBenchmark
 // GpuSubmitBenchmark has the bare OpenGL loop over the same 1280 x 720 window to compare with.
 //
 // Figures of the first run (Release, 8 x 2.1 GHz, shared machine, Mesa 22.3.6 llvmpipe under

@@ -46,16 +46,4 @@ void multiply(Transformation& out, const Transformation& parent, const Transform
     }
 }
 
-Vector3<float> multiply(const Transformation& m, Vector2<float> p, bool is3D) {
-    Vector3<float> out;
-    multiply(out, m, p, is3D);
-    return out;
-}
-
-void multiply(Vector3<float>& out, const Transformation& m, Vector2<float> p, bool is3D) {
-    out.x = m[0] * p.x + m[4] * p.y + m[12];
-    out.y = m[1] * p.x + m[5] * p.y + m[13];
-    out.z = is3D ? m[2] * p.x + m[6] * p.y + m[14] : 0.0f;
-}
-
 } // namespace vn

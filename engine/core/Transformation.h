@@ -28,7 +28,15 @@ void multiply(Transformation& out, const Transformation& parent, const Transform
               bool is3D);
 
 // The 2D point p transformed by m; z is 0 unless is3D.
-[[nodiscard]] Vector3<float> multiply(const Transformation& m, Vector2<float> p, bool is3D);
-void multiply(Vector3<float>& out, const Transformation& m, Vector2<float> p, bool is3D);
+inline void multiply(Vector3<float>& out, const Transformation& m, Vector2<float> p, bool is3D) {
+    out.x = m[0] * p.x + m[4] * p.y + m[12];
+    out.y = m[1] * p.x + m[5] * p.y + m[13];
+    out.z = is3D ? m[2] * p.x + m[6] * p.y + m[14] : 0.0f;
+}
+[[nodiscard]] inline Vector3<float> multiply(const Transformation& m, Vector2<float> p, bool is3D) {
+    Vector3<float> out;
+    multiply(out, m, p, is3D);
+    return out;
+}
 
 } // namespace vn

@@ -210,7 +210,7 @@ private:
     void initializePostProcessing(bool highPrecision);
     void setProjectionMatrices(const Vector2<int>& size, float orthoNear, float orthoFar,
                                float perspectiveNear, float perspectiveFar);
-    // Copies the vertices of every queued request, in drawing order, into a new transient
+    // Copies the vertices of every placed request, in drawing order, into a new transient
     // vertex buffer.
     void updateBuffer();
     // The post-processing state follows gamma and noise.
@@ -218,8 +218,8 @@ private:
     // Quads of request that still fit into the frame after `used` quads; logs once when the
     // request does not fit whole.
     [[nodiscard]] std::uint32_t fittingQuads(const requests::Triangle& request, std::uint32_t used);
-    // Calls f(request) for every queued request in drawing order: each render texture of
-    // targets, then the screen.
+    // Calls f(list, target) for every request list in drawing order: each render texture of
+    // targets, then the screen (target null).
     template <typename F>
     void forEachList(F&& f) const;
 
@@ -238,6 +238,17 @@ private:
     float gamma = 1.0f;
     float noise = 0.0f;
     std::vector<Batch> batches;
+    // A request as the last rebuild placed it into the frame: the quads of it that fit, and
+    // the list it came from (its target; null: the screen).
+    struct Placement {
+        requests::Triangle* request; // null: its target is gone; its quads are left empty
+        RenderTexture* list;
+        std::uint32_t quads;
+    };
+    // Every queued request in drawing order, as the batches count them: the vertex upload
+    // follows it, so vertex offsets agree with the batches' first indices.
+    std::vector<Placement> placements;
+    std::uint32_t placedQuads = 0;
     std::vector<requests::Triangle*> requests; // of the screen, in visit order
     std::vector<RenderTexture*> targets;       // that got requests in this fill, by priority
     std::vector<RenderTexture*> pendingClears; // cleared at the next render

@@ -25,9 +25,9 @@ std::mt19937 noiseGenerator(static_cast<std::mt19937::result_type>(std::time(nul
 template <typename F>
 void Renderer::forEachList(F&& f) const {
     for (RenderTexture* target : targets) {
-        f(target->getRequests(), false);
+        f(target->getRequests(), target);
     }
-    f(requests, true);
+    f(requests, static_cast<RenderTexture*>(nullptr));
 }
 
 void Renderer::pushRequest(requests::Triangle& request) {
@@ -63,14 +63,15 @@ void Renderer::updateRequest(requests::Triangle& /*request*/) {
 
 std::size_t Renderer::getRequestCount() const {
     std::size_t count = 0;
-    forEachList(
-        [&count](const std::vector<requests::Triangle*>& list, bool) { count += list.size(); });
+    forEachList([&count](const std::vector<requests::Triangle*>& list, const RenderTexture*) {
+        count += list.size();
+    });
     return count;
 }
 
 std::size_t Renderer::getVertexCount() const {
     std::size_t count = 0;
-    forEachList([&count](const std::vector<requests::Triangle*>& list, bool) {
+    forEachList([&count](const std::vector<requests::Triangle*>& list, const RenderTexture*) {
         for (const requests::Triangle* request : list) {
             count += request->count;
         }
@@ -96,6 +97,8 @@ std::uint32_t Renderer::fittingQuads(const requests::Triangle& request, std::uin
 
 void Renderer::rebuildBatches() {
     batches.clear();
+    placements.clear();
+    placedQuads = 0;
     bool empty = requests.empty();
     for (const RenderTexture* target : targets) {
         empty = empty && target->getRequests().empty();
@@ -105,17 +108,17 @@ void Renderer::rebuildBatches() {
     }
 
     std::uint32_t firstIndex = 0;
-    std::uint32_t quadsUsed = 0;
-    forEachList([&](const std::vector<requests::Triangle*>& list, bool screen) {
+    forEachList([&](const std::vector<requests::Triangle*>& list, RenderTexture* target) {
         // A batch never spans two lists.
         Batch* open = nullptr;
         for (requests::Triangle* request : list) {
             State requestState = request->state;
-            if (screen && postProcessing) {
+            if (target == nullptr && postProcessing) {
                 requestState.target = postTarget.get();
             }
-            const std::uint32_t quads = fittingQuads(*request, quadsUsed);
-            quadsUsed += quads;
+            const std::uint32_t quads = fittingQuads(*request, placedQuads);
+            placedQuads += quads;
+            placements.push_back({request, target, quads});
             if (open == nullptr || requestState != open->state) {
                 Batch& batch = batches.emplace_back(this);
                 batch.firstIndex = firstIndex;
@@ -136,33 +139,28 @@ void Renderer::rebuildBatches() {
 }
 
 void Renderer::updateBuffer() {
-    // The same quads as rebuildBatches gave the batches, so that offsets agree.
-    std::uint32_t quadsUsed = 0;
-    forEachList([&](const std::vector<requests::Triangle*>& list, bool) {
-        for (const requests::Triangle* request : list) {
-            quadsUsed += fittingQuads(*request, quadsUsed);
-        }
-    });
     const bool post = postProcessing && postState != nullptr;
-    const std::uint32_t vertexCount = quadsUsed * 4 + (post ? 4 : 0);
+    const std::uint32_t vertexCount = placedQuads * 4 + (post ? 4 : 0);
     if (vertexCount == 0) {
         return;
     }
+    // The GPU layer's memory is what the GPU reads: every vertex is written once, here.
     gpu::allocTransientVertexBuffer(&vertexBuffer, vertexCount, layout);
     auto* out = reinterpret_cast<Vertex*>(vertexBuffer.data);
-    quadsUsed = 0;
-    forEachList([&](const std::vector<requests::Triangle*>& list, bool) {
-        for (const requests::Triangle* request : list) {
-            const std::uint32_t quads = fittingQuads(*request, quadsUsed);
-            quadsUsed += quads;
-            if (request->vertices != nullptr) {
-                std::memcpy(out, request->vertices, quads * 4 * sizeof(Vertex));
-            } else {
-                std::fill_n(out, quads * 4, Vertex());
-            }
-            out += quads * 4;
+    for (const Placement& placement : placements) {
+        const std::uint32_t count = placement.quads * 4;
+        // A request that holds fewer vertices than it was placed with (it changed without
+        // a refill) leaves the rest of its place empty rather than shift the others.
+        const requests::Triangle* request = placement.request;
+        const std::uint32_t copied = request != nullptr && request->vertices != nullptr
+                                         ? std::min(count, request->count)
+                                         : 0;
+        if (copied > 0) {
+            std::memcpy(out, request->vertices, copied * sizeof(Vertex));
         }
-    });
+        std::fill(out + copied, out + count, Vertex());
+        out += count;
+    }
     if (post) {
         std::copy(postVertices.begin(), postVertices.end(), out);
     }
@@ -246,6 +244,12 @@ void Renderer::frame() {
 
 void Renderer::removeTarget(RenderTexture* target) {
     std::erase(targets, target);
+    // The other requests keep their places, which the remaining batches count on.
+    for (Placement& placement : placements) {
+        if (placement.list == target) {
+            placement.request = nullptr;
+        }
+    }
     std::erase(pendingClears, target);
     const Texture* texture = &target->getTexture();
     std::erase_if(batches, [target, texture](const Batch& batch) {

@@ -33,6 +33,31 @@ bool eraseKeepingOrder(std::vector<Node*>& list, const Node* node) {
     return true;
 }
 
+bool finitePlane(const Transformation& m) {
+    return std::isfinite(m[0]) && std::isfinite(m[1]) && std::isfinite(m[4]) &&
+           std::isfinite(m[5]) && std::isfinite(m[12]) && std::isfinite(m[13]);
+}
+
+// parent x local for two planar matrices (see Node::transformationPlanar): what the full
+// product gives them, by value (a zero may keep a sign the full sum would drop), since every
+// term left out is a zero times a finite number. True when the product is planar too (no
+// entry grew beyond a float).
+bool multiplyPlanar(Transformation& out, const Transformation& parent,
+                    const Transformation& local) {
+    const float* P = parent.m;
+    const float* L = local.m;
+    float* o = out.m;
+    o[0] = P[0] * L[0] + P[4] * L[1];
+    o[1] = P[1] * L[0] + P[5] * L[1];
+    o[4] = P[0] * L[4] + P[4] * L[5];
+    o[5] = P[1] * L[4] + P[5] * L[5];
+    o[12] = P[0] * L[12] + P[4] * L[13] + P[12];
+    o[13] = P[1] * L[12] + P[5] * L[13] + P[13];
+    o[2] = o[3] = o[6] = o[7] = o[8] = o[9] = o[11] = o[14] = o[15] = 0.0f;
+    o[10] = 1.0f;
+    return finitePlane(out);
+}
+
 } // namespace
 
 Node::Node(Core* core) : Object(core, true) {}
@@ -387,10 +412,17 @@ void Node::updateCombinedTransformation(const Transformation* parentTransformati
         if (!rendered && !force) {
             return;
         }
-        if (parentTransformation != nullptr) {
-            multiply(combinedTransformation, *parentTransformation, transformation, is3D);
-        } else {
+        if (parentTransformation == nullptr) {
             combinedTransformation = transformation;
+            combinedPlanar = transformationPlanar;
+        } else if (is3D && transformationPlanar && transformationalParent != nullptr &&
+                   parentTransformation == &transformationalParent->combinedTransformation &&
+                   transformationalParent->combinedPlanar) {
+            combinedPlanar =
+                multiplyPlanar(combinedTransformation, *parentTransformation, transformation);
+        } else {
+            multiply(combinedTransformation, *parentTransformation, transformation, is3D);
+            combinedPlanar = false;
         }
         combinedUpToDate = true;
         verticesUpToDate = false;
@@ -451,6 +483,7 @@ void Node::rebuildTransformation() {
         m[12] = position.x - m[0] * ax - m[4] * ay;
         m[13] = position.y - m[1] * ax - m[5] * ay;
         m[14] = -m[2] * ax - m[6] * ay;
+        transformationPlanar = false;
         return;
     }
 
@@ -475,6 +508,8 @@ void Node::rebuildTransformation() {
     m[10] = 1.0f;
     m[12] = position.x - m[0] * ax - m[4] * ay;
     m[13] = position.y - m[1] * ax - m[5] * ay;
+    // Entries 3, 7, 11 and 15 are never written: they stay zero.
+    transformationPlanar = finitePlane(m);
 }
 
 void Node::updateVertices(bool force) {

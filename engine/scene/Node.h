@@ -265,6 +265,12 @@ protected:
     Rect<float> boundingBox;
     Transformation combinedTransformation;
     Transformation transformation;
+    // The matrix turns and moves only in the plane: entries 2, 3, 6 to 11, 14 and 15 are
+    // those of the identity and the others are finite. Whoever writes the matrix keeps its
+    // flag; a node combines two planar matrices with the 2D product (the same values as the
+    // full one at a fraction of the work). False: nothing is known.
+    bool transformationPlanar = false;
+    bool combinedPlanar = false;
     bool is3D = true;
     bool premultiplyAlpha = true;
     bool combinedUpToDate = false;

@@ -182,23 +182,37 @@ void Sprite::updateCombinedOpacity(float parentOpacity) {
     recolor();
 }
 
+const Rect<float>& Sprite::getBoundingBox(bool update) {
+    const Rect<float>& box = Node::getBoundingBox(update); // the field the box goes to
+    if (boundingBoxStale) {
+        updateBoundingBox();
+    }
+    return box;
+}
+
 void Sprite::updateVertices(bool force) {
     if (!updateChildVertices(force)) {
         return;
     }
+    if (boundingBoxStale && !boundingBoxEnabled) {
+        // A box switched off keeps what the vertices placed before gave it.
+        updateBoundingBox();
+    }
     const std::array<Vector2<float>, 4> corners = {
         {{0.0f, size.y}, {size.x, size.y}, {size.x, 0.0f}, {0.0f, 0.0f}}};
-    std::array<Vector3<float>, 4> placed;
     for (std::size_t i = 0; i < corners.size(); ++i) {
-        placed[i] =
+        vertices[i].position =
             detail::placeCorner(combinedTransformation, corners[i], is3D, subpixelRendering);
-        vertices[i].position = placed[i];
     }
-    if (boundingBoxEnabled) {
-        boundingBox = detail::boundingBox(placed);
-    }
+    boundingBoxStale = boundingBoxEnabled;
     markBuffersDirty(request);
     verticesUpToDate = true;
+}
+
+void Sprite::updateBoundingBox() {
+    boundingBox = detail::boundingBox(
+        {vertices[0].position, vertices[1].position, vertices[2].position, vertices[3].position});
+    boundingBoxStale = false;
 }
 
 void Sprite::visit(Renderer* renderer) {
@@ -210,6 +224,10 @@ Texture* Sprite::getTexture(int index) const {
 }
 
 std::array<Vertex, 4>& Sprite::getVertices() {
+    // The box stands for the vertices as they were placed, not as the caller moves them.
+    if (boundingBoxStale) {
+        updateBoundingBox();
+    }
     touchRequest(request);
     return vertices;
 }

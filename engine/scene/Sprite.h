@@ -80,6 +80,9 @@ public:
     // This sprite's own projection; children keep theirs.
     void setProjection(Projection projection) override;
     void updateCombinedOpacity(float parentOpacity) override;
+    // The box of the vertices as last placed (while boundingBoxEnabled was set), worked out
+    // when it is asked for.
+    [[nodiscard]] const Rect<float>& getBoundingBox(bool update) override;
     void updateVertices(bool force) override;
     // Children with negative z, then this sprite, then the other children.
     void visit(Renderer* renderer) override;
@@ -108,6 +111,8 @@ protected:
 
 private:
     void recolor();
+    // The box of the vertices' positions, now.
+    void updateBoundingBox();
     // The vertices changed: the renderer copies them again when this sprite is drawn.
     void rebuild();
 
@@ -117,6 +122,8 @@ private:
     Vector2<bool> flipped;
     std::array<Vertex, 4> vertices{};
     bool useDefaultShader = true;
+    // The vertices were placed with the box enabled and the box does not show them yet.
+    bool boundingBoxStale = false;
 };
 
 } // namespace vn

@@ -4,11 +4,11 @@
 #include "game/menus/Selection.h"
 #include "game/menus/Tooltip.h"
 #include "game/puzzle/Block.h"
-#include "game/puzzle/end/EndScreen.h"
 #include "game/puzzle/Game.h"
 #include "game/puzzle/GameTags.h"
 #include "game/puzzle/Hint.h"
 #include "game/puzzle/Pause.h"
+#include "game/puzzle/end/EndScreen.h"
 #include "game/shell/GameData.h"
 #include "game/shell/shared/Directions.h"
 

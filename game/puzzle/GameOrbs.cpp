@@ -4,6 +4,7 @@
 #include "game/puzzle/Game.h"
 #include "game/puzzle/GameTags.h"
 #include "game/puzzle/orbs/Particle.h"
+#include "game/puzzle/tutorial/Tutorial.h"
 #include "game/shell/GameData.h"
 #include "game/shell/transitions/Transition.h"
 
@@ -86,7 +87,9 @@ bool Game::isOverBlock(const vn::Rect<float>& box) {
     if (!overlaps(box, boardBounds)) {
         return false;
     }
-    for (const auto& column : grid) {
+    // While a tutorial is open, its board is the one under the orbs.
+    const LevelGrid& blocks = tutorial != nullptr ? tutorial->grid : grid;
+    for (const auto& column : blocks) {
         for (const Block* block : column) {
             if (block != nullptr && overlaps(block->hitRect, box)) {
                 return true;

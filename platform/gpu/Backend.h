@@ -60,6 +60,12 @@ public:
                                    const std::vector<std::uint16_t>& indices) = 0;
     virtual void destroy(ObjectKind kind, std::uint16_t slot) = 0;
 
+    // Memory for the transient vertices of a new reclaim of the budget (the first allocation
+    // of a frame): the whole budget, which draws read directly, or null when the backend
+    // draws from FrameData::transientData instead, uploaded by runFrame. The memory handed
+    // out before stays as it was for the draws already submitted from it.
+    virtual std::uint8_t* beginTransient() { return nullptr; }
+
     virtual void runFrame(const FrameData& frame) = 0;
 
     // The null backend's record of the last frame; null for other backends.

@@ -65,8 +65,9 @@ bool Context::start() {
     caps.limits.maxTextureStages = MaxTextureStages;
     caps.limits.transientVbSize = settings.limits.transientVbSize;
     transient.assign(settings.limits.transientVbSize, 0);
+    transientMemory = transient.data();
     frameData.layouts = &layouts;
-    frameData.transientData = transient.data();
+    frameData.transientData = transientMemory;
     return true;
 }
 
@@ -163,6 +164,9 @@ void Context::reclaimTransient() {
     transientUsed = 0;
     transientGeneration = nextTransientGeneration();
     overflow.clear();
+    std::uint8_t* memory = backend->beginTransient();
+    transientMemory = memory != nullptr ? memory : transient.data();
+    frameData.transientData = transientMemory;
 }
 
 std::uint32_t Context::getAvailTransientVertexBuffer(std::uint32_t count,
@@ -204,7 +208,7 @@ void Context::allocTransientVertexBuffer(TransientVertexBuffer* buffer, std::uin
         }
         return;
     }
-    buffer->data = transient.data() + offset;
+    buffer->data = transientMemory + offset;
     buffer->size = static_cast<std::uint32_t>(bytes);
     buffer->startVertex = offset / stride;
     buffer->generation = transientGeneration;

@@ -81,10 +81,13 @@ private:
     std::uint32_t pendingGeneration = 0; // transient generation of its vertex buffer
 
     std::vector<VertexLayout> layouts;
-    std::vector<std::uint8_t> transient;   // CPU copy of the budget; uploaded by frame()
-    std::uint32_t transientUsed = 0;       // bytes allocated since the last reclaim
-    std::uint32_t transientGeneration = 0; // current reclaim; older allocations are stale
-    bool transientReclaimed = false;       // this frame has allocated already
+    // The budget in the layer's memory, uploaded by frame(), for backends that draw from
+    // nothing of their own (and whenever the backend has no memory to give).
+    std::vector<std::uint8_t> transient;
+    std::uint8_t* transientMemory = nullptr; // the budget of the current reclaim
+    std::uint32_t transientUsed = 0;         // bytes allocated since the last reclaim
+    std::uint32_t transientGeneration = 0;   // current reclaim; older allocations are stale
+    bool transientReclaimed = false;         // this frame has allocated already
     // Allocations that did not fit: written by the caller, never drawn.
     std::vector<std::vector<std::uint8_t>> overflow;
 };

@@ -77,8 +77,10 @@ struct FrameData {
     std::vector<UniformWrite> uniformWrites;
     std::vector<float> uniformValues;
     const std::vector<VertexLayout>* layouts = nullptr; // indexed by DrawCall::layout
-    const std::uint8_t* transientData = nullptr;        // the whole budget
-    std::uint32_t transientUploadEnd = 0; // bytes [0, end) to upload; 0: none this frame
+    // The whole budget as the current reclaim hands it out: the backend's own memory, or the
+    // layer's copy, which runFrame uploads (Backend::beginTransient).
+    const std::uint8_t* transientData = nullptr;
+    std::uint32_t transientUploadEnd = 0; // bytes [0, end) written this frame; 0: none
     std::vector<std::string> screenShots; // paths asked for since the last frame
 
     // Draw indices in running order: views by id, each view's draws in submission order.

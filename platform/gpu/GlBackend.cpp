@@ -10,6 +10,8 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+
 namespace platform::gpu::detail {
 
 namespace {
@@ -18,6 +20,8 @@ const char* glText(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
     return text != nullptr ? text : "";
 }
+
+bool mappedTransientBuffersAllowed = true;
 
 bool programBinariesAvailable() {
     if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary")) {
@@ -29,6 +33,10 @@ bool programBinariesAvailable() {
 }
 
 } // namespace
+
+void allowMappedTransientBuffers(bool allowed) {
+    mappedTransientBuffersAllowed = allowed;
+}
 
 GlBackend::GlBackend(const Diagnostics& reports) : diagnostics(reports) {}
 
@@ -59,12 +67,52 @@ bool GlBackend::init(const Init& init) {
 
     transientSize = init.limits.transientVbSize;
     glGenVertexArrays(1, &objects.vertexArray);
-    glGenBuffers(1, &objects.transientBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, objects.transientBuffer);
-    glBufferData(GL_ARRAY_BUFFER, transientSize, nullptr, GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const bool storage =
+        mappedTransientBuffersAllowed &&
+        (epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_buffer_storage"));
+    ringMapped = storage && transientSize > 0 && createTransientRing(true);
+    if (!ringMapped) {
+        createTransientRing(false);
+    }
     reset(init.resolution);
     return true;
+}
+
+bool GlBackend::createTransientRing(bool mapped) {
+    constexpr GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+    bool complete = true;
+    for (TransientSlot& slot : ring) {
+        glGenBuffers(1, &slot.buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, slot.buffer);
+        if (mapped) {
+            glBufferStorage(GL_ARRAY_BUFFER, transientSize, nullptr, access);
+            slot.memory = static_cast<std::uint8_t*>(
+                glMapBufferRange(GL_ARRAY_BUFFER, 0, transientSize, access));
+            complete = complete && slot.memory != nullptr;
+        } else {
+            glBufferData(GL_ARRAY_BUFFER, transientSize, nullptr, GL_DYNAMIC_DRAW);
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (!complete) {
+        deleteTransientRing();
+        return false;
+    }
+    currentSlot = 0;
+    objects.transientBuffer = ring[currentSlot].buffer;
+    return true;
+}
+
+void GlBackend::deleteTransientRing() {
+    for (TransientSlot& slot : ring) {
+        if (slot.fence != nullptr) {
+            glDeleteSync(static_cast<GLsync>(slot.fence));
+        }
+        // Deleting a mapped buffer unmaps it.
+        glDeleteBuffers(1, &slot.buffer);
+        slot = TransientSlot();
+    }
+    objects.transientBuffer = 0;
 }
 
 void GlBackend::shutdown() {
@@ -76,6 +124,8 @@ void GlBackend::shutdown() {
         deleteAll();
     }
     objects = GlObjects();
+    ring = {};
+    ringMapped = false;
     window = nullptr;
 }
 
@@ -96,7 +146,7 @@ void GlBackend::deleteAll() {
         glDeleteBuffers(static_cast<GLsizei>(objects.indexBuffers.size()),
                         objects.indexBuffers.data());
     }
-    glDeleteBuffers(1, &objects.transientBuffer);
+    deleteTransientRing();
     glDeleteVertexArrays(1, &objects.vertexArray);
 }
 
@@ -260,6 +310,29 @@ void GlBackend::destroy(ObjectKind kind, std::uint16_t slot) {
     }
 }
 
+std::uint8_t* GlBackend::beginTransient() {
+    if (!contextAlive()) {
+        return nullptr;
+    }
+    currentSlot = (currentSlot + 1) % ring.size();
+    TransientSlot& slot = ring[currentSlot];
+    if (slot.fence != nullptr) {
+        const auto fence = static_cast<GLsync>(slot.fence);
+        // Seconds at most: a device that never finishes is lost, and drawing wrong vertices
+        // is all that waiting any longer could prevent.
+        for (int second = 0; second < 5; ++second) {
+            const GLenum result = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+            if (result != GL_TIMEOUT_EXPIRED) {
+                break;
+            }
+        }
+        glDeleteSync(fence);
+        slot.fence = nullptr;
+    }
+    objects.transientBuffer = slot.buffer;
+    return ringMapped ? slot.memory : nullptr;
+}
+
 void GlBackend::runFrame(const FrameData& frame) {
     if (!contextAlive()) {
         // Nothing can be drawn; the uniform values still carry on.
@@ -271,17 +344,23 @@ void GlBackend::runFrame(const FrameData& frame) {
     if (callback != nullptr) {
         callback->profilerBeginLiteral("frame", 0xFF00FF00, __FILE__, __LINE__);
     }
-    if (frame.transientUploadEnd > 0) {
-        // Every allocation still drawable lies in the range uploaded now (the budget was
-        // reclaimed this frame), so the old storage can be dropped instead of waited for.
+    if (frame.transientUploadEnd > 0 && !ringMapped) {
+        // The budget was reclaimed this frame into a buffer of the ring that the GPU is done
+        // with: just the bytes written go in, without a wait and without new storage.
         glBindBuffer(GL_ARRAY_BUFFER, objects.transientBuffer);
-        glBufferData(GL_ARRAY_BUFFER, transientSize, nullptr, GL_DYNAMIC_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, frame.transientUploadEnd, frame.transientData);
     }
     GlFrameRunner::Window target;
     glfwGetFramebufferSize(window, &target.width, &target.height);
     target.srgb = (resolution.reset & ResetSrgbBackBuffer) != 0 && (caps.supported & CapsSrgb) != 0;
     GlFrameRunner(objects, frame, target, callback).run();
+    if (!frame.draws.empty()) {
+        TransientSlot& slot = ring[currentSlot];
+        if (slot.fence != nullptr) {
+            glDeleteSync(static_cast<GLsync>(slot.fence));
+        }
+        slot.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
     if ((resolution.reset & ResetFlushAfterRender) != 0) {
         glFlush();
     }

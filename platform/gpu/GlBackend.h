@@ -4,12 +4,18 @@
 #include "platform/gpu/Diagnostics.h"
 #include "platform/gpu/GlObjects.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 struct GLFWwindow;
 
 namespace platform::gpu::detail {
+
+// Whether backends started from now on may keep their transient buffers mapped (they do by
+// default where the driver can); tests turn it off to run the upload path.
+void allowMappedTransientBuffers(bool allowed);
 
 // Draws with the OpenGL 3.3 core context of the GLFW window given to init. Every GL call
 // first checks that this context is still current on the thread: once the window is
@@ -35,6 +41,7 @@ public:
     bool createIndexBuffer(std::uint16_t slot, const std::vector<std::uint16_t>& indices) override;
     void destroy(ObjectKind kind, std::uint16_t slot) override;
 
+    std::uint8_t* beginTransient() override;
     void runFrame(const FrameData& frame) override;
 
 private:
@@ -45,6 +52,10 @@ private:
     void serveScreenShots(const FrameData& frame);
     void serveCapture();
     void deleteAll();
+    // The ring of transient buffers, each the whole budget: mapped for good (false when the
+    // driver cannot), or filled by runFrame from the layer's copy.
+    bool createTransientRing(bool mapped);
+    void deleteTransientRing();
 
     const Diagnostics& diagnostics;
     GLFWwindow* window = nullptr; // may dangle once its context is gone: never used then
@@ -53,6 +64,21 @@ private:
     bool binaries = false;        // program binaries can be stored and loaded
     std::uint64_t driverHash = 0; // part of every program-binary cache id
     std::uint32_t transientSize = 0;
+
+    // Each reclaim of the transient budget takes the next buffer of a ring, and a fence marks
+    // when the GPU has read the draws of a buffer: a buffer is written again only after
+    // that, so nothing is orphaned, zeroed or waited for. Where the driver keeps buffers
+    // mapped, the vertices are written straight into them (one copy); elsewhere runFrame
+    // uploads the bytes written into the layer's copy.
+    struct TransientSlot {
+        unsigned buffer = 0;
+        std::uint8_t* memory = nullptr; // mapped for good and coherent; null when not mapped
+        void* fence = nullptr;          // GLsync of the last frame that drew from it
+    };
+    static constexpr std::size_t RingSize = 3;
+    std::array<TransientSlot, RingSize> ring{};
+    std::size_t currentSlot = 0; // the buffer of the current reclaim (objects.transientBuffer)
+    bool ringMapped = false;
     bool capturing = false;
     GlObjects objects;
     std::vector<std::uint8_t> readBack;

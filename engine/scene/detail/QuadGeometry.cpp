@@ -62,26 +62,20 @@ Color premultipliedColor(Color color, float opacity, bool additive) {
             additive ? std::uint8_t{0} : color.a};
 }
 
-Vector3<float> placeCorner(const Transformation& m, Vector2<float> point, bool is3D,
-                           bool subpixel) {
-    Vector3<float> placed = multiply(m, point, is3D);
-    if (!subpixel) {
-        placed.x = std::round(placed.x);
-        placed.y = std::round(placed.y);
-    }
-    return placed;
-}
-
 Rect<float> boundingBox(const std::array<Vector3<float>, 4>& points) {
+    // What std::fmin and std::fmax give, to the sign of a zero, without calls into the
+    // maths library: a NaN is passed over, and of two equal values the bound is kept.
+    const auto lower = [](float bound, float value) { return value < bound ? value : bound; };
+    const auto upper = [](float bound, float value) { return value > bound ? value : bound; };
     float left = std::numeric_limits<float>::max();
     float top = std::numeric_limits<float>::max();
     float right = std::numeric_limits<float>::lowest();
     float bottom = std::numeric_limits<float>::lowest();
     for (const Vector3<float>& point : points) {
-        left = std::fmin(left, point.x);
-        top = std::fmin(top, point.y);
-        right = std::fmax(right, point.x);
-        bottom = std::fmax(bottom, point.y);
+        left = lower(left, point.x);
+        top = lower(top, point.y);
+        right = upper(right, point.x);
+        bottom = upper(bottom, point.y);
     }
     return {left, top, right - left, bottom - top};
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Vector.h"
 
 #include <array>
+#include <cmath>
 
 // The arithmetic that sprites and quads share: texture coordinates of a rectangle,
 // premultiplied vertex colours, and corners placed by a node's transformation.
@@ -36,11 +37,19 @@ textureCoordinates(Rect<int> rect, Vector2<float> textureSize, Vector2<bool> fli
 [[nodiscard]] Color premultipliedColor(Color color, float opacity, bool additive);
 
 // The point transformed by m (z only when is3D); x and y rounded to whole pixels, halves
-// away from zero, unless subpixel.
-[[nodiscard]] Vector3<float> placeCorner(const Transformation& m, Vector2<float> point, bool is3D,
-                                         bool subpixel);
+// away from zero, unless subpixel. Inline: every drawn corner of every frame goes through it.
+[[nodiscard]] inline Vector3<float> placeCorner(const Transformation& m, Vector2<float> point,
+                                                bool is3D, bool subpixel) {
+    Vector3<float> placed = multiply(m, point, is3D);
+    if (!subpixel) {
+        placed.x = std::round(placed.x);
+        placed.y = std::round(placed.y);
+    }
+    return placed;
+}
 
-// The smallest box holding the points' x and y: (left, top, width, height).
+// The smallest box holding the points' x and y: (left, top, width, height). Coordinates
+// that are NaN are passed over (as std::fmin and std::fmax do).
 [[nodiscard]] Rect<float> boundingBox(const std::array<Vector3<float>, 4>& points);
 
 } // namespace vn::detail

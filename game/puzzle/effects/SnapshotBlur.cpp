@@ -36,7 +36,9 @@ void setActive(const std::unique_ptr<vn::RenderTexture>& target, bool active) {
     }
 }
 
-// A pass sprite: source at half size into into, through program.
+// A pass sprite: source filling the half-size target into, through program. The scene
+// (full size) is drawn at half its size; the blur targets, half-size already, at theirs
+// (at half their size, each blur pass would shrink the still towards its centre).
 vn::Sprite* passSprite(vn::Scene* scene, vn::RenderTexture* source, vn::RenderTexture* into,
                        const std::string& program) {
     const vn::Vector2<float> resolution =
@@ -48,7 +50,8 @@ vn::Sprite* passSprite(vn::Scene* scene, vn::RenderTexture* source, vn::RenderTe
     sprite->setProjection(vn::Projection::Orthographic);
     sprite->setRenderTarget(into);
     sprite->setShader(program);
-    sprite->setScale(0.5f);
+    const float width = texture != nullptr ? static_cast<float>(texture->getSize().x) : 0.0f;
+    sprite->setScale(width > 0.0f ? resolution.x * 0.5f / width : 0.5f);
     return sprite;
 }
 

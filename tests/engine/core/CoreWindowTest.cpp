@@ -10,7 +10,7 @@ namespace {
 testing::Environment* const session =
     testing::AddGlobalTestEnvironment(new vn::test::WindowingSession("CoreWindowTest"));
 
-// The virtual screen of the test run (xvfb-run -s "-screen 0 1920x1080x24").
+// The virtual screen of the test run (xvfb-run -s "-screen 0 1920x1080x24 -noreset").
 const vn::Vector2<int> screen{1920, 1080};
 
 vn::Vector2<int> windowSize(GLFWwindow* window) {

@@ -440,7 +440,7 @@ TEST_F(RendererTest, ADeletedTargetLeavesTheListsAndBatches) {
     scene->add(screenState(&target->getTexture()), {unit});
     Renderer::State untextured = screenState();
     untextured.program = renderer->getDefaultUntexturedProgram();
-    scene->add(untextured, {unit});
+    vn::requests::Triangle& last = scene->add(untextured, {unit});
     drawFrame();
     ASSERT_EQ(renderer->getBatchCount(), 3u);
     target->forceClear();
@@ -453,6 +453,41 @@ TEST_F(RendererTest, ADeletedTargetLeavesTheListsAndBatches) {
     renderer->render();
     renderer->frame();
     EXPECT_EQ(gpu::getRecordedFrame().draws.size(), 1u);
+
+    // Vertices uploaded again still lie where the remaining batch looks for them.
+    scene->vertices(2)[0].color = Color(9, 8, 7, 6);
+    renderer->updateRequest(last);
+    renderer->render();
+    renderer->frame();
+    const gpu::RecordedFrame& frame = gpu::getRecordedFrame();
+    ASSERT_EQ(frame.draws.size(), 1u);
+    const std::size_t offset = frame.draws[0].firstIndex / 6 * 4 * sizeof(vn::Vertex);
+    ASSERT_LE(offset + 4 * sizeof(vn::Vertex), frame.transientVertices.size());
+    EXPECT_EQ(std::memcmp(frame.transientVertices.data() + offset, scene->vertices(2).data(),
+                          4 * sizeof(vn::Vertex)),
+              0);
+}
+
+TEST_F(RendererTest, ARequestThatLostVerticesWithoutARefillLeavesItsPlaceEmpty) {
+    vn::requests::Triangle& shrinking = scene->add(screenState(), {unit, unit});
+    Renderer::State untextured = screenState();
+    untextured.program = renderer->getDefaultUntexturedProgram();
+    scene->add(untextured, {unit}, Color(1, 2, 3, 4));
+    drawFrame();
+    ASSERT_EQ(renderer->getBatchCount(), 2u);
+    ASSERT_EQ(renderer->getBatches()[1].firstIndex, 12u);
+
+    shrinking.count = 4;
+    renderer->updateRequest(shrinking);
+    core->redraw();
+    const gpu::RecordedFrame& frame = gpu::getRecordedFrame();
+    ASSERT_EQ(frame.transientVertices.size(), 12 * sizeof(vn::Vertex));
+    const auto* uploaded = reinterpret_cast<const vn::Vertex*>(frame.transientVertices.data());
+    EXPECT_EQ(std::memcmp(uploaded, scene->vertices(0).data(), 4 * sizeof(vn::Vertex)), 0);
+    for (int i = 4; i < 8; ++i) {
+        EXPECT_EQ(uploaded[i].position, vn::Vector3<float>()) << i;
+    }
+    EXPECT_EQ(std::memcmp(uploaded + 8, scene->vertices(1).data(), 4 * sizeof(vn::Vertex)), 0);
 }
 
 TEST_F(RendererTest, TheDefaultShadersAndProgramsAreRegistered) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -249,6 +251,79 @@ TEST_F(NodeTest, CombinedTransformationIsTheParentsTimesTheLocal) {
     root->setPosition({0.0f, 0.0f});
     update(*root);
     expectPoint(toScene(*child, {0.0f, 0.0f}), {0.0f, 20.0f, 0.0f});
+}
+
+TEST_F(NodeTest, NodesInThePlaneCombineToWhatTheFullProductGives) {
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(Node&)> parent;
+        std::function<void(Node&)> child;
+    };
+    const std::vector<Case> cases = {
+        {"turned, scaled and skewed",
+         [](Node& n) {
+             n.setPosition({960, 540});
+             n.setRotation(30);
+             n.setScale({2, -0.5f});
+         },
+         [](Node& n) {
+             n.setSize({64, 32});
+             n.setAnchor({0.5f, 0.5f});
+             n.setRotation(-75);
+             n.setSkew({10, 0});
+             n.setPosition({-7.25f, 3.5f});
+         }},
+        {"scaled to nothing", [](Node& n) { n.setScale(0); },
+         [](Node& n) {
+             n.setPosition({5, 5});
+         }},
+        {"sums beyond a float",
+         [](Node& n) {
+             n.setScale(3e38f);
+             n.setPosition({3e38f, 0});
+         },
+         [](Node& n) {
+             n.setScale(3e38f);
+             n.setPosition({1, 1});
+         }},
+        {"an endless position",
+         [](Node& n) {
+             n.setPosition({infinity, 0});
+         },
+         [](Node& n) { n.setScale(2); }},
+        {"a parent turned about y", [](Node& n) { n.setRotation(Axis::Y, 40); },
+         [](Node& n) {
+             n.setPosition({10, 20});
+         }},
+        {"3D off", [](Node& n) { n.set3D(false); }, [](Node& n) { n.setRotation(45); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Node* root = make();
+        Node* parent = make();
+        Node* child = make();
+        Node* grandchild = make();
+        root->attach(parent, 0, true);
+        parent->attach(child, 0, true);
+        child->attach(grandchild, 0, true);
+        root->setPosition({3, 4});
+        test.parent(*parent);
+        test.child(*child);
+        grandchild->setPosition({1, 2});
+        update(*root);
+        for (const Node* node : {parent, child, grandchild}) {
+            vn::Transformation expected;
+            vn::multiply(expected, node->getTransformationalParent()->getCombinedTransformation(),
+                         node->getTransformation(), node->is3DEnabled());
+            const vn::Transformation& combined = node->getCombinedTransformation();
+            for (int i = 0; i < 16; ++i) {
+                const bool same = combined[i] == expected[i] ||
+                                  (std::isnan(combined[i]) && std::isnan(expected[i]));
+                EXPECT_TRUE(same) << "entry " << i << ": " << combined[i] << " for " << expected[i];
+            }
+        }
+    }
 }
 
 TEST_F(NodeTest, TransformationalParentMayDifferFromTheParent) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using vn::detail::textureCoordinates;
@@ -89,6 +93,38 @@ TEST(QuadGeometryTest, BoundingBoxHoldsCornersOnEitherSideOfTheOrigin) {
     const vn::Rect<float> turned =
         vn::detail::boundingBox({{{0, 10, 0}, {10, 0, 0}, {20, 10, 0}, {10, 20, 0}}});
     EXPECT_EQ(turned, vn::Rect<float>(0, 0, 20, 20));
+}
+
+TEST(QuadGeometryTest, BoundingBoxIsWhatFminAndFmaxGiveToTheSignOfAZero) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    using Corners = std::array<vn::Vector3<float>, 4>;
+    const Corners cases[] = {
+        {{{0.0f, -0.0f, 0}, {-0.0f, 0.0f, 0}, {0.0f, 0.0f, 0}, {-0.0f, -0.0f, 0}}},
+        {{{-0.0f, 0.0f, 0}, {0.0f, -0.0f, 0}, {-0.0f, -0.0f, 0}, {0.0f, 0.0f, 0}}},
+        {{{nan, 3, 0}, {1, nan, 0}, {2, 4, 0}, {nan, nan, 0}}},
+        {{{nan, nan, 0}, {nan, nan, 0}, {nan, nan, 0}, {nan, nan, 0}}},
+        {{{5, 5, 0}, {-0.0f, 5, 0}, {5, 0.0f, 0}, {0.0f, -0.0f, 0}}},
+    };
+    const auto same = [](float a, float b) {
+        return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+    };
+    for (const Corners& corners : cases) {
+        float left = std::numeric_limits<float>::max();
+        float top = std::numeric_limits<float>::max();
+        float right = std::numeric_limits<float>::lowest();
+        float bottom = std::numeric_limits<float>::lowest();
+        for (const vn::Vector3<float>& corner : corners) {
+            left = std::fmin(left, corner.x);
+            top = std::fmin(top, corner.y);
+            right = std::fmax(right, corner.x);
+            bottom = std::fmax(bottom, corner.y);
+        }
+        const vn::Rect<float> box = vn::detail::boundingBox(corners);
+        EXPECT_TRUE(same(box.x, left)) << box.x << " for " << left;
+        EXPECT_TRUE(same(box.y, top)) << box.y << " for " << top;
+        EXPECT_TRUE(same(box.width, right - left)) << box.width;
+        EXPECT_TRUE(same(box.height, bottom - top)) << box.height;
+    }
 }
 
 } // namespace

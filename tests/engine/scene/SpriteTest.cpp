@@ -192,6 +192,36 @@ TEST_F(SpriteTest, CornersFollowTheNodeAndTheBoxHoldsThem) {
     EXPECT_EQ(std::as_const(*sprite).getVertices()[3].position, vn::Vector3<float>(-10, 1, 0));
 }
 
+TEST_F(SpriteTest, TheBoxIsThatOfTheVerticesLastPlacedWhileItWasOn) {
+    auto* sprite = scene->create<Sprite>(texture({10, 20}), scene, 0);
+    sprite->setPosition({50, 60});
+    redraw();
+    // Asked after a frame, without an update of its own.
+    EXPECT_EQ(sprite->getBoundingBox(false), vn::Rect<float>(45, 50, 10, 20));
+
+    // Switched off, the box keeps what it had, however the sprite moves on: also when it was
+    // never asked for before it was switched off.
+    sprite->setPosition({150, 160});
+    redraw();
+    sprite->boundingBoxEnabled = false;
+    sprite->setPosition({250, 260});
+    redraw();
+    EXPECT_EQ(sprite->getBoundingBox(false), vn::Rect<float>(145, 150, 10, 20));
+    EXPECT_EQ(sprite->getBoundingBox(true), vn::Rect<float>(145, 150, 10, 20));
+    sprite->boundingBoxEnabled = true;
+    EXPECT_EQ(sprite->getBoundingBox(false), vn::Rect<float>(145, 150, 10, 20));
+    sprite->setPosition({350, 360});
+    EXPECT_EQ(sprite->getBoundingBox(true), vn::Rect<float>(345, 350, 10, 20));
+
+    // Vertices moved by hand are drawn there, but the box is that of the placed ones.
+    sprite->setPosition({50, 60});
+    redraw();
+    for (vn::Vertex& vertex : sprite->getVertices()) {
+        vertex.position.x += 1000.0f;
+    }
+    EXPECT_EQ(sprite->getBoundingBox(false), vn::Rect<float>(45, 50, 10, 20));
+}
+
 TEST_F(SpriteTest, ProjectionChangesTheSpriteAndNotItsChildren) {
     auto* sprite = scene->create<Sprite>(texture({4, 4}), scene, 0);
     auto* child = scene->create<Sprite>(texture({4, 4}), sprite, 0);

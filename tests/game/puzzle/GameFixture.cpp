@@ -73,9 +73,10 @@ int pictureLevel(const std::string& name) {
 
 const std::map<int, std::string>& testLevels() {
     static const std::map<int, std::string> levels = {
-        {1, levelOne()},    {5, smallBoard()},        {7, smallBoard()},
-        {12, smallBoard()}, {13, everyKind()},        {20, smallBoard()},
-        {21, smallBoard()}, {90, collectableLevel()}, {100, smallBoard()},
+        {1, levelOne()},          {2, levelOne()},     {5, smallBoard()},  {7, smallBoard()},
+        {11, smallBoard()},       {12, smallBoard()},  {13, everyKind()},  {20, smallBoard()},
+        {21, smallBoard()},       {31, smallBoard()},  {41, smallBoard()}, {71, smallBoard()},
+        {90, collectableLevel()}, {100, smallBoard()},
     };
     return levels;
 }

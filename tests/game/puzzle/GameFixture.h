@@ -23,6 +23,7 @@ namespace gametest {
 //   90   level 90's collectable cell (0, 1) holds an isolated Ghost
 //   13   every kind of block
 //   7, 12, 20, 100  level 5's board under other numbers (their move rules, chapter ends)
+//   2    level 1's board; 11, 31, 41, 71 level 5's: the other first-visit tutorial levels
 [[nodiscard]] const std::map<int, std::string>& testLevels();
 
 // The asset archive the build packs, with the test levels in place of the game's and

@@ -360,6 +360,34 @@ TEST_F(GlBackendTest, TransientVerticesAreDrawnAgainWithoutANewUpload) {
     EXPECT_TRUE(callback.traced("reclaimed"));
 }
 
+TEST_F(GlBackendTest, EveryFrameDrawsTheVerticesItWroteRoundTheBufferRing) {
+    const std::uint32_t colours[] = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF};
+    const Rgba shown[] = {Red, Green, Blue, White};
+    // Buffers mapped for good where the driver has them, else uploads of what was written.
+    for (const bool mapped : {true, false}) {
+        SCOPED_TRACE(mapped ? "mapped" : "uploaded");
+        destroyPrograms();
+        gpu::shutdown();
+        gpu::detail::allowMappedTransientBuffers(mapped);
+        ASSERT_TRUE(startLayer(window));
+        createPrograms();
+        windowView(0, 0x000000FF);
+        // More reclaims than the ring has buffers, each frame with two allocations.
+        for (std::size_t frame = 0; frame < 7; ++frame) {
+            const std::size_t left = frame % 4;
+            const std::size_t right = (frame + 1) % 4;
+            const Quad leftQuad[] = {{0, 0, 48, Height, colours[left]}};
+            const Quad rightQuad[] = {{48, 0, Width, Height, colours[right]}};
+            drawQuads(0, colored, leftQuad);
+            drawQuads(0, colored, rightQuad);
+            const gputest::Shot shot = snapshot();
+            EXPECT_EQ(shot.at(10, 10), shown[left]) << "frame " << frame;
+            EXPECT_EQ(shot.at(80, 10), shown[right]) << "frame " << frame;
+        }
+    }
+    gpu::detail::allowMappedTransientBuffers(true);
+}
+
 TEST_F(GlBackendTest, DestroyedObjectsServeTheDrawsSubmittedBefore) {
     const gpu::TextureHandle image = texture(1, {0x00FF00FF}, gpu::SamplerClamp);
     windowView(0, 0x000000FF);

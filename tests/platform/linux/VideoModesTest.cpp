@@ -12,7 +12,7 @@ testing::Environment* const session =
 
 using Modes = std::pair<vn::Vector2<int>, vn::Vector2<int>>;
 
-// The virtual screen of the test run (xvfb-run -s "-screen 0 1920x1080x24").
+// The virtual screen of the test run (xvfb-run -s "-screen 0 1920x1080x24 -noreset").
 const Modes screen{{1920, 1080}, {1920, 1080}};
 
 TEST(VideoModesTest, MonitorInRangeGivesItsCurrentMode) {

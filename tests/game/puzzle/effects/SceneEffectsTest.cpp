@@ -227,6 +227,7 @@ TEST_F(SceneEffectsTest, TheSnapshotBlurTakesFourFramesAndKeepsTheOrbsOut) {
     ASSERT_NE(pass, nullptr);
     EXPECT_EQ(pass->getTexture(0), &blur[0]->getTexture());
     EXPECT_EQ(pass->getShader(), program("BlurHorizontalFlat"));
+    EXPECT_FLOAT_EQ(pass->getScale().x, 1.0f) << "a half-size source fills the half-size target";
     for (const Particle* orb : orbs) {
         EXPECT_EQ(orb->getRenderTarget(), gameData.renderTarget3.get());
     }
@@ -239,6 +240,7 @@ TEST_F(SceneEffectsTest, TheSnapshotBlurTakesFourFramesAndKeepsTheOrbsOut) {
     ASSERT_NE(pass, nullptr);
     EXPECT_EQ(pass->getTexture(0), &blur[1]->getTexture());
     EXPECT_EQ(pass->getShader(), program("BlurVerticalFlat"));
+    EXPECT_FLOAT_EQ(pass->getScale().x, 1.0f);
     EXPECT_EQ(backdrop->getTexture(0), &blur[0]->getTexture());
     EXPECT_FLOAT_EQ(backdrop->getOpacity(), 0.25f);
     EXPECT_FLOAT_EQ(backdrop->getScale().x, 2.0125f);

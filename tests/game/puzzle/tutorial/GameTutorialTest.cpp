@@ -21,11 +21,12 @@ constexpr float frame = 1.0f / 60.0f;
 
 class GameTutorialTest : public gametest::GameFixture {
 protected:
-    // Level 1's first tooltips, which hold the board until a fixed first push, count as
-    // seen: here the tutorial hands the board straight back to the player.
+    // The levels' one-time tooltips count as seen (level 1's first ones hold the board
+    // until a fixed first push): here the tutorial hands the board straight back to the
+    // player.
     GameTutorialTest() {
         gameData.stats.tutorials = {};
-        gameData.stats.tooltips[0] = true;
+        gameData.stats.tooltips.fill(true);
     }
 
     // Plays the level's intro until its tutorial is open; null when the board falls
@@ -141,6 +142,35 @@ TEST_F(GameTutorialTest, ASeenKindOrAnotherLevelFallsAtOnce) {
         EXPECT_EQ(current->tutorialType, -1);
         EXPECT_TRUE(current->boardLanded);
         EXPECT_EQ(gameData.stats.tutorials[0], c.seen);
+    }
+}
+
+// Each tutorial level opens the tutorial of its kind on its first visit, recording that
+// kind alone; skipped, the level's board falls.
+TEST_F(GameTutorialTest, EachTutorialLevelOpensItsKind) {
+    struct Case {
+        int level;
+        TutorialType kind;
+    };
+    for (const Case c : {Case{1, TutorialType::Normal}, Case{2, TutorialType::Extra},
+                         Case{11, TutorialType::Square}, Case{31, TutorialType::Directional},
+                         Case{41, TutorialType::Explosive}, Case{71, TutorialType::Special}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        gameData.stats.tutorials = {};
+        play(c.level, true);
+        Tutorial* tutorial = untilTutorialOpens();
+        ASSERT_NE(tutorial, nullptr);
+        EXPECT_EQ(tutorial->type, c.kind);
+        EXPECT_EQ(current->tutorialType, static_cast<int>(c.kind));
+        std::array<bool, 6> seen{};
+        seen[static_cast<std::size_t>(c.kind)] = true;
+        EXPECT_EQ(gameData.stats.tutorials, seen);
+
+        step(3.0f); // the prompt fades in
+        pausePressed();
+        ASSERT_TRUE(tutorial->ending);
+        waitForLanding();
+        EXPECT_EQ(current->tutorial, nullptr);
     }
 }
 
