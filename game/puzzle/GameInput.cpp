@@ -55,29 +55,6 @@ Direction directionBetween(vn::Vector2<int> from, vn::Vector2<int> to) {
     return Direction::Down;
 }
 
-vn::Vector2<int> stepOf(Direction direction) {
-    switch (direction) {
-    case Direction::Left:
-        return {-1, 0};
-    case Direction::Right:
-        return {1, 0};
-    case Direction::Up:
-        return {0, -1};
-    case Direction::Down:
-        return {0, 1};
-    case Direction::UpLeft:
-        return {-1, -1};
-    case Direction::UpRight:
-        return {1, -1};
-    case Direction::DownLeft:
-        return {-1, 1};
-    case Direction::DownRight:
-        return {1, 1};
-    default:
-        return {0, 0};
-    }
-}
-
 } // namespace
 
 void Game::initializeEvents() {
@@ -164,7 +141,7 @@ bool Game::onMove(Direction direction, bool repeat) {
     }
     const int columns = static_cast<int>(grid.size());
     const int rows = static_cast<int>(grid[0].size());
-    const vn::Vector2<int> step = stepOf(direction);
+    const vn::Vector2<int> step = getGridStep(direction);
     if (step == vn::Vector2<int>(0, 0)) {
         return true;
     }

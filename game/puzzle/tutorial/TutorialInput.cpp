@@ -8,6 +8,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/input/GameEvents.h"
 #include "game/shell/input/Vibration.h"
+#include "game/shell/shared/Directions.h"
 
 #include <limits>
 
@@ -20,29 +21,6 @@ constexpr float unchangedPitch = std::numeric_limits<float>::quiet_NaN();
 bool inside(const vn::Rect<float>& rect, vn::Vector2<float> point) {
     return point.x > rect.x && point.x < rect.x + rect.width && point.y > rect.y &&
            point.y < rect.y + rect.height;
-}
-
-vn::Vector2<int> step(Direction direction) {
-    switch (direction) {
-    case Direction::Left:
-        return {-1, 0};
-    case Direction::Right:
-        return {1, 0};
-    case Direction::Up:
-        return {0, -1};
-    case Direction::UpLeft:
-        return {-1, -1};
-    case Direction::UpRight:
-        return {1, -1};
-    case Direction::Down:
-        return {0, 1};
-    case Direction::DownLeft:
-        return {-1, 1};
-    case Direction::DownRight:
-        return {1, 1};
-    default:
-        return {0, 0};
-    }
 }
 
 } // namespace
@@ -147,7 +125,7 @@ bool Tutorial::onMove(Direction direction, bool /*repeat*/) {
     if (!interactive || tooltip->isVisible()) {
         return true;
     }
-    const vn::Vector2<int> next = selectedCell + step(direction);
+    const vn::Vector2<int> next = selectedCell + getGridStep(direction);
     if (blockAt(next) != nullptr) {
         selectedCell = next;
     }
