@@ -73,14 +73,7 @@ void backgroundFrame(benchmark::State& state) {
         state.counters["requests"] = static_cast<double>(core->getRenderer()->getRequestCount());
 
         core->setScene(nullptr);
-        data.blurTargets = {};
-        data.renderTarget1.reset();
-        data.renderTarget2.reset();
-        data.renderTarget3.reset();
-        data.renderTarget4.reset();
-        data.renderTarget5.reset();
-        data.renderTarget6.reset();
-        data.renderTarget7.reset();
+        data.releaseRenderTargets();
         core.reset();
     }
     vn::deinitialize();

@@ -11,6 +11,7 @@
 #include "game/shell/audio/Audio.h"
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +131,18 @@ public:
     std::unique_ptr<vn::RenderTexture> renderTarget5;
     std::unique_ptr<vn::RenderTexture> renderTarget6;
     std::unique_ptr<vn::RenderTexture> renderTarget7;
+
+    // Lets go of every render target, as the end of a pass does: they belong to the core
+    // that made them and must go before it.
+    void releaseRenderTargets() {
+        for (auto& target : blurTargets) {
+            target.reset();
+        }
+        for (auto* target : {&renderTarget1, &renderTarget2, &renderTarget3, &renderTarget4,
+                             &renderTarget5, &renderTarget6, &renderTarget7}) {
+            target->reset();
+        }
+    }
 
     // States of "OutroFixedShadows" with its properties all 0 and all 1; the program
     // owns them.

@@ -19,18 +19,6 @@ namespace {
 
 const char* const gameName = "Glimmerfall";
 
-void deleteRenderTargets(GameData& data) {
-    data.blurTargets[0].reset();
-    data.blurTargets[1].reset();
-    data.renderTarget1.reset();
-    data.renderTarget2.reset();
-    data.renderTarget3.reset();
-    data.renderTarget4.reset();
-    data.renderTarget5.reset();
-    data.renderTarget6.reset();
-    data.renderTarget7.reset();
-}
-
 } // namespace
 
 int getFramerateLimit(int setting) {
@@ -111,7 +99,7 @@ vn::Scene* preparePass(vn::Core* core, GameData& data, const ProgramSetup& setup
 }
 
 void endPass(vn::Core* core, GameData& data) {
-    deleteRenderTargets(data);
+    data.releaseRenderTargets();
     vibrate(core, &stopVibration, 0.0f);
     core->destroyWindow();
     data.audio.setCore(nullptr);

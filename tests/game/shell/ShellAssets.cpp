@@ -138,14 +138,7 @@ HeadlessPass::HeadlessPass(vn::Vector2<int> resolution) : core(std::make_unique<
 
 HeadlessPass::~HeadlessPass() {
     core->setScene(nullptr);
-    data.blurTargets = {};
-    data.renderTarget1.reset();
-    data.renderTarget2.reset();
-    data.renderTarget3.reset();
-    data.renderTarget4.reset();
-    data.renderTarget5.reset();
-    data.renderTarget6.reset();
-    data.renderTarget7.reset();
+    data.releaseRenderTargets();
     core.reset();
     vn::setAssetStorageData({});
 }

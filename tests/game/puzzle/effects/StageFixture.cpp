@@ -71,14 +71,7 @@ StageFixture::StageFixture() : core(std::make_unique<vn::Core>()) {
 
 StageFixture::~StageFixture() {
     core->setScene(nullptr);
-    gameData.blurTargets = {};
-    gameData.renderTarget1.reset();
-    gameData.renderTarget2.reset();
-    gameData.renderTarget3.reset();
-    gameData.renderTarget4.reset();
-    gameData.renderTarget5.reset();
-    gameData.renderTarget6.reset();
-    gameData.renderTarget7.reset();
+    gameData.releaseRenderTargets();
     core.reset();
     vn::setAssetStorageData({});
 }
