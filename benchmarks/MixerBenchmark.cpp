@@ -57,7 +57,8 @@ System* openSystem(Output output) {
     studio->getCoreSystem(&core);
     core->setOutput(output);
     AdvancedSettings settings;
-    settings.encryptionKey.assign(bankKey.begin(), bankKey.end());
+    settings.encryptionKey =
+        std::string(reinterpret_cast<const char*>(bankKey.data()), bankKey.size());
     studio->setAdvancedSettings(&settings);
     if (studio->initialize(48, 0, 0, nullptr) != Result::Ok) {
         studio->release();

@@ -2,6 +2,8 @@
 
 #include "game/shell/Stats.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace {
@@ -97,8 +99,5 @@ std::string formatTime(unsigned int seconds) {
     const unsigned int hours = seconds / 3600;
     const unsigned int minutes = (seconds / 60) % 60;
     const unsigned int secs = seconds % 60;
-    const auto twoDigits = [](unsigned int value) {
-        return (value < 10 ? "0" : "") + std::to_string(value);
-    };
-    return std::to_string(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(secs);
+    return fmt::format("{}:{:02}:{:02}", hours, minutes, secs);
 }
