@@ -231,8 +231,13 @@ TEST_F(AudioTest, CreditsRestartWhileTheGamePlaylistMovesOnByItself) {
     EXPECT_EQ(audio().musicInstance, first);
     advance(61.0); // the track ends
     audio().startThread();
+    // The audio thread moves the playlist on under the audio mutex.
+    const auto position = [this] {
+        const std::lock_guard lock(audio().mutex);
+        return audio().position;
+    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (audio().position != 1 && std::chrono::steady_clock::now() < deadline) {
+    while (position() != 1 && std::chrono::steady_clock::now() < deadline) {
         audio().condition.notify_all();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
