@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<float> pcm;
     decodeAll(bytes, 4800, 1, pcm);
     SampleData sample;
-    sample.spec.frames = 4800;
-    sample.spec.channels = 1;
-    sample.spec.stream = true;
+    sample.declaration.frames = 4800;
+    sample.declaration.channels = 1;
+    sample.declaration.stream = true;
     sample.encoded = bytes;
     StreamReader reader(sample);
     std::vector<float> out(512);

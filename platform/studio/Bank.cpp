@@ -42,12 +42,13 @@ Result Bank::getPath(std::string* out) const {
     return Result::Ok;
 }
 
-EventDescription::EventDescription(detail::World& world, Bank& bank, const detail::EventSpec& spec)
-    : world(world), bank(bank), spec(spec) {
+EventDescription::EventDescription(detail::World& world, Bank& bank,
+                                   const detail::EventDeclaration& declaration)
+    : world(world), bank(bank), declaration(declaration) {
     const auto resolve = [&](const std::string& name) {
         Source source;
-        for (std::size_t i = 0; i < spec.parameters.size(); ++i) {
-            if (spec.parameters[i].name == name) {
+        for (std::size_t i = 0; i < declaration.parameters.size(); ++i) {
+            if (declaration.parameters[i].name == name) {
                 source.local = static_cast<int>(i);
                 return source;
             }
@@ -55,10 +56,10 @@ EventDescription::EventDescription(detail::World& world, Bank& bank, const detai
         source.global = world.findGlobal(name);
         return source;
     };
-    for (const auto& modulation : spec.modulations) {
+    for (const auto& modulation : declaration.modulations) {
         eventSources.push_back(resolve(modulation.parameter));
     }
-    for (const auto& layer : spec.layers) {
+    for (const auto& layer : declaration.layers) {
         std::vector<Source> sources;
         for (const auto& modulation : layer.modulations) {
             sources.push_back(resolve(modulation.parameter));
@@ -92,7 +93,7 @@ Result EventDescription::getLength(int* length) const {
         return Result::InvalidParameter;
     }
     const std::lock_guard lock(world.mutex);
-    *length = static_cast<int>(spec.lengthMs);
+    *length = static_cast<int>(declaration.lengthMs);
     return valid ? Result::Ok : Result::InvalidHandle;
 }
 
@@ -100,7 +101,7 @@ Result EventDescription::getPath(std::string* path) const {
     if (path == nullptr) {
         return Result::InvalidParameter;
     }
-    *path = spec.path;
+    *path = declaration.path;
     return Result::Ok;
 }
 
@@ -108,7 +109,7 @@ Result EventDescription::isLooping(bool* looping) const {
     if (looping == nullptr) {
         return Result::InvalidParameter;
     }
-    *looping = spec.loop;
+    *looping = declaration.loop;
     return Result::Ok;
 }
 

@@ -14,7 +14,7 @@ class EventInstance;
 namespace detail {
 class World;
 class Mixer;
-struct EventSpec;
+struct EventDeclaration;
 } // namespace detail
 
 // One event of a loaded bank: its timeline length, looping, layers and parameters.
@@ -45,11 +45,11 @@ private:
         int global = -1;
     };
 
-    EventDescription(detail::World& world, Bank& bank, const detail::EventSpec& spec);
+    EventDescription(detail::World& world, Bank& bank, const detail::EventDeclaration& declaration);
 
     detail::World& world;
     Bank& bank;
-    const detail::EventSpec& spec; // lives in the bank's data
+    const detail::EventDeclaration& declaration; // lives in the bank's data
     bool valid = true;
     // Per modulation of the event, then per layer per modulation of that layer.
     std::vector<Source> eventSources;

@@ -12,10 +12,10 @@ using detail::World;
 
 EventInstance::EventInstance(detail::World& world, EventDescription& description, int number)
     : world(world), description(description), number(number) {
-    for (const auto& parameter : description.spec.parameters) {
+    for (const auto& parameter : description.declaration.parameters) {
         parameters.push_back(parameter.initial);
     }
-    layers.resize(description.spec.layers.size());
+    layers.resize(description.declaration.layers.size());
 }
 
 EventInstance::~EventInstance() = default;
@@ -134,7 +134,7 @@ Result EventInstance::setTimelinePosition(int position) {
     if (!valid) {
         return Result::InvalidHandle;
     }
-    const auto length = static_cast<int>(description.spec.lengthMs);
+    const auto length = static_cast<int>(description.declaration.lengthMs);
     timeline =
         static_cast<double>(std::clamp(position, 0, length - 1)) * (detail::sampleRate / 1000);
     timelineMoved = true;
@@ -171,13 +171,13 @@ Result EventInstance::setParameterByName(const char* name, float value, bool /*i
     if (!valid) {
         return Result::InvalidHandle;
     }
-    const auto& specs = description.spec.parameters;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        if (specs[i].name == name) {
+    const auto& declarations = description.declaration.parameters;
+    for (std::size_t i = 0; i < declarations.size(); ++i) {
+        if (declarations[i].name == name) {
             if (value != value) {
                 return Result::InvalidParameter;
             }
-            parameters[i] = std::clamp(value, specs[i].minimum, specs[i].maximum);
+            parameters[i] = std::clamp(value, declarations[i].minimum, declarations[i].maximum);
             return Result::Ok;
         }
     }
@@ -189,9 +189,9 @@ Result EventInstance::getParameterByName(const char* name, float* value) const {
         return Result::InvalidParameter;
     }
     const std::lock_guard lock(world.mutex);
-    const auto& specs = description.spec.parameters;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        if (specs[i].name == name) {
+    const auto& declarations = description.declaration.parameters;
+    for (std::size_t i = 0; i < declarations.size(); ++i) {
+        if (declarations[i].name == name) {
             *value = parameters[i];
             return Result::Ok;
         }

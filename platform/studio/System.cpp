@@ -157,7 +157,8 @@ Result System::setParameterByName(const char* name, float value, bool /*ignoreSe
         return Result::InvalidParameter;
     }
     auto& parameter = world->globals[static_cast<std::size_t>(index)];
-    parameter.value = std::clamp(value, parameter.spec.minimum, parameter.spec.maximum);
+    parameter.value =
+        std::clamp(value, parameter.declaration.minimum, parameter.declaration.maximum);
     return Result::Ok;
 }
 

@@ -27,30 +27,30 @@ std::uint32_t crc32Of(const char* data, std::size_t size) {
 }
 
 // Checks a sample's data against its declaration, decoding it when it is not streamed.
-bool readSample(vn::MemoryArchive& archive, const SampleSpec& spec, SampleData& sample,
-                std::string& error) {
-    sample.spec = spec;
+bool readSample(vn::MemoryArchive& archive, const SampleDeclaration& declaration,
+                SampleData& sample, std::string& error) {
+    sample.declaration = declaration;
     const std::size_t maxBytes =
-        static_cast<std::size_t>(spec.frames) * maxEncodedBytesPerFrame + maxEncodedOverhead;
+        static_cast<std::size_t>(declaration.frames) * maxEncodedBytesPerFrame + maxEncodedOverhead;
     std::vector<char> encoded;
-    if (!archive.read(spec.entry, maxBytes, encoded)) {
+    if (!archive.read(declaration.entry, maxBytes, encoded)) {
         error = archive.getError();
         return false;
     }
-    if (spec.stream) {
+    if (declaration.stream) {
         VorbisDecoder decoder(encoded.data(), encoded.size());
-        if (!decoder.isOpen() || decoder.getChannels() != spec.channels ||
+        if (!decoder.isOpen() || decoder.getChannels() != declaration.channels ||
             decoder.getRate() != sampleRate ||
-            decoder.getDeclaredFrames() != static_cast<std::int64_t>(spec.frames)) {
-            error = fmt::format("the sample {} does not match its declaration", spec.entry);
+            decoder.getDeclaredFrames() != static_cast<std::int64_t>(declaration.frames)) {
+            error = fmt::format("the sample {} does not match its declaration", declaration.entry);
             return false;
         }
         sample.encoded = std::move(encoded);
         return true;
     }
-    if (!decodeAll(encoded, spec.frames, spec.channels, sample.pcm)) {
-        error =
-            fmt::format("the sample {} is damaged or does not match its declaration", spec.entry);
+    if (!decodeAll(encoded, declaration.frames, declaration.channels, sample.pcm)) {
+        error = fmt::format("the sample {} is damaged or does not match its declaration",
+                            declaration.entry);
         return false;
     }
     return true;

@@ -90,14 +90,14 @@ std::string text(const Value& value, const std::string& where) {
     return result;
 }
 
-std::vector<ParameterSpec> readParameters(const Value& list, const std::string& where) {
-    std::vector<ParameterSpec> parameters;
+std::vector<ParameterDeclaration> readParameters(const Value& list, const std::string& where) {
+    std::vector<ParameterDeclaration> parameters;
     std::set<std::string> names;
     array(list, where, maxParameters);
     for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
         const std::string at = where + "[" + std::to_string(i) + "]";
         const Value& entry = object(list[i], at, {"name", "minimum", "maximum", "initial"});
-        ParameterSpec parameter;
+        ParameterDeclaration parameter;
         parameter.name = text(entry["name"], at + ".name");
         parameter.minimum = number(entry["minimum"], at + ".minimum", -1e6f, 1e6f);
         parameter.maximum = number(entry["maximum"], at + ".maximum", parameter.minimum, 1e6f);
@@ -165,14 +165,14 @@ std::vector<Modulation> readModulations(const Value& list, const std::string& wh
     return modulations;
 }
 
-std::vector<SampleSpec> readSamples(const Value& list) {
-    std::vector<SampleSpec> samples;
+std::vector<SampleDeclaration> readSamples(const Value& list) {
+    std::vector<SampleDeclaration> samples;
     std::set<std::string> entries;
     array(list, "samples", maxSamples);
     for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
         const std::string at = "samples[" + std::to_string(i) + "]";
         const Value& entry = object(list[i], at, {"entry", "frames", "channels", "stream"});
-        SampleSpec sample;
+        SampleDeclaration sample;
         sample.entry = text(entry["entry"], at + ".entry");
         sample.stream = boolean(entry["stream"], at + ".stream");
         sample.frames = integer(entry["frames"], at + ".frames", 1,
@@ -186,12 +186,12 @@ std::vector<SampleSpec> readSamples(const Value& list) {
     return samples;
 }
 
-EventSpec readEvent(const Value& value, const std::string& at, std::size_t sampleCount,
-                    const std::set<std::string>& globals) {
+EventDeclaration readEvent(const Value& value, const std::string& at, std::size_t sampleCount,
+                           const std::set<std::string>& globals) {
     const Value& entry = object(value, at,
                                 {"path", "length", "loop", "volume", "spatial", "pick",
                                  "parameters", "modulations", "layers"});
-    EventSpec event;
+    EventDeclaration event;
     event.path = text(entry["path"], at + ".path");
     if (event.path.rfind("event:/", 0) != 0) {
         refuse(at + ".path", "not an event path");
@@ -207,7 +207,7 @@ EventSpec readEvent(const Value& value, const std::string& at, std::size_t sampl
     event.pickRandom = pick == "random";
     event.parameters = readParameters(entry["parameters"], at + ".parameters");
     std::set<std::string> known = globals;
-    for (const ParameterSpec& parameter : event.parameters) {
+    for (const ParameterDeclaration& parameter : event.parameters) {
         known.insert(parameter.name);
     }
     event.modulations = readModulations(entry["modulations"], at + ".modulations", known, true);
@@ -219,7 +219,7 @@ EventSpec readEvent(const Value& value, const std::string& at, std::size_t sampl
         const std::string layerAt = at + ".layers[" + std::to_string(i) + "]";
         const Value& layerValue =
             object(layers[i], layerAt, {"sample", "gain", "start", "modulations"});
-        LayerSpec layer;
+        LayerDeclaration layer;
         if (sampleCount == 0) {
             refuse(layerAt + ".sample", "the bank has no samples");
         }
@@ -242,7 +242,7 @@ Manifest read(const rapidjson::Document& document) {
     Manifest manifest;
     manifest.parameters = readParameters(root["parameters"], "parameters");
     std::set<std::string> globals;
-    for (const ParameterSpec& parameter : manifest.parameters) {
+    for (const ParameterDeclaration& parameter : manifest.parameters) {
         globals.insert(parameter.name);
     }
     manifest.samples = readSamples(root["samples"]);
@@ -250,7 +250,7 @@ Manifest read(const rapidjson::Document& document) {
     std::set<std::string> paths;
     for (rapidjson::SizeType i = 0; i < events.Size(); ++i) {
         const std::string at = "events[" + std::to_string(i) + "]";
-        EventSpec event = readEvent(events[i], at, manifest.samples.size(), globals);
+        EventDeclaration event = readEvent(events[i], at, manifest.samples.size(), globals);
         if (!paths.insert(event.path).second) {
             refuse(at, "a second event " + event.path);
         }

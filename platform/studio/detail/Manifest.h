@@ -61,43 +61,43 @@ struct Modulation {
     Curve curve;
 };
 
-struct ParameterSpec {
+struct ParameterDeclaration {
     std::string name;
     float minimum = 0.0f;
     float maximum = 1.0f;
     float initial = 0.0f;
 };
 
-struct SampleSpec {
+struct SampleDeclaration {
     std::string entry; // the archive entry with the Ogg Vorbis data
     std::uint32_t frames = 0;
     int channels = 1;
     bool stream = false; // decoded while it plays instead of when the bank loads
 };
 
-struct LayerSpec {
+struct LayerDeclaration {
     int sample = 0; // index into Manifest::samples
     float gain = 1.0f;
     std::uint32_t startMs = 0;
     std::vector<Modulation> modulations;
 };
 
-struct EventSpec {
+struct EventDeclaration {
     std::string path;
     std::uint32_t lengthMs = 0;
     bool loop = false;
     float volume = 1.0f;
     bool spatial = false;
     bool pickRandom = false;
-    std::vector<ParameterSpec> parameters; // local to each instance
-    std::vector<Modulation> modulations;   // on every layer
-    std::vector<LayerSpec> layers;
+    std::vector<ParameterDeclaration> parameters; // local to each instance
+    std::vector<Modulation> modulations;          // on every layer
+    std::vector<LayerDeclaration> layers;
 };
 
 struct Manifest {
-    std::vector<ParameterSpec> parameters; // global
-    std::vector<SampleSpec> samples;
-    std::vector<EventSpec> events;
+    std::vector<ParameterDeclaration> parameters; // global
+    std::vector<SampleDeclaration> samples;
+    std::vector<EventDeclaration> events;
 };
 
 // The manifest in text, checked completely; on failure nothing and the reason in

@@ -76,7 +76,7 @@ void accumulate(const float* frames, int count, float left, float stepLeft, floa
 } // namespace
 
 StreamReader::StreamReader(const SampleData& sample)
-    : decoder(sample.encoded.data(), sample.encoded.size()), channels(sample.spec.channels) {
+    : decoder(sample.encoded.data(), sample.encoded.size()), channels(sample.declaration.channels) {
     ended = !decoder.isOpen();
 }
 
@@ -161,7 +161,7 @@ void Mixer::mixBlock(World& world, float* out, int frames) {
 
 void Mixer::aim(World& world, EventInstance& instance) {
     const EventDescription& description = instance.description;
-    const EventSpec& spec = description.spec;
+    const EventDeclaration& declaration = description.declaration;
     if (instance.timelineMoved) {
         // Streams find their new place by themselves; the gains start afresh.
         for (auto& layer : instance.layers) {
@@ -171,10 +171,10 @@ void Mixer::aim(World& world, EventInstance& instance) {
         }
         instance.timelineMoved = false;
     }
-    float eventGain = spec.volume * instance.volume;
+    float eventGain = declaration.volume * instance.volume;
     float eventCutoff = 0.0f;
-    for (std::size_t m = 0; m < spec.modulations.size(); ++m) {
-        const Modulation& modulation = spec.modulations[m];
+    for (std::size_t m = 0; m < declaration.modulations.size(); ++m) {
+        const Modulation& modulation = declaration.modulations[m];
         const float value =
             modulation.curve.at(world.valueOf(instance, description.eventSources[m]));
         if (modulation.target == Target::Gain) {
@@ -186,34 +186,34 @@ void Mixer::aim(World& world, EventInstance& instance) {
     // Constant-power pan: the angle runs from 0 (left) to a quarter turn (right).
     float panLeft = centre;
     float panRight = centre;
-    if (spec.spatial) {
+    if (declaration.spatial) {
         const float x = std::clamp(instance.attributes.position.x, -1.0f, 1.0f);
         const float angle = (x + 1.0f) * 0.5f * halfPi;
         panLeft = std::cos(angle);
         panRight = std::sin(angle);
     }
     const double timeline = instance.timeline;
-    for (std::size_t l = 0; l < spec.layers.size(); ++l) {
+    for (std::size_t l = 0; l < declaration.layers.size(); ++l) {
         if (!instance.layers[l]) {
             instance.layers[l] = std::make_unique<LayerPlayback>();
         }
         LayerPlayback& layer = *instance.layers[l];
-        const LayerSpec& layerSpec = spec.layers[l];
+        const LayerDeclaration& layerDeclaration = declaration.layers[l];
         const SampleData& sample =
-            description.bank.data->samples[static_cast<std::size_t>(layerSpec.sample)];
+            description.bank.data->samples[static_cast<std::size_t>(layerDeclaration.sample)];
         const double position =
-            timeline - static_cast<double>(layerSpec.startMs) * (sampleRate / 1000);
+            timeline - static_cast<double>(layerDeclaration.startMs) * (sampleRate / 1000);
         layer.silenced = false;
         layer.audible = (instance.chosenLayer < 0 || instance.chosenLayer == static_cast<int>(l)) &&
-                        position + blockFrames * 8.0 >= 0.0 && position < sample.spec.frames;
+                        position + blockFrames * 8.0 >= 0.0 && position < sample.declaration.frames;
         if (!layer.audible) {
             layer.primed = false;
             continue;
         }
-        float gain = eventGain * layerSpec.gain;
+        float gain = eventGain * layerDeclaration.gain;
         float cutoff = eventCutoff;
-        for (std::size_t m = 0; m < layerSpec.modulations.size(); ++m) {
-            const Modulation& modulation = layerSpec.modulations[m];
+        for (std::size_t m = 0; m < layerDeclaration.modulations.size(); ++m) {
+            const Modulation& modulation = layerDeclaration.modulations[m];
             const float value =
                 modulation.curve.at(world.valueOf(instance, description.layerSources[l][m]));
             if (modulation.target == Target::Gain) {
@@ -222,10 +222,10 @@ void Mixer::aim(World& world, EventInstance& instance) {
                 cutoff = cutoff > 0.0f ? std::min(cutoff, value) : value;
             }
         }
-        if (sample.spec.channels == 2) {
+        if (sample.declaration.channels == 2) {
             // A stereo layer keeps its balance at the centre and leans when panned.
-            layer.targetLeft = gain * (spec.spatial ? panLeft / centre : 1.0f);
-            layer.targetRight = gain * (spec.spatial ? panRight / centre : 1.0f);
+            layer.targetLeft = gain * (declaration.spatial ? panLeft / centre : 1.0f);
+            layer.targetRight = gain * (declaration.spatial ? panRight / centre : 1.0f);
             layer.targetLeft = std::min(layer.targetLeft, gain);
             layer.targetRight = std::min(layer.targetRight, gain);
         } else {
@@ -238,7 +238,7 @@ void Mixer::aim(World& world, EventInstance& instance) {
 }
 
 void Mixer::mixInstance(World& world, EventInstance& instance, float* out, int frames) {
-    const EventSpec& spec = instance.description.spec;
+    const EventDeclaration& declaration = instance.description.declaration;
     const double length = World::lengthOf(instance);
     const double speed = world.speedOf(instance);
     double timeline = instance.timeline;
@@ -249,7 +249,7 @@ void Mixer::mixInstance(World& world, EventInstance& instance, float* out, int f
         if (untilEnd < count) {
             count = std::max(1, static_cast<int>(untilEnd));
         }
-        for (std::size_t l = 0; l < spec.layers.size(); ++l) {
+        for (std::size_t l = 0; l < declaration.layers.size(); ++l) {
             const LayerPlayback& layer = *instance.layers[l];
             if (layer.audible && !layer.silenced) {
                 mixLayer(instance, static_cast<int>(l), timeline, speed,
@@ -259,7 +259,7 @@ void Mixer::mixInstance(World& world, EventInstance& instance, float* out, int f
         timeline += count * speed;
         done += count;
         if (timeline >= length) {
-            if (!spec.loop) {
+            if (!declaration.loop) {
                 world.stopLocked(instance, true);
                 return;
             }
@@ -272,13 +272,15 @@ void Mixer::mixInstance(World& world, EventInstance& instance, float* out, int f
 void Mixer::mixLayer(EventInstance& instance, int layerIndex, double timeline, double speed,
                      float* out, int frames) {
     const EventDescription& description = instance.description;
-    const LayerSpec& layerSpec = description.spec.layers[static_cast<std::size_t>(layerIndex)];
+    const LayerDeclaration& layerDeclaration =
+        description.declaration.layers[static_cast<std::size_t>(layerIndex)];
     const SampleData& sample =
-        description.bank.data->samples[static_cast<std::size_t>(layerSpec.sample)];
+        description.bank.data->samples[static_cast<std::size_t>(layerDeclaration.sample)];
     LayerPlayback& layer = *instance.layers[static_cast<std::size_t>(layerIndex)];
-    const int channels = sample.spec.channels;
-    const double sampleFrames = sample.spec.frames;
-    const double start = timeline - static_cast<double>(layerSpec.startMs) * (sampleRate / 1000);
+    const int channels = sample.declaration.channels;
+    const double sampleFrames = sample.declaration.frames;
+    const double start =
+        timeline - static_cast<double>(layerDeclaration.startMs) * (sampleRate / 1000);
 
     // The output frames [first, last) whose source position lies within the sample.
     int first = 0;
@@ -300,12 +302,12 @@ void Mixer::mixLayer(EventInstance& instance, int layerIndex, double timeline, d
     const auto sourceLast = static_cast<std::int64_t>(std::floor(start + (last - 1) * speed)) + 3;
     const auto sourceCount = static_cast<int>(sourceLast - sourceFirst);
     const float* samples = nullptr;
-    if (!sample.spec.stream && sourceFirst >= 0 &&
+    if (!sample.declaration.stream && sourceFirst >= 0 &&
         sourceLast <= static_cast<std::int64_t>(sampleFrames)) {
         samples = sample.pcm.data() + sourceFirst * channels;
     } else {
         source.resize(static_cast<std::size_t>(sourceCount) * channels);
-        if (sample.spec.stream) {
+        if (sample.declaration.stream) {
             if (!layer.stream) {
                 layer.stream = std::make_unique<StreamReader>(sample);
             }

@@ -14,12 +14,12 @@ World::World(System& system) : system(system), output(getDefaultOutput()) {}
 World::~World() = default;
 
 std::string World::nameOf(const EventInstance& instance) {
-    return instance.description.spec.path + "#" + std::to_string(instance.number);
+    return instance.description.declaration.path + "#" + std::to_string(instance.number);
 }
 
 int World::findGlobal(std::string_view name) const {
     for (std::size_t i = 0; i < globals.size(); ++i) {
-        if (globals[i].spec.name == name) {
+        if (globals[i].declaration.name == name) {
             return static_cast<int>(i);
         }
     }
@@ -35,10 +35,10 @@ float World::valueOf(const EventInstance& instance, const EventDescription::Sour
 
 double World::speedOf(const EventInstance& instance) const {
     double speed = instance.pitch;
-    const EventSpec& spec = instance.description.spec;
-    for (std::size_t i = 0; i < spec.modulations.size(); ++i) {
-        if (spec.modulations[i].target == Target::Pitch) {
-            speed *= spec.modulations[i].curve.at(
+    const EventDeclaration& declaration = instance.description.declaration;
+    for (std::size_t i = 0; i < declaration.modulations.size(); ++i) {
+        if (declaration.modulations[i].target == Target::Pitch) {
+            speed *= declaration.modulations[i].curve.at(
                 valueOf(instance, instance.description.eventSources[i]));
         }
     }
@@ -46,7 +46,7 @@ double World::speedOf(const EventInstance& instance) const {
 }
 
 double World::lengthOf(const EventInstance& instance) {
-    return static_cast<double>(instance.description.spec.lengthMs) * (sampleRate / 1000);
+    return static_cast<double>(instance.description.declaration.lengthMs) * (sampleRate / 1000);
 }
 
 void World::settleStops() {
@@ -66,7 +66,7 @@ void World::advance(double seconds) {
         const double length = lengthOf(*instance);
         instance->timeline += seconds * sampleRate * speedOf(*instance);
         if (instance->timeline >= length) {
-            if (instance->description.spec.loop) {
+            if (instance->description.declaration.loop) {
                 instance->timeline = std::fmod(instance->timeline, length);
             } else {
                 stopLocked(*instance, true);
@@ -76,7 +76,7 @@ void World::advance(double seconds) {
 }
 
 void World::startLocked(EventInstance& instance) {
-    const EventSpec& spec = instance.description.spec;
+    const EventDeclaration& declaration = instance.description.declaration;
     // Starting again while playing begins anew; a stopped instance starts where its
     // timeline was put.
     if (instance.playing) {
@@ -85,7 +85,8 @@ void World::startLocked(EventInstance& instance) {
     instance.playing = true;
     instance.stopping = false;
     instance.timelineMoved = true;
-    instance.chosenLayer = spec.pickRandom ? static_cast<int>(random() % spec.layers.size()) : -1;
+    instance.chosenLayer =
+        declaration.pickRandom ? static_cast<int>(random() % declaration.layers.size()) : -1;
 }
 
 void World::stopLocked(EventInstance& instance, bool ended) {
@@ -115,7 +116,7 @@ Result World::loadBankLocked(const char* path, Bank** out) {
         lastError = error;
         return result;
     }
-    for (const EventSpec& event : data->manifest.events) {
+    for (const EventDeclaration& event : data->manifest.events) {
         if (events.count(event.path) != 0) {
             lastError = "the event " + event.path + " is loaded already";
             record("loadBankFile {} failed: {}", path, lastError);
@@ -123,13 +124,13 @@ Result World::loadBankLocked(const char* path, Bank** out) {
         }
     }
     // Global parameters: the first declaration of a name holds.
-    for (const ParameterSpec& parameter : data->manifest.parameters) {
+    for (const ParameterDeclaration& parameter : data->manifest.parameters) {
         if (findGlobal(parameter.name) < 0) {
             globals.push_back({parameter, parameter.initial});
         }
     }
     auto bank = std::unique_ptr<Bank>(new Bank(*this, path, std::move(data)));
-    for (const EventSpec& event : bank->data->manifest.events) {
+    for (const EventDeclaration& event : bank->data->manifest.events) {
         auto description =
             std::unique_ptr<EventDescription>(new EventDescription(*this, *bank, event));
         events.emplace(event.path, description.get());
@@ -151,7 +152,7 @@ void World::unloadLocked(Bank& bank) {
             instance->valid = false;
         }
         description->valid = false;
-        events.erase(description->spec.path);
+        events.erase(description->declaration.path);
     }
     bank.valid = false;
 }

@@ -26,7 +26,7 @@ class DeviceOutput;
 class Mixer;
 
 struct SampleData {
-    SampleSpec spec;
+    SampleDeclaration declaration;
     std::vector<char> encoded; // the Ogg Vorbis data of a streamed sample
     std::vector<float> pcm;    // a decoded sample, interleaved
 };
@@ -37,7 +37,7 @@ struct BankData {
 };
 
 struct GlobalParameter {
-    ParameterSpec spec;
+    ParameterDeclaration declaration;
     float value = 0.0f;
 };
 

@@ -40,7 +40,7 @@ TEST(ManifestTest, ReadsEveryField) {
     ASSERT_EQ(manifest->samples.size(), 2u);
     EXPECT_TRUE(manifest->samples[1].stream);
     EXPECT_EQ(manifest->samples[1].channels, 2);
-    const EventSpec& event = manifest->events.at(0);
+    const EventDeclaration& event = manifest->events.at(0);
     EXPECT_EQ(event.path, "event:/Sounds/A");
     EXPECT_EQ(event.lengthMs, 100u);
     EXPECT_TRUE(event.spatial);
