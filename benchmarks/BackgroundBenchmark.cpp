@@ -5,15 +5,16 @@
 // clock and CPU time of the drawing thread, with the renderer's batches (one draw call each,
 // the post pass not counted: the game's gamma of 1 and no noise leave it off). Uses the
 // real archive the build packs; run under xvfb-run:
-//     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/benchmarks/benchmarks/BackgroundBenchmark
+//     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset"
+//     build/benchmarks/benchmarks/BackgroundBenchmark
 //
 // Measured on Mesa's llvmpipe (software OpenGL under Xvfb, 8 shared cores, load ~35):
 // drawing-thread CPU 2.5 ms per frame, 10 batches (draw calls), 13 requests; wall clock
 // 236-270 ms, nearly all of it the software rasteriser filling the full-size and half-size
 // targets on a busy machine, so only the CPU time and the draw calls say anything here.
 
+#include "benchmarks/support/GameBenchmark.h"
 #include "engine/vn.h"
-#include "game/shell/ArchiveCrc32.h"
 #include "game/shell/GameData.h"
 #include "game/shell/app/Backdrop.h"
 #include "game/shell/assets/LoadAssets.h"
@@ -21,23 +22,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace {
-
-// The packed archive beside two stand-in sound banks in a folder of its own.
-AssetFiles assetFolder() {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "GlimmerfallBackgroundBenchmark";
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(GLIMMERFALL_ASSETS_DIR "/Assets.1.dat.1", folder / "Assets.1.dat.1",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::ofstream(folder / "Assets.2.dat") << "bank";
-    std::ofstream(folder / "Assets.3.dat") << "bank";
-    return {folder.string() + "/", archiveCrc32};
-}
 
 void backgroundFrame(benchmark::State& state) {
     vn::initialize("Glimmerfall");
@@ -46,13 +33,8 @@ void backgroundFrame(benchmark::State& state) {
         data.controls = Controls::Mouse;
         data.returnTo = "";
         data.cursorPosition = {1000, 600};
-        auto core = std::make_unique<vn::Core>();
-        core->setUserData(&data);
-        core->initializeWindow("Background benchmark", false, 0, {1920, 1080}, false);
-        core->initialize("/GlimmerfallBenchmark", 1.6f, 1.7777778f, false, false, false, -1.0f,
-                         1.0f, 10.0f, 10000.0f);
-        core->setFramerateLimit(0);
-        loadAssets(core.get(), true, assetFolder());
+        std::unique_ptr<vn::Core> core = openGameWindow(data, "Background benchmark");
+        loadAssets(core.get(), true, copyGameAssets("GlimmerfallBackgroundBenchmark"));
         core->setScene(new scenes::Backdrop(core.get()));
         core->skipFrames = 0;
 

@@ -5,35 +5,22 @@
 // (scheduler, tweens, the update event with the scene's orb step) and the core's redraw;
 // reported as wall clock and CPU time of the main thread. Uses the real archive the build
 // packs; run under xvfb-run:
-//     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/benchmarks/benchmarks/GameOutroBenchmark
+//     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset"
+//     build/benchmarks/benchmarks/GameOutroBenchmark
 //
 // Figures are in the closing note of the game scene's presentation work.
 
+#include "benchmarks/support/GameBenchmark.h"
 #include "engine/vn.h"
 #include "game/puzzle/Game.h"
-#include "game/shell/ArchiveCrc32.h"
 #include "game/shell/GameData.h"
 #include "game/shell/assets/LoadAssets.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace {
-
-// The packed archive beside two stand-in sound banks in a folder of its own.
-AssetFiles assetFolder() {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "GlimmerfallOutroBenchmark";
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(GLIMMERFALL_ASSETS_DIR "/Assets.1.dat.1", folder / "Assets.1.dat.1",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::ofstream(folder / "Assets.2.dat") << "bank";
-    std::ofstream(folder / "Assets.3.dat") << "bank";
-    return {folder.string() + "/", archiveCrc32};
-}
 
 void outroFrame(benchmark::State& state) {
     vn::initialize("Glimmerfall");
@@ -41,14 +28,9 @@ void outroFrame(benchmark::State& state) {
         GameData data;
         data.controls = Controls::Keyboard;
         data.returnTo = "";
-        auto core = std::make_unique<vn::Core>();
-        core->setUserData(&data);
-        core->initializeWindow("Outro benchmark", false, 0, {1920, 1080}, false);
-        core->initialize("/GlimmerfallBenchmark", 1.6f, 1.7777778f, false, false, false, -1.0f,
-                         1.0f, 10.0f, 10000.0f);
-        core->setFramerateLimit(0);
+        std::unique_ptr<vn::Core> core = openGameWindow(data, "Outro benchmark");
         data.texts.load(&data, 0);
-        loadAssets(core.get(), true, assetFolder());
+        loadAssets(core.get(), true, copyGameAssets("GlimmerfallOutroBenchmark"));
         data.stats.reset(true);
         data.stats.tooltips = {true, true, true, true};
         data.stats.last = 2;
