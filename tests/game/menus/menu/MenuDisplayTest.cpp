@@ -12,11 +12,13 @@
 
 namespace {
 
+using menutest::keyStep;
 using menutest::pageReady;
 using menutest::pressKey;
 using menutest::runScript;
 using menutest::screenshotPath;
 using menutest::ScriptStep;
+using menutest::shootStep;
 
 class MenuDisplayTest : public vn::test::DisplaySuite {
 protected:
@@ -37,20 +39,6 @@ protected:
         stats.save(false);
     }
 
-    static ScriptStep shoot(float wait, const std::string& name) {
-        const std::string path = screenshotPath(name);
-        std::filesystem::remove(path);
-        return {wait, [path](vn::Core* core) {
-                    core->saveScreenshot(path);
-                    return true;
-                }};
-    }
-    static ScriptStep key(float wait, int glfwKey) {
-        return {wait, [glfwKey](vn::Core* core) {
-                    pressKey(core, glfwKey);
-                    return true;
-                }};
-    }
     static ScriptStep quit(float wait) {
         return {wait, [](vn::Core* core) {
                     core->exit();
@@ -85,16 +73,16 @@ TEST_F(MenuDisplayTest, TheTitleLoadsTheProgressAndLeadsToTheLevels) {
     data.returnTo = "Start";
     const bool ran =
         runScript(data,
-                  {shoot(5.75f, "Title"),
-                   key(0.1f, GLFW_KEY_ENTER),
+                  {shootStep(5.75f, "Title"),
+                   keyStep(0.1f, GLFW_KEY_ENTER),
                    {0.0f, [this](vn::Core*) { return data.returnTo.empty(); }}, // loaded
                    pageReady(),
-                   shoot(0.5f, "MainMenu"),
-                   key(0.6f, GLFW_KEY_DOWN),
-                   key(0.6f, GLFW_KEY_ENTER),
-                   shoot(2.5f, "Chapters"),
-                   key(0.6f, GLFW_KEY_ENTER),
-                   shoot(2.5f, "Levels"),
+                   shootStep(0.5f, "MainMenu"),
+                   keyStep(0.6f, GLFW_KEY_DOWN),
+                   keyStep(0.6f, GLFW_KEY_ENTER),
+                   shootStep(2.5f, "Chapters"),
+                   keyStep(0.6f, GLFW_KEY_ENTER),
+                   shootStep(2.5f, "Levels"),
                    quit(0.1f)},
                   options);
     ASSERT_TRUE(ran);
@@ -120,7 +108,8 @@ TEST_F(MenuDisplayTest, AFirstStartAsksForTheDifficulty) {
     data.returnTo = "";
     data.stats.reset(true);
     const bool ran = runScript(
-        data, {pageReady(), key(0.1f, GLFW_KEY_ENTER), shoot(2.5f, "Difficulty"), quit(0.1f)},
+        data,
+        {pageReady(), keyStep(0.1f, GLFW_KEY_ENTER), shootStep(2.5f, "Difficulty"), quit(0.1f)},
         options);
     ASSERT_TRUE(ran);
     const vn::test::Screenshot shot = vn::test::readScreenshot(screenshotPath("Difficulty"));
@@ -133,10 +122,11 @@ TEST_F(MenuDisplayTest, QuitGameAsksAndYesEndsTheGame) {
     data.stats.reset(true);
     data.stats.levels[0] = Stats::levelSolved;
     // Quit Game is the last row; the question waits on "Yes".
-    const bool ran = runScript(data,
-                               {pageReady(), key(0.1f, GLFW_KEY_UP), key(0.6f, GLFW_KEY_ENTER),
-                                shoot(1.5f, "Quit"), key(0.1f, GLFW_KEY_ENTER)},
-                               options);
+    const bool ran =
+        runScript(data,
+                  {pageReady(), keyStep(0.1f, GLFW_KEY_UP), keyStep(0.6f, GLFW_KEY_ENTER),
+                   shootStep(1.5f, "Quit"), keyStep(0.1f, GLFW_KEY_ENTER)},
+                  options);
     // The last step only pressed Enter: the pass ended because the menu quit.
     EXPECT_TRUE(ran);
     const vn::test::Screenshot shot = vn::test::readScreenshot(screenshotPath("Quit"));

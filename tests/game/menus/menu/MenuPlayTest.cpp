@@ -18,11 +18,13 @@
 
 namespace {
 
+using menutest::keyStep;
 using menutest::pageReady;
 using menutest::pressKey;
 using menutest::runScript;
 using menutest::screenshotPath;
 using menutest::ScriptStep;
+using menutest::shootStep;
 
 // A winning line of level 1 from its proof, as (column, row) cells; its first tooltips
 // ask for the push in the middle (3, 2) first.
@@ -42,31 +44,12 @@ protected:
         options.size = {960, 540};
     }
 
-    static ScriptStep shoot(float wait, const std::string& name) {
-        const std::string path = screenshotPath(name);
-        std::filesystem::remove(path);
-        return {wait, [path](vn::Core* core) {
-                    core->saveScreenshot(path);
-                    return true;
-                }};
-    }
-    static ScriptStep key(float wait, int glfwKey) {
-        return {wait, [glfwKey](vn::Core* core) {
-                    pressKey(core, glfwKey);
-                    return true;
-                }};
-    }
     // Waits until the game scene runs the level and takes input (past its first ten
     // frames) with its board in place, unless its first tooltips hold the board (active
     // false).
     ScriptStep levelRuns(int level, bool active) {
         return {0.0f, [this, level, active](vn::Core* core) {
                     const auto* game = dynamic_cast<scenes::Game*>(core->getScene());
-                    if (game != nullptr && ++polls % 50 == 0) {
-                        std::fprintf(stderr, "level %d active %d selected %d moves %d\n",
-                                     data.currentLevel, game->boardActive ? 1 : 0,
-                                     game->selectedBlock != nullptr ? 1 : 0, game->movesLeft);
-                    }
                     return game != nullptr && data.currentLevel == level && game->frameCount > 10 &&
                            (!active || game->boardActive);
                 }};
@@ -126,7 +109,6 @@ protected:
     menutest::RunOptions options;
     std::size_t pushed = 0;
     int frames = 0;
-    int polls = 0;
     int movesBefore = -1; // the moves left when Enter was last pressed to push; -1: none
 };
 
@@ -134,22 +116,22 @@ TEST_F(MenuPlayTest, FromTheTitleThroughLevelOneIntoLevelTwo) {
     data.returnTo = "Start";
     const bool ran =
         runScript(data,
-                  {shoot(5.75f, "PlayTitle"),
-                   key(0.1f, GLFW_KEY_ENTER),
+                  {shootStep(5.75f, "PlayTitle"),
+                   keyStep(0.1f, GLFW_KEY_ENTER),
                    {0.0f, [this](vn::Core*) { return data.returnTo.empty(); }}, // loaded
                    pageReady(),
-                   shoot(0.5f, "PlayMainMenu"),
-                   key(0.1f, GLFW_KEY_ENTER), // Play: a first start asks for the difficulty
+                   shootStep(0.5f, "PlayMainMenu"),
+                   keyStep(0.1f, GLFW_KEY_ENTER), // Play: a first start asks for the difficulty
                    pageReady(),
-                   shoot(0.5f, "PlayDifficulty"),
-                   key(0.1f, GLFW_KEY_DOWN), // Start
-                   key(0.6f, GLFW_KEY_ENTER),
+                   shootStep(0.5f, "PlayDifficulty"),
+                   keyStep(0.1f, GLFW_KEY_DOWN), // Start
+                   keyStep(0.6f, GLFW_KEY_ENTER),
                    levelRuns(1, false),
                    playLine(levelOneLine),
-                   shoot(0.5f, "PlayLevel1"),
+                   shootStep(0.5f, "PlayLevel1"),
                    continueTo(2),
                    levelRuns(2, false),
-                   shoot(3.0f, "PlayLevel2"),
+                   shootStep(3.0f, "PlayLevel2"),
                    {0.1f,
                     [](vn::Core* core) {
                         core->exit();
@@ -185,17 +167,17 @@ TEST_F(MenuPlayTest, QuitToTheMainMenuOpensTheLevelListOnTheLevelLeft) {
     const bool ran =
         runScript(data,
                   {levelRuns(3, true),
-                   key(0.5f, GLFW_KEY_ESCAPE), // the pause overlay: Resume ... Quit Game
-                   key(1.0f, GLFW_KEY_UP),     // round to Quit Game
-                   key(0.6f, GLFW_KEY_ENTER),
-                   shoot(0.6f, "QuitPage"),
-                   key(0.1f, GLFW_KEY_ENTER), // Quit to Main Menu
+                   keyStep(0.5f, GLFW_KEY_ESCAPE), // the pause overlay: Resume ... Quit Game
+                   keyStep(1.0f, GLFW_KEY_UP),     // round to Quit Game
+                   keyStep(0.6f, GLFW_KEY_ENTER),
+                   shootStep(0.6f, "QuitPage"),
+                   keyStep(0.1f, GLFW_KEY_ENTER), // Quit to Main Menu
                    {0.0f,
                     [&menu](vn::Core* core) {
                         menu = dynamic_cast<scenes::Menu*>(core->getScene());
                         return menu != nullptr && menu->currentSubmenu != nullptr;
                     }},
-                   shoot(2.0f, "BackInMenu"),
+                   shootStep(2.0f, "BackInMenu"),
                    {0.0f,
                     [&menu](vn::Core* core) {
                         EXPECT_EQ(menu->currentSubmenu, menu->stagePages[0])

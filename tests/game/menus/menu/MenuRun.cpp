@@ -125,4 +125,20 @@ void pressKey(vn::Core* core, int key) {
     vn::test::sendKey(core->getWindow(), key, false);
 }
 
+ScriptStep shootStep(float wait, const std::string& name) {
+    const std::string path = screenshotPath(name);
+    std::filesystem::remove(path);
+    return {wait, [path](vn::Core* core) {
+                core->saveScreenshot(path);
+                return true;
+            }};
+}
+
+ScriptStep keyStep(float wait, int glfwKey) {
+    return {wait, [glfwKey](vn::Core* core) {
+                pressKey(core, glfwKey);
+                return true;
+            }};
+}
+
 } // namespace menutest

@@ -46,4 +46,9 @@ bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions&
 // Presses and releases a key (a GLFW key code) through the display server.
 void pressKey(vn::Core* core, int key);
 
+// Steps: a screenshot to screenshotPath(name) (an older one removed first), and a key
+// pressed and released.
+[[nodiscard]] ScriptStep shootStep(float wait, const std::string& name);
+[[nodiscard]] ScriptStep keyStep(float wait, int glfwKey);
+
 } // namespace menutest
