@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -46,6 +47,21 @@ Screenshot readScreenshot(const std::string& path) {
     shot.rgba.assign(pixels, pixels + static_cast<std::size_t>(shot.width) * shot.height * 4);
     stbi_image_free(pixels);
     return shot;
+}
+
+Variety measureVariety(const Screenshot& shot) {
+    std::set<int> colours;
+    int darkest = 255;
+    int brightest = 0;
+    for (int y = 0; y < shot.height; y += 7) {
+        for (int x = 0; x < shot.width; x += 7) {
+            const Pixel p = shot.at(x, y);
+            colours.insert(p.r << 16 | p.g << 8 | p.b);
+            darkest = std::min(darkest, p.g);
+            brightest = std::max(brightest, p.g);
+        }
+    }
+    return {colours.size(), std::max(0, brightest - darkest)};
 }
 
 } // namespace vn::test

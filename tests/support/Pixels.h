@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,5 +44,13 @@ struct Screenshot {
 // The picture in the PNG file at path; an empty one (0 x 0, not loaded) when the file is
 // missing or is not a PNG.
 [[nodiscard]] Screenshot readScreenshot(const std::string& path);
+
+// How varied a picture is, from every seventh pixel of every seventh row: the number of
+// distinct colours and the spread of the green channel (brightest minus darkest).
+struct Variety {
+    std::size_t colours = 0;
+    int greenRange = 0;
+};
+[[nodiscard]] Variety measureVariety(const Screenshot& shot);
 
 } // namespace vn::test

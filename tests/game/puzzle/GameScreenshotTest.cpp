@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 #include <string>
 
 namespace {
@@ -127,19 +126,9 @@ TEST_F(GameScreenshotTest, LevelOneInMidPlayAt1920x1080) {
     ASSERT_EQ(shot.width, 1920);
     ASSERT_EQ(shot.height, 1080);
     // The board and its charged blocks: many colours, light and dark parts.
-    std::set<int> colours;
-    int darkest = 255;
-    int brightest = 0;
-    for (int y = 0; y < shot.height; y += 7) {
-        for (int x = 0; x < shot.width; x += 7) {
-            const vn::test::Pixel p = shot.at(x, y);
-            colours.insert(p.r << 16 | p.g << 8 | p.b);
-            darkest = std::min(darkest, p.g);
-            brightest = std::max(brightest, p.g);
-        }
-    }
-    EXPECT_GT(colours.size(), 50u);
-    EXPECT_GT(brightest - darkest, 60);
+    const vn::test::Variety variety = vn::test::measureVariety(shot);
+    EXPECT_GT(variety.colours, 50u);
+    EXPECT_GT(variety.greenRange, 60);
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 #include <string>
 
 namespace {
@@ -73,10 +72,9 @@ protected:
         data.returnTo = "";
         // The pointer's top-left corner right of and below the centre.
         data.cursorPosition = {size.x * 0.5f + 60.0f, size.y * 0.5f + 40.0f};
-        const ProgramSetup setup = {
-            packedAssets(), [&](vn::Core* core, bool) -> vn::Scene* {
-                return new PhotographedBackdrop(core, path);
-            }};
+        const ProgramSetup setup = {packedAssets(), [&](vn::Core* core, bool) -> vn::Scene* {
+                                        return new PhotographedBackdrop(core, path);
+                                    }};
         {
             const vn::test::LeakCheckPause pause;
             runPasses(data, setup);
@@ -87,19 +85,9 @@ protected:
 
     // The picture is more than one flat colour: many colours, and light and dark parts.
     static void expectContent(const vn::test::Screenshot& shot) {
-        std::set<int> colours;
-        int darkest = 255;
-        int brightest = 0;
-        for (int y = 0; y < shot.height; y += 7) {
-            for (int x = 0; x < shot.width; x += 7) {
-                const vn::test::Pixel p = shot.at(x, y);
-                colours.insert(p.r << 16 | p.g << 8 | p.b);
-                darkest = std::min(darkest, p.g);
-                brightest = std::max(brightest, p.g);
-            }
-        }
-        EXPECT_GT(colours.size(), 50u);
-        EXPECT_GT(brightest - darkest, 40);
+        const vn::test::Variety variety = vn::test::measureVariety(shot);
+        EXPECT_GT(variety.colours, 50u);
+        EXPECT_GT(variety.greenRange, 40);
     }
 };
 
