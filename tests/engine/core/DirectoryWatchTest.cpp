@@ -176,7 +176,9 @@ TEST(DirectoryWatchTest, DestructionUnderTheSceneLockGivesUpAWaitingCall) {
                 std::this_thread::sleep_for(settled); // the call now waits for the lock
                 watch.reset();
             }
-            std::_Exit(calls == 0 ? 0 : 4);
+            const int code = calls == 0 ? 0 : 4;
+            std::filesystem::remove_all(folder.path()); // _Exit runs no destructor
+            std::_Exit(code);
         },
         testing::ExitedWithCode(0), "");
 
