@@ -11,3 +11,10 @@ if(GLIMMERFALL_THREAD_SANITIZE)
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
 endif()
+
+# The sanitizer builds make a few hundred programs, each with full debug information: it is
+# kept compressed, which the debugger and the sanitizers' stack traces read as they are.
+if(GLIMMERFALL_SANITIZE OR GLIMMERFALL_THREAD_SANITIZE)
+    add_compile_options(-gz)
+    add_link_options(-gz)
+endif()
