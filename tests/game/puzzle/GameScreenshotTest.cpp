@@ -4,9 +4,9 @@
 #include "engine/vn.h"
 #include "game/puzzle/Block.h"
 #include "game/puzzle/Game.h"
-#include "game/shell/ArchiveCrc32.h"
 #include "game/shell/GameData.h"
 #include "game/shell/app/Program.h"
+#include "tests/game/shell/ShellAssets.h"
 #include "tests/game/shell/ShellTestSupport.h"
 #include "tests/support/DisplaySuite.h"
 #include "tests/support/KeyStroke.h"
@@ -78,17 +78,6 @@ protected:
     static void SetUpTestSuite() { startEngine("Glimmerfall"); }
     static void TearDownTestSuite() { stopEngine(); }
 
-    // The archive the build packs, beside two stand-in sound banks.
-    AssetFiles packedAssets() {
-        const std::string place = folder->file("Assets");
-        std::filesystem::create_directories(place);
-        std::filesystem::copy_file(GLIMMERFALL_ASSETS_DIR "/Assets.1.dat.1",
-                                   place + "/Assets.1.dat.1",
-                                   std::filesystem::copy_options::overwrite_existing);
-        folder->write("Assets/Assets.2.dat", "bank");
-        folder->write("Assets/Assets.3.dat", "bank");
-        return {place + "/", archiveCrc32};
-    }
 
     shelltest::DataFolder dataFolder;
 };
@@ -111,7 +100,7 @@ TEST_F(GameScreenshotTest, LevelOneInMidPlayAt1920x1080) {
     data.stats.last = 1;
     data.failures = 1; // a retry: the board stands in place with its HUD
     int pushes = 0;
-    const ProgramSetup setup = {packedAssets(), [&](vn::Core* core, bool) -> vn::Scene* {
+    const ProgramSetup setup = {shelltest::packedAssetFiles(folder->path()), [&](vn::Core* core, bool) -> vn::Scene* {
                                     return new PhotographedGame(core, path, &pushes);
                                 }};
     {

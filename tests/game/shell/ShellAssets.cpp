@@ -1,6 +1,7 @@
 #include "tests/game/shell/ShellAssets.h"
 
 #include "engine/vn.h"
+#include "game/shell/ArchiveCrc32.h"
 #include "game/shell/Crc32.h"
 #include "game/shell/Scrambler.h"
 #include "tests/support/ImageFiles.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 
 namespace shelltest {
@@ -127,6 +129,17 @@ AssetFiles writeAssetFiles(const std::string& folder, const std::vector<char>& a
     std::ofstream(folder + "Assets.2.dat", std::ios::binary) << "bank 2";
     std::ofstream(folder + "Assets.3.dat", std::ios::binary) << "bank 3";
     return {folder, crc32(scrambled.data(), scrambled.size())};
+}
+
+AssetFiles packedAssetFiles(const std::string& folder) {
+    const std::string place = folder + "/Assets";
+    std::filesystem::create_directories(place);
+    std::filesystem::copy_file(GLIMMERFALL_ASSETS_DIR "/Assets.1.dat.1", place + "/Assets.1.dat.1",
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const char* bank : {"/Assets.2.dat", "/Assets.3.dat"}) {
+        std::ofstream(place + bank) << "bank";
+    }
+    return {place + "/", archiveCrc32};
 }
 
 HeadlessPass::HeadlessPass(vn::Vector2<int> resolution) : core(std::make_unique<vn::Core>()) {

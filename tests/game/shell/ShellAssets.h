@@ -31,6 +31,10 @@ extern const std::vector<TestFrame> sheetFrames3; // "@Textures/Textures.3"
 // "Assets.1.dat.1" beside two sound banks; the files to hand to loadAssets.
 AssetFiles writeAssetFiles(const std::string& folder, const std::vector<char>& archive);
 
+// The archive the build packs, copied into folder + "/Assets" beside two stand-in sound
+// banks; the files to hand to loadAssets. Tests that use it depend on the Content target.
+AssetFiles packedAssetFiles(const std::string& folder);
+
 // A core without a window (the GPU layer's null backend) readied as a pass of the game
 // readies it: the record as its user data and loadAssets on the shell archive, so that
 // the effect programs, the sheets and the render targets exist.

@@ -2,10 +2,10 @@
 
 #include "game/menus/Submenu.h"
 #include "game/menus/menu/Menu.h"
-#include "game/shell/ArchiveCrc32.h"
 #include "game/shell/app/FirstScene.h"
 #include "game/shell/app/Program.h"
 #include "game/shell/transitions/SaveIcon.h"
+#include "tests/game/shell/ShellAssets.h"
 #include "tests/support/DisplaySuite.h"
 #include "tests/support/KeyStroke.h"
 
@@ -14,24 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace menutest {
-
-namespace {
-
-AssetFiles packedAssets(const std::string& folder) {
-    const std::string place = folder + "/Assets";
-    std::filesystem::create_directories(place);
-    std::filesystem::copy_file(GLIMMERFALL_ASSETS_DIR "/Assets.1.dat.1", place + "/Assets.1.dat.1",
-                               std::filesystem::copy_options::overwrite_existing);
-    for (const char* bank : {"/Assets.2.dat", "/Assets.3.dat"}) {
-        std::ofstream(place + bank) << "bank";
-    }
-    return {place + "/", archiveCrc32};
-}
-
-} // namespace
 
 bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions& options) {
     data.config.fullscreen = false;
@@ -53,7 +37,7 @@ bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions&
     double longestFrame = 0.0; // real seconds between two drawn frames, at most
     const vn::Scene* lastScene = nullptr;
     const ProgramSetup setup{
-        packedAssets(options.folder), [&](vn::Core* core, bool firstPass) {
+        shelltest::packedAssetFiles(options.folder), [&](vn::Core* core, bool firstPass) {
             core->getEventDispatcher()->update.attach(&script, [&, core](float step) {
                 core->setTimeScale(options.timeScale);
                 waited += step;

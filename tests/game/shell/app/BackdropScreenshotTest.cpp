@@ -1,5 +1,4 @@
 #include "engine/vn.h"
-#include "game/shell/ArchiveCrc32.h"
 #include "game/shell/GameData.h"
 #include "game/shell/app/Backdrop.h"
 #include "game/shell/app/Program.h"
@@ -40,17 +39,6 @@ private:
 
 class BackdropScreenshotTest : public vn::test::DisplaySuite {
 protected:
-    // The archive the build packs, beside two stand-in sound banks, in a folder of the test.
-    AssetFiles packedAssets() {
-        const std::string place = folder->file("Assets");
-        std::filesystem::create_directories(place);
-        std::filesystem::copy_file(GLIMMERFALL_ASSETS_DIR "/Assets.1.dat.1",
-                                   place + "/Assets.1.dat.1",
-                                   std::filesystem::copy_options::overwrite_existing);
-        folder->write("Assets/Assets.2.dat", "bank");
-        folder->write("Assets/Assets.3.dat", "bank");
-        return {place + "/", archiveCrc32};
-    }
 
     static void SetUpTestSuite() { startEngine("Glimmerfall"); }
     static void TearDownTestSuite() { stopEngine(); }
@@ -72,7 +60,7 @@ protected:
         data.returnTo = "";
         // The pointer's top-left corner right of and below the centre.
         data.cursorPosition = {size.x * 0.5f + 60.0f, size.y * 0.5f + 40.0f};
-        const ProgramSetup setup = {packedAssets(), [&](vn::Core* core, bool) -> vn::Scene* {
+        const ProgramSetup setup = {shelltest::packedAssetFiles(folder->path()), [&](vn::Core* core, bool) -> vn::Scene* {
                                         return new PhotographedBackdrop(core, path);
                                     }};
         {
