@@ -7,14 +7,10 @@
 #include "game/puzzle/end/EndScreen.h"
 #include "game/puzzle/rules/Collectables.h"
 #include "tests/game/puzzle/GameFixture.h"
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/support/KilledChild.h"
 
 #include <chrono>
 #include <random>
-#include <thread>
 
 namespace gametest {
 namespace {
@@ -531,29 +527,13 @@ TEST_F(GameSceneTest, AKillWhileASolveIsSavedLosesAtMostThatSave) {
     gameData.stats.save(false);
     std::mt19937 random(5150);
     for (int kill = 0; kill < 20; ++kill) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(ready[0]);
-            for (int k = 0;; ++k) {
-                current->starCollected = k % 2 == 1;
-                current->updateProgress();
-                if (k == 1) {
-                    const char byte = 1;
-                    [[maybe_unused]] const ssize_t written = ::write(ready[1], &byte, 1);
-                }
-            }
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        [[maybe_unused]] const ssize_t got = ::read(ready[0], &byte, 1);
-        ::close(ready[0]);
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const pid_t child = vn::test::repeatInChild([this](long k) {
+            current->starCollected = k % 2 == 0;
+            current->updateProgress();
+        });
+        ASSERT_GT(child, 0);
+        vn::test::killChildAfter(
+            child, std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
 
         Stats loaded;
         loaded.load();

@@ -5,12 +5,11 @@
 #include "game/shell/Scrambler.h"
 #include "game/shell/Stats.h"
 #include "tests/game/shell/ShellTestSupport.h"
+#include "tests/support/KilledChild.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,7 +17,6 @@
 #include <functional>
 #include <random>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -28,39 +26,10 @@ constexpr int kills = 100;
 
 class SaveKillTest : public testing::Test {
 protected:
-    // Calls save(1), save(2), ... in a child process until it is killed. Returns once
-    // the first save is complete, so that every kill lands on a later save.
-    pid_t startSaving(const std::function<void(long)>& save) {
-        int ready[2];
-        if (::pipe(ready) != 0) {
-            ADD_FAILURE() << "no pipe";
-            return -1;
-        }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(ready[0]);
-            for (long k = 1;; ++k) {
-                save(k);
-                if (k == 1) {
-                    const char byte = 1;
-                    [[maybe_unused]] const ssize_t written = ::write(ready[1], &byte, 1);
-                }
-            }
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        [[maybe_unused]] const ssize_t got = ::read(ready[0], &byte, 1);
-        ::close(ready[0]);
-        return child;
-    }
-
     // Kills the child after a random time within window, and waits for it.
     void killAfterRandomTime(pid_t child, std::chrono::microseconds window) {
         std::uniform_int_distribution<long> wait(0, window.count());
-        std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const int status = vn::test::killChildAfter(child, std::chrono::microseconds(wait(random)));
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own";
     }
 
@@ -94,7 +63,7 @@ TEST_F(SaveKillTest, SettingsAreAlwaysTheOldOrTheNew) {
     const auto window = killWindow(save);
 
     for (int i = 0; i < kills; ++i) {
-        const pid_t child = startSaving(save);
+        const pid_t child = vn::test::repeatInChild(save);
         ASSERT_GT(child, 0);
         killAfterRandomTime(child, window);
 
@@ -120,7 +89,7 @@ TEST_F(SaveKillTest, ProgressAndEveryBackupAreAlwaysWhole) {
     const auto window = killWindow(save);
 
     for (int i = 0; i < kills; ++i) {
-        const pid_t child = startSaving(save);
+        const pid_t child = vn::test::repeatInChild(save);
         ASSERT_GT(child, 0);
         killAfterRandomTime(child, window);
 
