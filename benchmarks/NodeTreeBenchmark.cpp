@@ -1,10 +1,17 @@
 // The per-frame transformation and vertex passes over a scene of 10,000 nodes
 // (100 groups of 99 leaves), as the core's redraw runs them.
 //
-// Figures (Release build, 8 x 2.1 GHz shared build machine, one frame's passes):
-//   unchanged 130 us, oneLeafMoved 131 us, sceneMoved 238 us, allMoved 355 us.
+// Figures (Release build, 8 x 2.1 GHz shared build machine, one frame's passes), medians of
+// 3 repetitions, two runs each:
+//   node members in declaration order, blocks where the allocator puts them:
+//     unchanged 256-345 us, oneLeafMoved 253-260 us, sceneMoved 360-379 us,
+//     allMoved 546-578 us
+//   members grouped by pass, blocks on cache lines (Node.h):
+//     unchanged 141-149 us, oneLeafMoved 176-179 us, sceneMoved 296-303 us,
+//     allMoved 479-543 us
 // Walking the tree dominates: the passes visit every rendered node every frame,
-// and recompute only what was marked stale.
+// and recompute only what was marked stale; at this size the nodes do not fit the
+// processor's own cache, so the cache lines a pass touches per node set its cost.
 #include "engine/core/Core.h"
 #include "tests/support/NodeTree.h"
 

@@ -29,14 +29,14 @@ Pool::Pool(unsigned size) : blockSize(size) {}
 
 Pool::~Pool() {
     for (void* block : blocks) {
-        ::operator delete(block);
+        ::operator delete(block, blockAlignment);
     }
 }
 
 void* Pool::takeBlock() {
     if (used == static_cast<int>(blocks.size())) {
         // A zero-size request still gets a distinct block.
-        blocks.push_back(::operator new(blockSize > 0 ? blockSize : 1));
+        blocks.push_back(::operator new(blockSize > 0 ? blockSize : 1, blockAlignment));
     }
     return blocks[used++];
 }

@@ -58,6 +58,10 @@ public:
     void free(void* block);
 
 private:
+    // Blocks start on a cache line, so that a member's line is the same in every object
+    // of a class (the node passes rely on it, see Node).
+    static constexpr std::align_val_t blockAlignment{64};
+
     void* takeBlock();
 
     unsigned blockSize;

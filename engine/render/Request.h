@@ -23,9 +23,10 @@ struct Triangle : Request {
     // No vertices; a state with the renderer and the Perspective projection.
     explicit Triangle(Renderer* renderer) : state(renderer) {}
 
-    Renderer::State state;
+    // The count and the vertices first: the renderer's per-frame copy reads only them.
     std::uint32_t count = 0;    // vertices; a multiple of 4
     Vertex* vertices = nullptr; // owned by the node; may be null while count is 0
+    Renderer::State state;
 };
 
 } // namespace requests

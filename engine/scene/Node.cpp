@@ -456,8 +456,9 @@ void Node::updateTransformation(bool parentStale, bool force) {
 void Node::rebuildTransformation() {
     Transformation& m = transformation;
     const float angle = rotation.z * toRadians;
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
+    // Most nodes are not turned: cos and sin of a zero angle are 1 and that zero, exactly.
+    const float c = angle == 0.0f ? 1.0f : std::cos(angle);
+    const float s = angle == 0.0f ? angle : std::sin(angle);
     const float kx = scaling.x;
     const float ky = scaling.y;
     const float ax = anchorOffset.x;

@@ -198,13 +198,6 @@ public:
     [[nodiscard]] bool isCombinedUpToDate() const { return combinedUpToDate; }
     [[nodiscard]] bool areVerticesUpToDate() const { return verticesUpToDate; }
 
-    // Read by drawable nodes: while set, their visit pushes no request of their own
-    // (children are still visited) and their vertex updates do not mark the
-    // renderer's vertex data dirty. The engine never sets it.
-    bool keepBuffers = false;
-    // Drawable nodes compute boundingBox from their vertices only while set.
-    bool boundingBoxEnabled = true;
-
 protected:
     // The request plumbing the drawables (sprites, quads, quad arrays, labels) share.
 
@@ -245,43 +238,68 @@ protected:
         combinedUpToDate = false;
     }
 
+    // The members are laid out for the per-frame passes, which at large scene sizes are
+    // bound by how many cache lines they touch per node (pool blocks start on a line):
+    // the dirty flags, the transformational links and the local inputs lie in the first
+    // three lines, each matrix fills the line after them, and what only other code reads
+    // comes last. Keep it so when adding members.
+
+    // Line 1, after the object's own members: what every pass reads first.
     bool rendered = true;
-    Node* parent = nullptr;                      // may be null
-    Node* transformationalParent = nullptr;      // may be null
-    Scene* scene = nullptr;                      // may be null
-    std::vector<Node*> children;                 // ascending z-order
-    std::vector<Node*> transformationalChildren; // unordered
-    Color color;
-    int zOrder = 0;
-    float combinedOpacity = 1.0f;
-    float opacity = 1.0f;
-    Vector3<float> rotation;
-    Vector2<float> anchor;
-    Vector2<float> anchorOffset; // anchor x size, in pixels
-    Vector2<float> position;
-    Vector2<float> scaling{1.0f, 1.0f};
-    Vector2<float> size;
-    Vector2<float> skew;
-    Rect<float> boundingBox;
-    Transformation combinedTransformation;
-    Transformation transformation;
+    bool transformationUpToDate = false;
+    bool combinedUpToDate = false;
+    bool verticesUpToDate = false;
+    bool is3D = true;
     // The matrix turns and moves only in the plane: entries 2, 3, 6 to 11, 14 and 15 are
     // those of the identity and the others are finite. Whoever writes the matrix keeps its
     // flag; a node combines two planar matrices with the 2D product (the same values as the
     // full one at a fraction of the work). False: nothing is known.
     bool transformationPlanar = false;
     bool combinedPlanar = false;
-    bool is3D = true;
+    std::vector<Node*> transformationalChildren; // unordered
+    Node* transformationalParent = nullptr;      // may be null
+
+    // Line 2: the child tree and what the vertex pass reads besides the matrix.
+    std::vector<Node*> children; // ascending z-order
+    Node* parent = nullptr;      // may be null
+    Scene* scene = nullptr;      // may be null
+    Vector2<float> size;
+    bool subpixelRendering = true;
+    bool visible = true;
     bool premultiplyAlpha = true;
-    bool combinedUpToDate = false;
     bool inheritOpacity = true;
     bool premultiplyAdditive = false;
-    bool subpixelRendering = true;
-    bool transformationUpToDate = false;
+
+public:
+    // Read by drawable nodes: while set, their visit pushes no request of their own
+    // (children are still visited) and their vertex updates do not mark the
+    // renderer's vertex data dirty. The engine never sets it.
+    bool keepBuffers = false;
+    // Drawable nodes compute boundingBox from their vertices only while set.
+    bool boundingBoxEnabled = true;
+
+protected:
+    int zOrder = 0;
+    Color color;
+
+    // Line 3: what the local matrix is made of.
+    Vector2<float> position;
+    Vector2<float> scaling{1.0f, 1.0f};
+    Vector2<float> anchorOffset; // anchor x size, in pixels
+    Vector2<float> skew;
+    Vector3<float> rotation;
+    float combinedOpacity = 1.0f;
+    float opacity = 1.0f;
     bool hasRotation3D = false;
     bool hasSkew = false;
-    bool verticesUpToDate = false;
-    bool visible = true;
+    Vector2<float> anchor;
+
+    // Lines 4 and 5.
+    Transformation transformation;
+    Transformation combinedTransformation;
+
+    // Read outside the passes.
+    Rect<float> boundingBox;
     std::string name;
     std::uint32_t nameHash = 0;
 

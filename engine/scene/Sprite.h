@@ -116,14 +116,17 @@ private:
     // The vertices changed: the renderer copies them again when this sprite is drawn.
     void rebuild();
 
+    // Laid out for the per-frame vertex pass and the renderer's copy (see Node): the
+    // vertices, the flag the pass reads and the request's count and vertex pointer share
+    // the two cache lines after the node's own.
     Frame* frame = nullptr; // may be null
-    requests::Triangle request;
-    Rect<int> textureRect;
-    Vector2<bool> flipped;
     std::array<Vertex, 4> vertices{};
-    bool useDefaultShader = true;
     // The vertices were placed with the box enabled and the box does not show them yet.
     bool boundingBoxStale = false;
+    bool useDefaultShader = true;
+    Vector2<bool> flipped;
+    requests::Triangle request;
+    Rect<int> textureRect;
 };
 
 } // namespace vn

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,14 @@ struct Nested {
     Nested* inner = nullptr;
 };
 
+// Reports whatever size its pool has (it needs no more than its own).
+struct Sized {
+    explicit Sized(unsigned size) : size(size) {}
+    virtual ~Sized() = default;
+    virtual unsigned getSize_() const { return size; }
+    unsigned size;
+};
+
 static_assert(vn::detail::declaresOwnSize<Small>);
 static_assert(vn::detail::declaresOwnSize<Misreported>);
 static_assert(!vn::detail::declaresOwnSize<Larger>);
@@ -81,6 +91,24 @@ TEST(PoolTest, FreedBlockIsTheFirstToBeReused) {
     destroy(pool, third);
     destroy(pool, fourth);
     EXPECT_EQ(pool.getUsedCount(), 0);
+}
+
+// The node passes count on every block starting on a cache line, whatever the block size.
+TEST(PoolTest, BlocksStartOnACacheLine) {
+    for (const unsigned size : {16u, 24u, 376u, 568u, 1000u}) {
+        vn::Pool pool(size);
+        std::vector<void*> blocks;
+        for (int i = 0; i < 64; ++i) {
+            blocks.push_back(pool.create<Sized>(size));
+        }
+        for (void* block : blocks) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 64, 0u) << "block size " << size;
+        }
+        for (void* block : blocks) {
+            static_cast<Sized*>(block)->~Sized();
+            pool.free(block);
+        }
+    }
 }
 
 TEST(PoolTest, FindsBlocksInUseByAnyAddressInsideThem) {
