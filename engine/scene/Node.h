@@ -240,9 +240,9 @@ protected:
 
     // The members are laid out for the per-frame passes, which at large scene sizes are
     // bound by how many cache lines they touch per node (pool blocks start on a line):
-    // the dirty flags, the transformational links and the local inputs lie in the first
-    // three lines, each matrix fills the line after them, and what only other code reads
-    // comes last. Keep it so when adding members.
+    // the dirty flags, the links and the local matrix's inputs lie in the first three
+    // lines, the local and the combined matrix take the next two, and what only other code
+    // reads comes last. Keep it so when adding members.
 
     // Line 1, after the object's own members: what every pass reads first.
     bool rendered = true;
