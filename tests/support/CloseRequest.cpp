@@ -18,7 +18,9 @@ void requestClose(GLFWwindow* window) {
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, handle, False, NoEventMask, &event);
-    XFlush(display);
+    // Wait for the server's round trip: the event comes back before the sync's reply, so it
+    // is in the queue when this returns and the next poll sees it even on a loaded machine.
+    XSync(display, False);
 }
 
 } // namespace vn::test
