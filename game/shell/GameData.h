@@ -132,6 +132,33 @@ public:
     std::unique_ptr<vn::RenderTexture> renderTarget6;
     std::unique_ptr<vn::RenderTexture> renderTarget7;
 
+    // The render targets by number, in the order they are declared above: 0 to 2
+    // renderTarget1 to 3, 3 and 4 the blur targets, 5 to 8 renderTarget4 to 7. Null for
+    // any other number, or before loadAssets made them.
+    [[nodiscard]] vn::RenderTexture* renderTargetAt(int index) const {
+        switch (index) {
+        case 0:
+            return renderTarget1.get();
+        case 1:
+            return renderTarget2.get();
+        case 2:
+            return renderTarget3.get();
+        case 3:
+        case 4:
+            return blurTargets[static_cast<std::size_t>(index - 3)].get();
+        case 5:
+            return renderTarget4.get();
+        case 6:
+            return renderTarget5.get();
+        case 7:
+            return renderTarget6.get();
+        case 8:
+            return renderTarget7.get();
+        default:
+            return nullptr;
+        }
+    }
+
     // Lets go of every render target, as the end of a pass does: they belong to the core
     // that made them and must go before it.
     void releaseRenderTargets() {

@@ -85,29 +85,7 @@ Menu::~Menu() {
 }
 
 vn::RenderTexture* Menu::renderTarget(int index) const {
-    GameData& data = *gameData;
-    switch (index) {
-    case 0:
-        return data.renderTarget1.get();
-    case 1:
-        return data.renderTarget2.get();
-    case 2:
-        return data.renderTarget3.get();
-    case 3:
-        return data.blurTargets[0].get();
-    case 4:
-        return data.blurTargets[1].get();
-    case 5:
-        return data.renderTarget4.get();
-    case 6:
-        return data.renderTarget5.get();
-    case 7:
-        return data.renderTarget6.get();
-    case 8:
-        return data.renderTarget7.get();
-    default:
-        return nullptr;
-    }
+    return gameData->renderTargetAt(index);
 }
 
 bool Menu::hasRows(const Submenu* page) {
