@@ -210,6 +210,8 @@ private:
     void quit();
     void resetProgress();
     void launch(vn::Scene* next);
+    // A transition into or out of the menu runs.
+    [[nodiscard]] bool inTransition() const;
     void onDifficultyChanged(const std::string& option);
     void refreshDifficultyRows(int lastRow);
     [[nodiscard]] Submenu* findFirstPage(int* row) const;

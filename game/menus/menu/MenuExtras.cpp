@@ -24,9 +24,11 @@ void Menu::initializeExtras() {
     const float s = gameData->scale;
     const MenuScenes& scenes = menuScenes();
 
+    // A scene is made only when its transition can start: an outgoing transition would
+    // refuse it, and the intro counts as seen once made.
     Button* credits = addRow(extrasSubmenu, texts.credits, nullptr, [this]() {
         if (const auto& make = menuScenes().credits) {
-            if (getChild("TransitionOut") == nullptr) {
+            if (!inTransition()) {
                 launch(make(getCore()));
             }
         }
@@ -34,7 +36,7 @@ void Menu::initializeExtras() {
     credits->properties.enabled = static_cast<bool>(scenes.credits);
     Button* intro = addRow(extrasSubmenu, texts.intro, nullptr, [this]() {
         if (const auto& make = menuScenes().intro) {
-            if (getChild("TransitionOut") == nullptr) {
+            if (!inTransition()) {
                 launch(make(getCore()));
             }
         }
@@ -58,6 +60,10 @@ void Menu::initializeExtras() {
         albumTime->properties.index = 0;
         albumTime->refresh(true, false);
     };
+}
+
+bool Menu::inTransition() const {
+    return getChild("TransitionIn") != nullptr || getChild("TransitionOut") != nullptr;
 }
 
 void Menu::launch(vn::Scene* next) {

@@ -233,8 +233,7 @@ void Menu::refreshDifficultyRows(int lastRow) {
 
 void Menu::startLevel(int level, int chapter) {
     GameData& data = *gameData;
-    if (getChild("TransitionIn") != nullptr || getChild("TransitionOut") != nullptr || level < 1 ||
-        level > playableLevels) {
+    if (inTransition() || level < 1 || level > playableLevels) {
         return;
     }
     const MenuScenes& scenes = menuScenes();

@@ -194,6 +194,30 @@ TEST_F(MenuFixture, TheRowsLeadDownTheTreeAndBackToTheRowTheyCameFrom) {
     EXPECT_EQ(menu->playSubmenu->index, 0);
 }
 
+TEST_F(MenuFixture, TheExtrasMakeTheirSceneOnlyWhenItsTransitionCanStart) {
+    // The intro counts as seen once made, so a refused one must never be made.
+    int made = 0;
+    menuScenes().intro = [&made](vn::Core* on) {
+        ++made;
+        return new menutest::LevelScene(on, 0);
+    };
+    menuScenes().credits = menuScenes().intro;
+    open("Extras");
+    ASSERT_EQ(menu->currentSubmenu, menu->extrasSubmenu);
+    ASSERT_EQ(menu->extrasSubmenu->index, 1) << "the cursor opens on Intro";
+    select();
+    step(0.5f);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(gameData.returnTo, "Extras");
+    ASSERT_NE(menu->getChild("TransitionIn"), nullptr);
+    for (std::size_t row : {0U, 1U}) {
+        menu->extrasSubmenu->buttons[row]->properties.onSelect(); // while the menu fades out
+    }
+    EXPECT_EQ(made, 1);
+    step(1.5f);
+    EXPECT_NE(dynamic_cast<menutest::LevelScene*>(core->getScene()), nullptr);
+}
+
 TEST_F(MenuFixture, CancelAndPauseGoBackOnlyWhenTheyMay) {
     gameData.stats.levels[0] = Stats::levelStarted;
     open("");
