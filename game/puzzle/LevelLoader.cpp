@@ -16,7 +16,7 @@ LevelFile readLevelFile(int level) {
     }
     const std::string text(static_cast<const char*>(data), size);
     std::free(data);
-    return parseLevelFile(level, text);
+    return parseLevelFile(level, text, LevelFileReading::Game);
 }
 
 AttemptHistory attemptHistory(const GameData& data, int level) {

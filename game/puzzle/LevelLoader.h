@@ -9,9 +9,10 @@ class GameData;
 // progress. The game scene builds its blocks, lights and layout from the LevelSetup;
 // tools and tests use the same rules through the rules library alone.
 
-// The level file "Levels/<level>" from the asset archive, read and checked. Throws
-// LevelFileError for a missing or malformed file, naming the level and the line. Any
-// thread.
+// The level file "Levels/<level>" from the asset archive, read and checked as the game
+// reads levels (LevelFileReading::Game: arrows may turn at random, Special blocks take
+// any number). Throws LevelFileError for a missing or malformed file, naming the level
+// and the line. Any thread.
 [[nodiscard]] LevelFile readLevelFile(int level);
 
 // What the settings (difficulty), the progress (the level's state, the Extra tutorial,

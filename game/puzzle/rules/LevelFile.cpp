@@ -126,7 +126,7 @@ std::vector<Candidate> readCandidates(LineReader& reader, std::string_view name)
     return candidates;
 }
 
-LevelBlock readBlock(LineReader& reader) {
+LevelBlock readBlock(LineReader& reader, LevelFileReading reading) {
     const std::string_view line = reader.take("a block");
     LevelBlock block;
     block.line = reader.lineNumber();
@@ -143,20 +143,26 @@ LevelBlock readBlock(LineReader& reader) {
 
     if (block.type == BlockType::Directional) {
         const std::string_view arrow = reader.take("the arrow line of the Directional block");
-        if (arrow[0] != 'l' && arrow[0] != 'r') {
+        if (arrow[0] == 'l' || arrow[0] == 'r') {
+            block.rotationDirection = arrow[0] == 'l' ? -1.0f : 1.0f;
+        } else if (reading == LevelFileReading::Game) {
+            block.randomDirection = true;
+        } else {
             reader.fail("a Directional block turns left (l) or right (r), not \"{}\".", arrow);
         }
-        block.rotationDirection = arrow[0] == 'l' ? -1.0f : 1.0f;
         block.angle = reader.integer(arrow.substr(1), "The arrow's angle");
         if (block.angle != 0 && block.angle != 90 && block.angle != 180 && block.angle != 270) {
             reader.fail("the arrow's angle is 0, 90, 180 or 270, not {}.", block.angle);
         }
     } else if (block.type == BlockType::Special) {
         const std::string_view direction = reader.take("the direction of the Special block");
-        if (direction != "1" && direction != "-1") {
+        if (reading == LevelFileReading::Game) {
+            block.rotationDirection = reader.number(direction, "The Special block's direction");
+        } else if (direction == "1" || direction == "-1") {
+            block.rotationDirection = direction == "1" ? 1.0f : -1.0f;
+        } else {
             reader.fail("a Special block's direction is 1 or -1, not \"{}\".", direction);
         }
-        block.rotationDirection = direction == "1" ? 1.0f : -1.0f;
     }
     return block;
 }
@@ -167,7 +173,7 @@ bool isWhole(float value) {
 
 } // namespace
 
-LevelFile parseLevelFile(int level, std::string_view text) {
+LevelFile parseLevelFile(int level, std::string_view text, LevelFileReading reading) {
     if (text.empty()) {
         throw LevelFileError(fmt::format("Level {}: the file is empty.", level));
     }
@@ -192,7 +198,7 @@ LevelFile parseLevelFile(int level, std::string_view text) {
     const std::vector<Candidate> hints = readCandidates(reader, "hint candidates");
 
     while (!reader.atEnd()) {
-        file.blocks.push_back(readBlock(reader));
+        file.blocks.push_back(readBlock(reader, reading));
     }
     if (file.blocks.empty()) {
         reader.failAt(reader.lineNumber() + 1, "the level has no blocks.");
@@ -270,9 +276,12 @@ std::string formatLevelFile(const LevelFile& file) {
     for (const LevelBlock& block : file.blocks) {
         text += fmt::format("{} {} {}\n", block.position.x, block.position.y, toDigit(block.type));
         if (block.type == BlockType::Directional) {
-            text += fmt::format("{}{}\n", block.rotationDirection < 0.0f ? 'l' : 'r', block.angle);
+            const char side = block.randomDirection            ? '?'
+                              : block.rotationDirection < 0.0f ? 'l'
+                                                               : 'r';
+            text += fmt::format("{}{}\n", side, block.angle);
         } else if (block.type == BlockType::Special) {
-            text += block.rotationDirection < 0.0f ? "-1\n" : "1\n";
+            text += fmt::format("{}\n", block.rotationDirection);
         }
     }
     return text;

@@ -25,10 +25,14 @@ inline constexpr float levelCellSize = 35.0f;
 struct LevelBlock {
     LevelPoint position;
     BlockType type = BlockType::Normal;
-    // Directional: -1 ('l') or +1 ('r'); Special: -1 or +1; 0 for the other kinds.
+    // Directional: -1 ('l') or +1 ('r'), 0 while randomDirection; Special: the number of
+    // its line (1 or -1 in our own levels); 0 for the other kinds.
     float rotationDirection = 0.0f;
     int angle = 0; // Directional: the arrow's start angle, 0, 90, 180 or 270
     int line = 0;  // the block's line in the file, from 1
+    // Directional, read as the game reads: the arrow line names neither side, so each
+    // attempt draws the direction (setUpLevel).
+    bool randomDirection = false;
 };
 
 // A level file, read and checked. The text, one item per line, each line ending with
@@ -47,6 +51,12 @@ struct LevelBlock {
 //
 // Numbers are decimal; positions may have a fraction. Blocks lie on the 35-unit grid of
 // the first block, inside the level area (0, 640) x (0, 480), one per cell.
+//
+// The game reads two lines more widely than our own levels may have them (a level that
+// draws at random could not be proven winnable, so the level tools keep refusing them):
+// an arrow line may start with any other character, and the arrow then turns either way
+// at random on each attempt; a Special block's line may be any number, 0 included (its
+// sign gives the direction).
 struct LevelFile {
     int moves = 0;
     int goalAdjustment = 0;
@@ -63,12 +73,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How parseLevelFile reads the line after a Directional or a Special block.
+enum class LevelFileReading {
+    Strict, // our own levels, as the level tools make and check them: "l"/"r", 1 or -1
+    Game,   // any level the game is given: any first character, any number (see above)
+};
+
 // Reads and checks a level file's text; throws LevelFileError for anything that does
 // not follow the grammar above or that the game could not play (see the checks in
 // LevelFile.cpp). level (1 to 100) only names the level in messages.
-[[nodiscard]] LevelFile parseLevelFile(int level, std::string_view text);
+[[nodiscard]] LevelFile parseLevelFile(int level, std::string_view text,
+                                       LevelFileReading reading = LevelFileReading::Strict);
 
-// The text of a level file; parseLevelFile reads it back to the same value.
+// The text of a level file; parseLevelFile reads it back to the same value (an arrow
+// that turns at random is written with "?" in place of "l" or "r").
 [[nodiscard]] std::string formatLevelFile(const LevelFile& file);
 
 // How the blocks' positions map onto the grid: the smallest x and y are column and
@@ -85,7 +103,8 @@ struct LevelLayout {
 [[nodiscard]] LevelLayout layoutOf(const LevelFile& file);
 
 // The level's board as it starts: every block in its cell, Normal blocks discharged,
-// arrows at their start angles.
+// arrows at their start angles (an arrow still to draw its direction turns as for a
+// direction of 0, that is left: setUpLevel draws it first).
 [[nodiscard]] Board buildBoard(const LevelFile& file);
 
 // The cell of the block at exactly this position, or nothing when no block lies there.

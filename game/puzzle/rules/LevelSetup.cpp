@@ -49,7 +49,6 @@ LevelSetup setUpLevel(const LevelFile& file, const AttemptHistory& history,
                       const std::function<std::uint32_t()>& random) {
     LevelSetup setup;
     setup.layout = layoutOf(file);
-    setup.board = buildBoard(file);
     setup.allowance = movesFor(history, file.moves);
     setup.normalCount = countNormalBlocks(file);
     setup.goal = goalFor(setup.normalCount, file.goalAdjustment);
@@ -93,6 +92,17 @@ LevelSetup setUpLevel(const LevelFile& file, const AttemptHistory& history,
         setup.hint = file.hints[hintPick];
         setup.hintCell = setup.layout.cellOf(*setup.hint);
     }
+
+    // Arrows whose line names no side turn one way or the other, drawn in file order as
+    // the blocks are made, after the star and the hint.
+    LevelFile drawn = file;
+    for (LevelBlock& block : drawn.blocks) {
+        if (block.randomDirection) {
+            block.rotationDirection = random() % 2 == 1 ? 1.0f : -1.0f;
+            block.randomDirection = false;
+        }
+    }
+    setup.board = buildBoard(drawn);
 
     setup.start = file.start;
     if (history.level == 2 && !history.extraTutorialDone) {

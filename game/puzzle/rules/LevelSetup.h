@@ -62,8 +62,10 @@ struct LevelSetup {
 };
 
 // Works out an attempt's moves, goal, star, hint and start. random gives the engine
-// generator's next 32-bit number; it is drawn once for the star and, while the failures
-// have not passed the threshold, once for the hint, as the game does.
+// generator's next 32-bit number; it is drawn once for the star, while the failures
+// have not passed the threshold once for the hint, and then once for each arrow that
+// turns at random (LevelBlock::randomDirection), in file order: an odd number turns it
+// right (+1), an even one left (-1), as the game does.
 [[nodiscard]] LevelSetup setUpLevel(const LevelFile& file, const AttemptHistory& history,
                                     const std::function<std::uint32_t()>& random);
 

@@ -327,9 +327,10 @@ void Audio::setVolumes(float musicSetting, float soundSetting) {
     if (!available) {
         return;
     }
+    // The audio thread reads the settings when it starts the next track.
+    const std::lock_guard lock(mutex);
     musicVolume = musicSetting;
     soundVolume = soundSetting;
-    const std::lock_guard lock(mutex);
     if (musicInstance != nullptr) {
         musicInstance->setVolume(volumeCurve(musicSetting));
     }

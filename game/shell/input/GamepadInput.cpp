@@ -155,18 +155,9 @@ Direction dpadDirection(InputState& state, std::uint16_t dpad) {
     return d;
 }
 
-// Ends a running move sequence as if the d-pad and the stick were let go.
-void releaseMoves() {
-    InputState& state = inputState();
-    state.padMoveState = PadMove::Idle;
-    state.padDirection = Direction::None;
-    state.padDiagonals = true;
-    state.previousDpad = 0;
-    state.previousStick = vn::Vector2<float>();
-}
-
-// A move due by the timer: from the d-pad, else from the left stick of the last poll.
-void moveRepeat(vn::Core* core, const gamepad::State& reading, float step) {
+// A move due by the timer: from the d-pad bits given, else from the left stick of the
+// last poll.
+void moveRepeat(vn::Core* core, std::uint16_t dpad, float step) {
     InputState& state = inputState();
     state.padMoveTimer -= step;
     if (state.padMoveState == PadMove::Idle || state.padMoveTimer >= 0.0f) {
@@ -179,7 +170,6 @@ void moveRepeat(vn::Core* core, const gamepad::State& reading, float step) {
         return;
     }
     Direction d = Direction::None;
-    const std::uint16_t dpad = reading.buttons & buttons::dpad;
     if (dpad != 0) {
         d = dpadDirection(state, dpad);
     }
@@ -256,24 +246,25 @@ void pollGamepad(vn::Core* core, float step) {
         if (endWait(core)) {
             return;
         }
-    } else {
-        // Also when the pad cannot be read: a pad that was unplugged still hands out the
-        // key-ups of what it held, so "Select" is not left pressed.
+    } else if (read) {
+        // Only from a pad that could be read; what a pad that cannot be read now queued
+        // waits for its next good reading.
         gamepad::Keystroke keystroke;
         while (gamepad::getKeystroke(data.padIndex, keystroke) == gamepad::Result::Success) {
             handleKeystroke(core, keystroke);
         }
     }
 
-    if (!read) {
-        releaseMoves(); // an unplugged pad holds nothing, so its move cannot repeat on
-    }
-    moveRepeat(core, reading, step);
+    // A running repeat goes on with the last readings while the pad cannot be read; it
+    // starts no new move (the readings below are followed only from a readable pad).
+    InputState& state = inputState();
+    const auto dpad =
+        static_cast<std::uint16_t>(read ? reading.buttons & buttons::dpad : state.previousDpad);
+    moveRepeat(core, dpad, step);
 
     if (readable && data.controls == Controls::Gamepad) {
         followReading(core, reading);
     }
-    InputState& state = inputState();
     if (state.padMoveState == PadMove::StartPending) {
         state.padMoveTimer = 0.0f;
     }

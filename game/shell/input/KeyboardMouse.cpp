@@ -183,9 +183,11 @@ bool onMouseButtonReleased(vn::Core* core, int button) {
 
 bool onMouseMoved(vn::Core* core, vn::Vector2<float> position) {
     GameData& data = gameData(core);
-    // cursorPosition is kept without the letterbox; the window position includes it.
-    const vn::Vector2<float> last = data.cursorPosition + data.letterbox;
-    if (std::fabs(last.x - position.x) > 1.0f || std::fabs(last.y - position.y) > 1.0f) {
+    // The stored position lacks the letterbox and the window's includes it; the game
+    // compares them as they stand, so inside a letterbox wider than one unit every move
+    // takes the scheme to the mouse.
+    if (std::fabs(data.cursorPosition.x - position.x) > 1.0f ||
+        std::fabs(data.cursorPosition.y - position.y) > 1.0f) {
         setControls(core, Controls::Mouse);
     }
     data.cursorPosition = position - data.letterbox;

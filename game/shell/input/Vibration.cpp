@@ -57,13 +57,6 @@ namespace {
 constexpr int delayTag = 999996;
 constexpr int envelopeTag = 999997;
 
-// A pad that cannot be read counts as no pad.
-bool hasPad(const GameData& data) {
-    platform::gamepad::State state;
-    return data.padIndex != -1 &&
-           platform::gamepad::getState(data.padIndex, state) == platform::gamepad::Result::Success;
-}
-
 // The delayed step of vibrate: builds the envelope, unless the player is not on the
 // pad or a transition runs.
 void startEnvelope(vn::Scene* scene, GameData& data, const Vibration& pattern) {
@@ -102,7 +95,8 @@ MotorSpeeds& motorSpeeds() {
 
 void vibrate(vn::Core* core, const Vibration* pattern, float delay) {
     GameData& data = gameData(core);
-    if (pattern == nullptr || !pattern->enabled || !hasPad(data)) {
+    // Only an unbound pad stops here: a pad that cannot be read now still gets its stop.
+    if (pattern == nullptr || !pattern->enabled || data.padIndex == -1) {
         return;
     }
     vn::Scene* scene = core->getScene();

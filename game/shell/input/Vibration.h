@@ -49,10 +49,10 @@ extern const std::array<const Vibration*, 6> blockVibrations;
 
 // Plays pattern after delay seconds as tweens on the current scene (tags 999996 for the
 // delay, 999997 for the envelope), or, with stopVibration, stops every rumble tween of
-// the scene and sends 0, 0 at once. Nothing without a pad: GameData::padIndex is -1 or
-// the pad cannot be read. Nothing starts while the vibration setting is 0 or the core
-// is paused, and a started pattern moves the motors only under the gamepad scheme and
-// outside a transition. Main thread.
+// the scene and sends 0, 0 at once. Nothing while no pad is bound (GameData::padIndex
+// -1); a bound pad that cannot be read at the moment is treated as any other. Nothing
+// starts while the vibration setting is 0 or the core is paused, and a started pattern
+// moves the motors only under the gamepad scheme and outside a transition. Main thread.
 void vibrate(vn::Core* core, const Vibration* pattern, float delay);
 
 // Sends the motor speeds wanted since the last send to the bound pad and clears them.

@@ -39,18 +39,17 @@ struct FreeBuffer {
 
 } // namespace
 
-std::optional<int> loadPoints(vn::Core* core, int set, float scale, bool outline,
-                              std::vector<vn::Vector2<float>>* points, vn::Vector2<float>* size,
-                              bool centreY) {
+int loadPoints(vn::Core* core, int set, float scale, bool outline,
+               std::vector<vn::Vector2<float>>* points, vn::Vector2<float>* size, bool centreY) {
     const std::string name = pointSetName(set, outline);
     const auto [data, byteCount] = vn::getAsset("@" + name);
     const std::unique_ptr<void, FreeBuffer> buffer(data);
-    const std::size_t pairCount = byteCount >= 8 ? (byteCount - 8) / 8 : 0;
-    if (data == nullptr || pairCount == 0) {
+    if (data == nullptr || byteCount < 8) {
         vn::log<vn::LogLevel::Warning>("Asset Manager", "The point set \"{}\" is {}.", name,
-                                       data == nullptr ? "missing" : "empty");
-        return std::nullopt;
+                                       data == nullptr ? "missing" : "shorter than its header");
+        return 0;
     }
+    const std::size_t pairCount = (byteCount - 8) / 8;
 
     const auto* bytes = static_cast<const unsigned char*>(data);
     const auto width = static_cast<float>(readInt32(bytes));

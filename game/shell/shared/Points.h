@@ -2,7 +2,6 @@
 
 #include "engine/core/Vector.h"
 
-#include <optional>
 #include <vector>
 
 namespace vn {
@@ -26,14 +25,15 @@ class Node;
 //   screen = (W/2 + (x - cx) * scale, H/2 - (y - cy) * scale)
 //   cx = width * anchor.x,  cy = height * (centreY ? 0.5 : 1 - anchor.y)
 
-// Fills points with the set's points in file order and, when size is given, the
-// picture's size. Returns how many points were read, or nothing when the set is missing
-// or holds no point at all: then neither points nor size is touched and a warning is
-// logged, so callers never divide by an empty set. Any thread (it reads the archive and
-// GameData::resolution only).
-[[nodiscard]] std::optional<int> loadPoints(vn::Core* core, int set, float scale, bool outline,
-                                            std::vector<vn::Vector2<float>>* points,
-                                            vn::Vector2<float>* size, bool centreY);
+// Replaces points with the set's points in file order and, when size is given, sets the
+// picture's size; returns the number of points, which is 0 for a file of the header
+// alone (points then ends up empty). A set that is missing, or too short to hold its
+// header, returns 0, touches neither points nor size and logs a warning. Either way
+// points.size() is the number of usable points: callers check it before they pick from
+// or divide by it. Any thread (it reads the archive and GameData::resolution only).
+[[nodiscard]] int loadPoints(vn::Core* core, int set, float scale, bool outline,
+                             std::vector<vn::Vector2<float>>* points, vn::Vector2<float>* size,
+                             bool centreY);
 
 // Appends to result, in the order of nodes and each at most once, the nodes lying
 // strictly closer than 15 x GameData::scale to some point. A node's place is its

@@ -162,6 +162,71 @@ TEST(LevelFileTest, RefusesMalformedFilesNamingLevelAndLine) {
     }
 }
 
+// The game takes arrow lines of no side and any number for a Special block, which our
+// own levels (the strict reading above) may not have.
+TEST(LevelFileTest, TheGameReadsArrowsOfNoSideAndSpecialBlocksOfAnyNumber) {
+    struct Case {
+        const char* name;
+        int line;
+        const char* with;
+        std::size_t block;
+        bool randomDirection;
+        float rotationDirection;
+        int angle;
+        bool ours; // our own levels may have the line too
+    };
+    const Case cases[] = {
+        {"ArrowLeft", 11, "l90", 1, false, -1.0f, 90, true},
+        {"ArrowRight", 11, "r180", 1, false, 1.0f, 180, true},
+        {"ArrowOfNoSide", 11, "x270", 1, true, 0.0f, 270, false},
+        {"ArrowOfADigit", 11, "90", 1, true, 0.0f, 0, false},
+        {"SpecialZero", 15, "0", 4, false, 0.0f, 0, false},
+        {"SpecialFraction", 15, "0.5", 4, false, 0.5f, 0, false},
+        {"SpecialNegative", 15, "-2.25", 4, false, -2.25f, 0, false},
+        {"SpecialOne", 15, "1", 4, false, 1.0f, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = withLine(c.line, c.with);
+        const LevelFile file = parseLevelFile(12, text, LevelFileReading::Game);
+        const LevelBlock& block = file.blocks.at(c.block);
+        EXPECT_EQ(block.randomDirection, c.randomDirection);
+        EXPECT_EQ(block.rotationDirection, c.rotationDirection);
+        if (block.type == BlockType::Directional) {
+            EXPECT_EQ(block.angle, c.angle);
+        }
+        const LevelBlock again =
+            parseLevelFile(12, formatLevelFile(file), LevelFileReading::Game).blocks.at(c.block);
+        EXPECT_EQ(again.randomDirection, block.randomDirection);
+        EXPECT_EQ(again.rotationDirection, block.rotationDirection);
+        EXPECT_EQ(again.angle, block.angle);
+        // What only the game takes stays refused for our own levels.
+        if (c.ours) {
+            EXPECT_NO_THROW((void)parseLevelFile(12, text));
+        } else {
+            EXPECT_THROW((void)parseLevelFile(12, text), LevelFileError);
+        }
+    }
+
+    // What no reading makes sense of is still refused.
+    const Malformed refused[] = {
+        {"ArrowAtAnOddAngle", withLine(11, "x45"), "line 11: the arrow's angle is 0, 90, 180"},
+        {"ArrowWithoutAngle", withLine(11, "x"), "line 11: The arrow's angle must be a whole"},
+        {"SpecialNotANumber", withLine(15, "left"),
+         "line 15: The Special block's direction must be a number, not \"left\""},
+        {"SpecialInfinite", withLine(15, "inf"), "line 15: The Special block's direction"},
+    };
+    for (const Malformed& c : refused) {
+        SCOPED_TRACE(c.name);
+        try {
+            (void)parseLevelFile(12, c.text, LevelFileReading::Game);
+            ADD_FAILURE() << "accepted";
+        } catch (const LevelFileError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.message));
+        }
+    }
+}
+
 TEST(LevelFileTest, TheFirstLevelsNeedAMoveMoreForExpert) {
     EXPECT_THROW((void)parseLevelFile(9, withLine(1, "2")), LevelFileError);
     EXPECT_NO_THROW((void)parseLevelFile(10, withLine(1, "2")));

@@ -3,14 +3,18 @@
 #include "engine/vn.h"
 #include "game/puzzle/rules/Attempt.h"
 #include "game/shell/GameData.h"
+#include "game/shell/Scrambler.h"
 #include "platform/linux/MessageBox.h"
 #include "tests/assets/BuiltArchive.h"
+#include "tests/support/ArchiveBuilder.h"
 #include "tools/levels/Certificate.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -128,6 +132,57 @@ TEST_F(LevelLoaderTest, EveryAttemptFromTheArchiveCanBeWonAsOffered) {
             }
         }
     }
+}
+
+// A level of our own form but for two lines that only the game reads: an arrow of no
+// side and a Special block of direction 0 (cell (c, r) at (250 + 35 c, 240 + 35 r)).
+//   row 0:  N  D? N
+//   row 1:  N  S0 G
+const char* const gameOnlyLevel = "6\n0\n285 275\n1\n250 240\n1\n285 240\n"
+                                  "250 240 0\n"
+                                  "285 240 1\nx90\n"
+                                  "320 240 0\n"
+                                  "250 275 0\n"
+                                  "285 275 4\n0\n"
+                                  "320 275 3\n";
+
+// An archive of that one level in place of the built one, which comes back afterwards.
+class LevelLoaderReadingTest : public testing::Test {
+protected:
+    LevelLoaderReadingTest() {
+        vn::setAssetStorageData(vn::test::ArchiveBuilder().add("Levels/12", gameOnlyLevel).build());
+    }
+    ~LevelLoaderReadingTest() override {
+        std::vector<char> image;
+        vn::readFile(image, content::test::archivePath(), true);
+        scramble(image.data(), image.size());
+        vn::setAssetStorageData(image);
+    }
+};
+
+TEST_F(LevelLoaderReadingTest, TheGameTakesArrowsOfNoSideAndSpecialBlocksOfAnyNumber) {
+    const LevelFile file = readLevelFile(12);
+    EXPECT_TRUE(file.blocks.at(1).randomDirection);
+    EXPECT_EQ(file.blocks.at(4).rotationDirection, 0.0f);
+    EXPECT_THROW((void)parseLevelFile(12, gameOnlyLevel), LevelFileError)
+        << "the level tools still refuse both lines";
+
+    // Each attempt draws the arrow's direction after the star and the hint.
+    std::set<float> directions;
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        GameData data;
+        data.config.difficulty = static_cast<int>(Difficulty::Normal);
+        vn::getGenerator().seed(seed);
+        std::mt19937 copy = vn::getGenerator();
+        copy.discard(2);
+        const float expected = copy() % 2 == 1 ? 1.0f : -1.0f;
+        const LevelSetup setup = prepareLevel(data, 12);
+        EXPECT_EQ(setup.board.at({1, 0})->rotationDirection, expected) << "seed " << seed;
+        EXPECT_EQ(setup.board.at({1, 0})->state, 90);
+        EXPECT_EQ(setup.board.at({1, 1})->rotationDirection, 0.0f);
+        directions.insert(setup.board.at({1, 0})->rotationDirection);
+    }
+    EXPECT_EQ(directions, (std::set<float>{-1.0f, 1.0f}));
 }
 
 TEST(LevelLoaderDeathTest, ABadLevelEndsTheGameWithTheDataError) {

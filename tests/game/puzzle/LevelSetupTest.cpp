@@ -190,6 +190,48 @@ TEST(LevelSetupTest, TheHintComesAtTheThresholdAndKeepsItsFirstPick) {
     }
 }
 
+// Arrows whose line names no side draw their direction after the star and the hint, in
+// file order (which here runs against the grid's column order): odd turns right.
+TEST(LevelSetupTest, ArrowsOfNoSideDrawTheirDirectionAfterTheStarAndTheHint) {
+    //   row 0:  N  D? G  Dr N        x = 250 .. 390, y = 240
+    //   row 1:  .  .  D? .  .        y = 275
+    const LevelFile file = parseLevelFile(12,
+                                          "10\n0\n320 240\n2\n250 240\n390 240\n3\n285 240\n"
+                                          "320 240\n355 240\n"
+                                          "250 240 0\n"
+                                          "320 275 1\n?180\n"
+                                          "320 240 3\n"
+                                          "355 240 1\nr90\n"
+                                          "285 240 1\nx0\n"
+                                          "390 240 0\n",
+                                          LevelFileReading::Game);
+    struct Case {
+        const char* name;
+        AttemptHistory history;
+        std::deque<std::uint32_t> values;
+        int drawn;
+        float lower;  // the arrow at (320 275), first in the file
+        float second; // the arrow at (285 240)
+    };
+    const Case cases[] = {
+        {"WithTheHintDrawn", history(12, Difficulty::Normal, 0), {1, 1, 7, 4}, 4, 1.0f, -1.0f},
+        {"PastTheThreshold", history(12, Difficulty::Casual, 6), {1, 2, 9}, 3, -1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Draws draws{c.values};
+        const LevelSetup setup = setUpLevel(file, c.history, draws.source());
+        EXPECT_EQ(draws.drawn, c.drawn);
+        if (c.history.failures == 0) {
+            EXPECT_EQ(setup.starPosition, (LevelPoint{390, 240})) << "the star takes the first";
+        }
+        EXPECT_EQ(setup.board.at({2, 1})->rotationDirection, c.lower);
+        EXPECT_EQ(setup.board.at({1, 0})->rotationDirection, c.second);
+        EXPECT_EQ(setup.board.at({3, 0})->rotationDirection, 1.0f) << "\"r\" draws nothing";
+        EXPECT_EQ(setup.board.at({2, 1})->state, 180);
+    }
+}
+
 TEST(LevelSetupTest, TheStartFollowsTheTutorialAndTheHint) {
     const LevelFile file = parseLevelFile(2, levelText);
 

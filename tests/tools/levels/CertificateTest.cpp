@@ -1,5 +1,6 @@
 #include "tools/levels/Certificate.h"
 
+#include "game/puzzle/rules/LevelFile.h"
 #include "tools/levels/Prover.h"
 
 #include <gmock/gmock.h>
@@ -127,6 +128,28 @@ TEST_F(CertificateTest, FindsWhatIsWrongWithAProof) {
 TEST_F(CertificateTest, ALevelThatCannotBeWonHasNoProof) {
     const std::string oneMove = "2" + levelText.substr(1); // a ghost gives 3 of the 4
     EXPECT_THROW((void)levels::proveLevel(27, oneMove), levels::ProofError);
+}
+
+// The game reads an arrow of no side (it turns at random) and a Special block of any
+// number; a level of ours must play the same every time, so the tools refuse both.
+TEST_F(CertificateTest, ALevelThatWouldPlayDifferentlyEachTimeHasNoProof) {
+    const auto replaced = [](const std::string& line, const std::string& with) {
+        std::string text = levelText;
+        return text.replace(text.find(line), line.size(), with);
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {replaced("235 100 3\n", "235 100 1\nx0\n"), "turns left (l) or right (r)"},
+        {replaced("375 275 0\n", "375 275 4\n0\n"), "direction is 1 or -1, not \"0\""},
+        {replaced("375 275 0\n", "375 275 4\n0.5\n"), "direction is 1 or -1, not \"0.5\""},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            (void)levels::proveLevel(27, text);
+            ADD_FAILURE() << "proven:\n" << text;
+        } catch (const LevelFileError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(message));
+        }
+    }
 }
 
 TEST(CertificateTextTest, RefusesWhatItCannotRead) {

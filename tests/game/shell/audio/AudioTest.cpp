@@ -247,6 +247,45 @@ TEST_F(AudioTest, CreditsRestartWhileTheGamePlaylistMovesOnByItself) {
     EXPECT_TRUE(playing(audio().playlist[1]));
 }
 
+// The settings change on the main thread while the audio thread starts track after track
+// with them: every start reads the music setting under the audio mutex, so the writes
+// must take it too (ThreadSanitizer reports the race otherwise).
+TEST_F(AudioTest, VolumesChangeWhileThePlaylistMovesOn) {
+    // Each pump moves the sound layer a minute on, so every pump ends the current track.
+    audio().system->setVirtualClock([seconds = 0.0]() mutable { return seconds += 60.0; });
+    audio().playMusic(Music::Game);
+    const auto current = [this] {
+        const std::lock_guard lock(audio().mutex);
+        return audio().musicInstance;
+    };
+    audio().startThread();
+    Audio::EventInstance* last = current();
+    int switches = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int round = 0; switches < 20 && std::chrono::steady_clock::now() < deadline; ++round) {
+        for (int i = 0; i < 200; ++i) {
+            audio().setVolumes(static_cast<float>(i % 5) * 0.25f, 0.5f);
+        }
+        audio().condition.notify_all();
+        if (Audio::EventInstance* now = current(); now != last) {
+            last = now;
+            ++switches;
+        }
+    }
+    EXPECT_GE(switches, 20);
+
+    // A track started after the last change plays at the new setting.
+    audio().setVolumes(0.25f, 0.5f);
+    Audio::EventInstance* before = current();
+    while (current() == before && std::chrono::steady_clock::now() < deadline) {
+        audio().condition.notify_all();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::lock_guard lock(audio().mutex);
+    ASSERT_NE(audio().musicInstance, before);
+    EXPECT_FLOAT_EQ(volume(audio().musicInstance), Audio::volumeCurve(0.25f));
+}
+
 namespace {
 
 // A headless core with a scene, registered with the audio like main does it.

@@ -200,25 +200,43 @@ TEST_F(GamepadInputTest, MovesStopWhenTheSchemeLeavesThePad) {
     EXPECT_TRUE(moves(1.0).empty());
 }
 
-TEST_F(GamepadInputTest, UnpluggingMidPressReleasesAndStopsTheMove) {
-    data.controls = Controls::Gamepad;
-    leftStick(1.0f, 0.0f);
-    pad.press(0, buttons::a);
-    poll();
-    EXPECT_EQ(take(), Strings{"Select(true)"});
-    auto first = moves(0.1);
-    ASSERT_EQ(first.size(), 1u);
-    pad.unplug(0);
-    poll();
-    EXPECT_EQ(take(), Strings{"Select(false)"});
-    EXPECT_TRUE(moves(2.0).empty());
+TEST_F(GamepadInputTest, APadThatCannotBeReadKeepsItsRepeatAndItsKeystrokesWaiting) {
+    for (const bool stick : {true, false}) {
+        SCOPED_TRACE(stick ? "stick" : "d-pad");
+        data.controls = Controls::Gamepad;
+        pad.plugIn(0);
+        if (stick) {
+            leftStick(1.0f, 0.0f);
+        } else {
+            pad.press(0, buttons::dpadRight);
+        }
+        pad.press(0, buttons::a);
+        poll();
+        EXPECT_EQ(take(), Strings{"Select(true)"});
+        const auto first = moves(0.25); // the first move at the next poll
+        ASSERT_EQ(first.size(), 1u);
+        EXPECT_EQ(first[0].first, "Move(Right)");
 
-    pad.plugIn(0); // back at rest: nothing fires
+        pad.unplug(0); // the pad cannot be read for a while
+        const auto unread = moves(1.0);
+        // The repeat goes on as it was due: at 0.4 s after the first move, then every
+        // 0.175 s.
+        ASSERT_EQ(unread.size(), 5u);
+        for (const auto& move : unread) {
+            EXPECT_EQ(move.first, "Move(Right, held)");
+        }
+        EXPECT_NEAR(unread[0].second, first[0].second + 0.4 - 0.25, step);
+        EXPECT_TRUE(take().empty()); // the release of A waits for a good reading
+
+        pad.plugIn(0); // read again, at rest: the release arrives and the repeat ends
+        poll();
+        EXPECT_EQ(take(), Strings{"Select(false)"});
+        EXPECT_TRUE(moves(1.0).empty());
+    }
+
+    pad.unplug(0); // a pad that cannot be read starts nothing
+    leftStick(1.0f, 0.0f);
     EXPECT_TRUE(moves(1.0).empty());
-    leftStick(0.0f, -1.0f); // and it moves again
-    auto again = moves(0.1);
-    ASSERT_EQ(again.size(), 1u);
-    EXPECT_EQ(again[0].first, "Move(Up)");
 }
 
 TEST_F(GamepadInputTest, ASecondPadLeavingTheStartScreenBecomesThePadInUse) {

@@ -191,25 +191,32 @@ TEST_F(KeyboardMouseTest, MouseButtonsAndTheirScheme) {
 }
 
 TEST_F(KeyboardMouseTest, MovingTheMouseMoreThanOneUnitTakesTheScheme) {
-    data.letterbox = {160.0f, 90.0f};
-    data.cursorPosition = {100.0f, 100.0f}; // the window's (260, 190)
+    // The stored position (without the letterbox) is compared with the window's position
+    // as it comes, letterbox and all.
     struct Case {
+        vn::Vector2<float> letterbox;
         vn::Vector2<float> to;
         bool switches;
     };
     const Case cases[] = {
-        {{261.0f, 190.0f}, false}, // jitter of one unit
-        {{260.0f, 189.0f}, false},
-        {{261.5f, 190.0f}, true},
-        {{260.0f, 191.5f}, true},
+        {{0.0f, 0.0f}, {101.0f, 100.0f}, false}, // jitter of one unit
+        {{0.0f, 0.0f}, {100.0f, 99.0f}, false},
+        {{0.0f, 0.0f}, {101.5f, 100.0f}, true},
+        {{0.0f, 0.0f}, {100.0f, 101.5f}, true},
+        {{160.0f, 90.0f}, {101.0f, 100.0f}, false},
+        {{160.0f, 90.0f}, {100.0f, 101.5f}, true},
+        {{160.0f, 90.0f}, {260.0f, 190.0f}, true}, // where the stored position is on screen
+        {{0.5f, 0.0f}, {100.5f, 100.0f}, false},
     };
     for (const Case& c : cases) {
+        data.letterbox = c.letterbox;
         data.controls = Controls::Gamepad;
         data.cursorPosition = {100.0f, 100.0f};
         core.getEventDispatcher()->mouseMoved.dispatch(c.to);
         EXPECT_EQ(data.controls, c.switches ? Controls::Mouse : Controls::Gamepad)
-            << c.to.x << ", " << c.to.y;
-        EXPECT_EQ(data.cursorPosition, c.to - data.letterbox);
+            << "letterbox " << c.letterbox.x << ", " << c.letterbox.y << "; to " << c.to.x << ", "
+            << c.to.y;
+        EXPECT_EQ(data.cursorPosition, c.to - c.letterbox);
     }
 }
 

@@ -222,13 +222,30 @@ TEST_F(VibrationTest, WithoutAPadNothingHappensNotEvenAStop) {
     EXPECT_EQ(pad.rumbleCount(0), sends);
     vibrate(&core, &plain, 0.0f);
     EXPECT_FALSE(hasTween(999996));
+}
 
-    data.padIndex = 0;
-    pad.unplug(0); // a pad that cannot be read counts as none
-    vibrate(&core, &stopVibration, 0.0f);
-    EXPECT_TRUE(hasTween(999997));
+TEST_F(VibrationTest, ABoundPadThatCannotBeReadIsStillStopped) {
     vibrate(&core, &plain, 0.0f);
+    const auto rumbling = frames(0.25);
+    EXPECT_GT(rumbling.back().leftMotorSpeed, 0);
+    vibrate(&core, &plain, 0.5f); // waiting for its delay
+
+    pad.unplug(0); // the pad stays bound but cannot be read now
+    vibrate(&core, &stopVibration, 0.0f);
     EXPECT_FALSE(hasTween(999996));
+    EXPECT_FALSE(hasTween(999997));
+    EXPECT_EQ(motorSpeeds().left, 0.0f);
+    EXPECT_EQ(motorSpeeds().right, 0.0f);
+
+    pad.plugIn(0); // back: nothing was left running to move the motors
+    for (const auto& motors : frames(1.0)) {
+        EXPECT_EQ(motors.leftMotorSpeed, 0);
+        EXPECT_EQ(motors.rightMotorSpeed, 0);
+    }
+
+    pad.unplug(0); // other patterns are played as for a pad that can be read
+    vibrate(&core, &plain, 0.0f);
+    EXPECT_TRUE(hasTween(999996));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,21 +94,57 @@ TEST_F(PointsTest, SetNames) {
     EXPECT_EQ(points.size(), 3u) << "the list is replaced, not appended to";
 }
 
-TEST_F(PointsTest, AMissingOrEmptySetIsAFailureThatTouchesNothing) {
-    useArchive(vn::test::ArchiveBuilder()
-                   .add("Points/1", pointFile(50, 60, {}))
-                   .add("Points/2", pointFile(50, 60, {}) + "1234567"));
-    for (int set : {1, 2, 3}) {
+TEST_F(PointsTest, TheFileSizeDecidesHowManyPointsAreRead) {
+    // A missing set or one without a whole header touches nothing and is logged; a header
+    // alone gives no points, but sets the size and empties the list; trailing bytes of a
+    // pair are ignored.
+    struct Case {
+        const char* name;
+        std::optional<std::string> file; // nothing: not in the archive
+        int count;
+        bool touched;
+        const char* warning; // nullptr: none
+    };
+    const Case cases[] = {
+        {"Missing", std::nullopt, 0, false, "missing"},
+        {"ShorterThanTheHeader", pointFile(50, 60, {}).substr(0, 7), 0, false,
+         "shorter than its header"},
+        {"HeaderAlone", pointFile(50, 60, {}), 0, true, nullptr},
+        {"HeaderAndAPartialPair", pointFile(50, 60, {}) + "1234567", 0, true, nullptr},
+        {"OnePair", pointFile(50, 60, {{25, 30}}), 1, true, nullptr},
+        {"ThreePairs", pointFile(50, 60, {{25, 30}, {0, 0}, {50, 60}}), 3, true, nullptr},
+        {"ThreePairsAndAPartialOne",
+         pointFile(50, 60, {{25, 30}, {0, 0}, {50, 60}}) + std::string(4, '\0'), 3, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vn::test::ArchiveBuilder archive;
+        archive.add("Points/5", pointFile(1, 1, {{0, 0}})); // an archive is never empty
+        if (c.file) {
+            archive.add("Points/4", *c.file);
+        }
+        useArchive(archive);
         Points points = {{1, 2}};
         vn::Vector2<float> size{-1, -1};
         const shelltest::LogCapture log;
-        EXPECT_EQ(loadPoints(&core, set, 1.0f, false, &points, &size, false), std::nullopt)
-            << "set " << set;
-        EXPECT_EQ(points, (Points{{1, 2}}));
-        EXPECT_EQ(size, (vn::Vector2<float>{-1, -1}));
-        EXPECT_EQ(log.count("Warning | Asset Manager | The point set \"Points/" +
-                            std::to_string(set) + "\" is " + (set == 3 ? "missing" : "empty")),
-                  1);
+        EXPECT_EQ(loadPoints(&core, 4, 1.0f, false, &points, &size, false), c.count);
+        if (c.touched) {
+            EXPECT_EQ(points.size(), static_cast<std::size_t>(c.count));
+            EXPECT_GE(points.capacity(), 32768u);
+            EXPECT_EQ(size, (vn::Vector2<float>{50, 60}));
+        } else {
+            EXPECT_EQ(points, (Points{{1, 2}}));
+            EXPECT_EQ(size, (vn::Vector2<float>{-1, -1}));
+        }
+        if (c.count > 0) {
+            // Anchor (0.5, 0.5): cx = 25, cy = 30, so (25, 30) lands on the centre.
+            EXPECT_EQ(points[0], (vn::Vector2<float>{960, 540}));
+        }
+        const std::string prefix = "Warning | Asset Manager | The point set \"Points/4\" is ";
+        EXPECT_EQ(log.count(prefix), c.warning ? 1 : 0);
+        if (c.warning) {
+            EXPECT_EQ(log.count(prefix + c.warning), 1);
+        }
     }
 }
 
