@@ -7,7 +7,7 @@ as the grid; the caller averages the grid down, which antialiases every edge.
 
 import numpy as np
 
-from raster import circle, fill, polygon, round_rect, segment, smoothstep, star, stroke, union
+from raster import circle, fill, polygon, round_rect, smoothstep, star, stroke
 
 
 def _hard(distance, step):
