@@ -3,6 +3,7 @@
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/Frame.h"
 #include "engine/assets/Texture.h"
+#include "engine/assets/detail/Image.h"
 #include "game/shell/GameData.h"
 #include "game/shell/Texts.h"
 #include "tests/assets/BuiltArchive.h"
@@ -45,6 +46,8 @@ const FrameName frameNames[] = {
     {"#Particle.png", 0},
     {"#MenuParticle.png", 0},
     {"#ParticleLight.png", 0},
+    {"#IntroParticle.png", 0},
+    {"#IntroGlow.png", 0},
     {"#Point.png", 0},
     {"#Corners.png", 0},
     {"#Clouds.png", 0},
@@ -97,6 +100,67 @@ TEST_F(ArchiveNames, EveryFrameIsRegisteredByTheThreeSheets) {
         if (frame.sheet != 0) {
             EXPECT_EQ(found->getTexture()->getName(),
                       std::string(sheets[frame.sheet - 1]) + ".ktx");
+        }
+    }
+}
+
+TEST_F(ArchiveNames, TheIntrosLightsAreInLinearSheets) {
+    // The intro scales its light points and glow: sampled point for point they would
+    // shimmer.
+    vn::AssetManager assets;
+    for (const char* sheet :
+         {"@Textures/Textures.1", "@Textures/Textures.2", "@Textures/Textures.3"}) {
+        assets.loadFrames(sheet, true, true);
+    }
+    for (const char* name : {"#IntroParticle.png", "#IntroGlow.png"}) {
+        const vn::Texture* texture = assets.get<vn::Frame>(name)->getTexture();
+        ASSERT_NE(texture, nullptr) << name;
+        EXPECT_NE(texture->getName(), "@Textures/Textures.2.ktx") << name;
+    }
+}
+
+TEST_F(ArchiveNames, TheSplashLogosSheetHoldsTheThreeMarks) {
+    vn::AssetManager assets;
+    ASSERT_TRUE(entry("@Textures/Logos.json"));
+    ASSERT_TRUE(entry("@Textures/Logos.ktx"));
+    assets.loadFrames("@Textures/Logos", true, true);
+    for (const char* name : {"#TeamLogo.png", "#EngineLogo.png", "#FMOD.png"}) {
+        SCOPED_TRACE(name);
+        auto* frame = assets.get<vn::Frame>(name);
+        ASSERT_NE(frame->getTexture(), nullptr);
+        EXPECT_EQ(frame->getTexture()->getName(), "@Textures/Logos.ktx");
+        EXPECT_EQ(frame->getTexture()->getFormat(), vn::Texture::Format::RGBA8);
+        const vn::Rect<int> rect = frame->getRect();
+        // Drawn for a screen 1920 pixels wide: large, and no wider than half of it.
+        EXPECT_GE(rect.width, 300);
+        EXPECT_LE(rect.width, 960);
+        EXPECT_GE(rect.height, 150);
+    }
+    // The engine's and the sound layer's marks stand side by side: the same height.
+    EXPECT_EQ(assets.get<vn::Frame>("#EngineLogo.png")->getRect().height,
+              assets.get<vn::Frame>("#FMOD.png")->getRect().height);
+}
+
+TEST_F(ArchiveNames, TheCurtainEdgeRisesFromClearToOpaqueWhite) {
+    const std::optional<std::string> bytes = entry("@Textures/Gradient.ktx");
+    ASSERT_TRUE(bytes);
+    const vn::detail::DecodedImage decoded = vn::detail::decodeImage(bytes->data(), bytes->size());
+    ASSERT_EQ(decoded.error, "");
+    const vn::detail::Image& image = decoded.image;
+    ASSERT_EQ(image.format, vn::detail::ImageFormat::RGBA8);
+    ASSERT_GE(image.width, 64);
+    ASSERT_GE(image.height, 1);
+    // The bottom row, left to right: premultiplied white, its alpha never falling.
+    const std::uint8_t* row = image.pixels.data();
+    EXPECT_EQ(row[3], 0);
+    EXPECT_EQ(row[(image.width - 1) * 4 + 3], 255);
+    for (int x = 0; x < image.width; ++x) {
+        const std::uint8_t* texel = row + x * 4;
+        ASSERT_EQ(texel[0], texel[3]) << "texel " << x;
+        ASSERT_EQ(texel[1], texel[3]) << "texel " << x;
+        ASSERT_EQ(texel[2], texel[3]) << "texel " << x;
+        if (x > 0) {
+            ASSERT_GE(texel[3], texel[3 - 4]) << "texel " << x;
         }
     }
 }

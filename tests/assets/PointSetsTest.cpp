@@ -110,6 +110,15 @@ TEST_F(PointSets, TheLogosPointsLieOnTheWord) {
     EXPECT_FALSE(readPoints("Points/Outline/Logo").points.empty());
 }
 
+TEST_F(PointSets, TheLogoHasALightPointForEveryPlaceOfTheIntro) {
+    // The intro draws the logo with one light point per point of its set, then sends them
+    // to the menu's picture and a thousand more places, indexing them with 16 bits.
+    const std::size_t logo = readPoints("Points/Logo").points.size();
+    const std::size_t menu = readPoints("Points/Menu").points.size();
+    EXPECT_GE(logo, menu + 1000);
+    EXPECT_LE(logo, 65535u);
+}
+
 TEST_F(PointSets, NoTwoPicturesAreTheSame) {
     std::set<std::string> seen;
     for (int picture = 0; picture <= 100; ++picture) {
