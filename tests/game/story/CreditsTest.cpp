@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -359,6 +360,10 @@ struct Closing {
     double holdFrom; // < 0: no hold
     double closeAt;
 };
+
+void PrintTo(const Closing& moment, std::ostream* out) {
+    *out << moment.name;
+}
 
 class CreditsClosingTest : public StoryFixture, public testing::WithParamInterface<Closing> {};
 

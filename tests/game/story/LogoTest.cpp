@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -257,6 +258,10 @@ struct Closing {
     double skipAt; // < 0: no skip
     double closeAt;
 };
+
+void PrintTo(const Closing& moment, std::ostream* out) {
+    *out << moment.name;
+}
 
 class LogoClosingTest : public StoryFixture, public testing::WithParamInterface<Closing> {};
 
