@@ -7,7 +7,8 @@
 // "pomocí" (using) and "stiskem" (by pressing).
 void fillCzechTexts(Texts& texts) {
     Texts::Credits& credits = texts.credits;
-    credits.roles = {"Grafika\t·\tDesign\t·\tProgramování\t·\tZvuk", "Grafika\t·\tDesign", "Hudba"};
+    credits.roles = {"Grafika\t·\tDesign\t·\tProgramování\t·\tZvuk\t·\tHudba", "Obrázky",
+                     "Písma"};
     credits.developedBy = "Vývoj";
     credits.additionalSupport = "Další podpora";
     credits.specialThanks = "Zvláštní poděkování";

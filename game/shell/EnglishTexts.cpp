@@ -4,7 +4,8 @@
 
 void fillEnglishTexts(Texts& texts) {
     Texts::Credits& credits = texts.credits;
-    credits.roles = {"Art\t·\tDesign\t·\tProgramming\t·\tSound", "Art\t·\tDesign", "Music"};
+    credits.roles = {"Art\t·\tDesign\t·\tProgramming\t·\tSound\t·\tMusic", "Pictures",
+                     "Fonts"};
     credits.developedBy = "Developed by";
     credits.additionalSupport = "Additional Support";
     credits.specialThanks = "Special Thanks";

@@ -11,11 +11,18 @@ namespace {
 
 // Fills the entries that are the same in every language.
 void fillFixedTexts(Texts& texts) {
+    // Who made what: the studio wrote the code and synthesised every sound and piece of
+    // music with its own tools; the pictures are public-domain drawings of the
+    // Openclipart community; the fonts are Quicksand and Comfortaa (assets/LICENCES.md).
+    // The special thanks name the free libraries the game and its tools are built on.
     Texts::Credits& credits = texts.credits;
-    credits.names.fill("Glimmerfall Contributors");
+    credits.names = {"The Quillmoor Team", "The Openclipart Community",
+                     "The Quicksand and Comfortaa Project Authors"};
     credits.makerName = "Quillmoor Studio";
     credits.additionalSupportNames = {"The Debian Project", "The Mesa 3D Project"};
-    credits.specialThanksNames = {"GLFW", "FreeType", "RapidJSON", "libzip", "{fmt}"};
+    credits.specialThanksNames = {"GLFW\t·\tlibepoxy", "FreeType", "SDL",
+                                  "libogg\t·\tlibvorbis", "libzip\t·\tzlib", "{fmt}",
+                                  "RapidJSON", "UTF8-CPP", "GLM", "stb"};
 
     // The step i gives (1 + i / 20) x 100 %. Computed in single precision, v can land a
     // hair below or above the whole number; the thresholds put it back.

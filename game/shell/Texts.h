@@ -36,8 +36,8 @@ public:
     enum ControlRow { MoveControl = 0, UndoControl = 1, SelectControl = 2 };
 
     struct Credits {
-        // Headings: "Art · Design · Programming · Sound", "Art · Design", "Music" (tabs
-        // around the dots).
+        // Headings: "Art · Design · Programming · Sound · Music", "Pictures", "Fonts"
+        // (tabs around the dots).
         std::array<std::string, 3> roles;
         std::array<std::string, 3> names; // fixed; who filled each role
         std::string developedBy;
@@ -45,7 +45,8 @@ public:
         std::string additionalSupport;
         std::string specialThanks;
         std::vector<std::string> additionalSupportNames; // fixed, 2
-        std::vector<std::string> specialThanksNames;     // fixed, 5
+        // Fixed, 10: the credits show them five to a screen.
+        std::vector<std::string> specialThanksNames;
     };
 
     // The demo edition's closing screen.

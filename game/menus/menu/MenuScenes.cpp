@@ -1,17 +1,18 @@
 #include "game/menus/menu/MenuScenes.h"
 
 #include "game/puzzle/Game.h"
+#include "game/story/Credits.h"
 
 namespace {
 
-// The game scene, and a seam for each scene not in the build yet:
+// The game scene, the credits, and a seam for the scene not in the build yet:
 //   intro    the intro scene: new scenes::Intro(core)
-//   credits  the credits scene: new scenes::Credits(core)
 MenuScenes builtScenes() {
     MenuScenes scenes;
     scenes.game = [](vn::Core* core, int level) -> vn::Scene* {
         return new scenes::Game(true, level, core);
     };
+    scenes.credits = [](vn::Core* core) -> vn::Scene* { return new scenes::Credits(core); };
     return scenes;
 }
 

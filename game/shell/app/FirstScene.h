@@ -6,6 +6,6 @@ class Scene;
 } // namespace vn
 
 // The scene each pass of the restart loop opens with: the splash logos on the first
-// pass, the menu (which reads GameData::returnTo) after a restart. While the splash
-// logos are not in the build, the first pass opens the menu too, on its title screen.
+// pass (they hand over to the menu's title screen), the menu (which reads
+// GameData::returnTo) after a restart.
 [[nodiscard]] vn::Scene* makeFirstScene(vn::Core* core, bool firstPass);

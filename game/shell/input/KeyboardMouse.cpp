@@ -153,7 +153,8 @@ bool onKeyReleased(vn::Core* core, int key) {
             core->getScheduler()->unschedule("Move", core);
             state.arrowsReleased = true;
         }
-    } else if (isSelectKey(key)) {
+    } else if (isSelectKey(key) && !gameData(core).logoWaiting) {
+        // While the logos wait, the press went to them: its release is theirs too.
         gameEvents::select(core)->dispatch(false);
     }
     return true;
@@ -175,7 +176,7 @@ bool onMouseButtonPressed(vn::Core* core, int button) {
 }
 
 bool onMouseButtonReleased(vn::Core* core, int button) {
-    if (button == GLFW_MOUSE_BUTTON_LEFT) {
+    if (button == GLFW_MOUSE_BUTTON_LEFT && !gameData(core).logoWaiting) {
         gameEvents::select(core)->dispatch(false);
     }
     return true;

@@ -5,6 +5,7 @@
 #include "game/shell/input/Vibration.h"
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -14,6 +15,45 @@ const char* const coverOutName = "TransitionOut";
 
 GameData* gameDataOf(const vn::Node* node) {
     return static_cast<GameData*>(node->getCore()->getUserData());
+}
+
+// The cover that darkens the scene being left. Until the switch it holds the scene it
+// leads to, which nothing else owns yet: when the pass ends first (the window closed),
+// the scene being left goes with the core and takes that scene along.
+class CoverIn : public vn::Quad {
+public:
+    CoverIn(vn::Node* parent, int zOrder, vn::Scene* pending)
+        : vn::Quad(parent, zOrder), pending(pending) {}
+    ~CoverIn() override { delete pending; }
+    CoverIn(const CoverIn&) = delete;
+    CoverIn& operator=(const CoverIn&) = delete;
+
+    [[nodiscard]] unsigned getSize_() const override { return sizeof(CoverIn); }
+
+    vn::Scene* pending; // null from the switch on, when the core owns it
+};
+
+// Black, at that opacity, over the logical resolution or the whole window.
+void dressScreenQuad(vn::Quad* quad, float opacity, bool wholeWindow, vn::RenderTexture* target) {
+    vn::Vector2<float> size;
+    if (wholeWindow) {
+        const vn::Rect<std::uint16_t>& viewport = quad->getCore()->getRenderer()->getFullViewport();
+        size = {static_cast<float>(viewport.width), static_cast<float>(viewport.height)};
+    } else {
+        size = gameDataOf(quad)->resolution;
+    }
+    quad->set3D(false);
+    quad->setColor({0, 0, 0, 255});
+    quad->setOpacity(opacity);
+    // Clockwise from the top left, 3 units past every edge.
+    const vn::Vector2<float> corners[4] = {{-3.0f, -3.0f},
+                                           {size.x + 3.0f, -3.0f},
+                                           {size.x + 3.0f, size.y + 3.0f},
+                                           {-3.0f, size.y + 3.0f}};
+    quad->setPoints(corners);
+    quad->setProjection(wholeWindow ? vn::Projection::WindowUnclipped
+                                    : vn::Projection::Orthographic);
+    quad->setRenderTarget(target);
 }
 
 // The scene change itself, once the old scene is black.
@@ -32,27 +72,8 @@ void switchScene(vn::Core* core, vn::Scene* to) {
 
 vn::Quad* addScreenQuad(vn::Node* node, int zOrder, float opacity, bool wholeWindow,
                         vn::RenderTexture* target) {
-    vn::Vector2<float> size;
-    if (wholeWindow) {
-        const vn::Rect<std::uint16_t>& viewport = node->getCore()->getRenderer()->getFullViewport();
-        size = {static_cast<float>(viewport.width), static_cast<float>(viewport.height)};
-    } else {
-        size = gameDataOf(node)->resolution;
-    }
-
     auto* quad = node->getScene()->create<vn::Quad>(node, zOrder);
-    quad->set3D(false);
-    quad->setColor({0, 0, 0, 255});
-    quad->setOpacity(opacity);
-    // Clockwise from the top left, 3 units past every edge.
-    const vn::Vector2<float> corners[4] = {{-3.0f, -3.0f},
-                                           {size.x + 3.0f, -3.0f},
-                                           {size.x + 3.0f, size.y + 3.0f},
-                                           {-3.0f, size.y + 3.0f}};
-    quad->setPoints(corners);
-    quad->setProjection(wholeWindow ? vn::Projection::WindowUnclipped
-                                    : vn::Projection::Orthographic);
-    quad->setRenderTarget(target);
+    dressScreenQuad(quad, opacity, wholeWindow, target);
     return quad;
 }
 
@@ -71,15 +92,20 @@ bool transition(vn::Scene* from, vn::Scene* to, float delay, float fadeOut, floa
     }
     vn::Core* core = from->getCore();
 
-    vn::Quad* coverIn = addScreenQuad(from, coverZ, 0.0f, true, nullptr);
+    auto* coverIn = from->create<CoverIn>(static_cast<vn::Node*>(from), coverZ, to);
+    dressScreenQuad(coverIn, 0.0f, true, nullptr);
     coverIn->setName(coverInName);
-    coverIn->play(
-        new vn::Group(
-            true, vn::tweens::Fade::to(coverIn, 1.0f, fadeOut, vn::ease::sine),
-            new vn::Group(false,
-                          vn::tweens::call([core, to](void*) { switchScene(core, to); }, nullptr),
-                          delay)),
-        0);
+    coverIn->play(new vn::Group(true, vn::tweens::Fade::to(coverIn, 1.0f, fadeOut, vn::ease::sine),
+                                new vn::Group(false,
+                                              vn::tweens::call(
+                                                  [core, coverIn](void*) {
+                                                      vn::Scene* next =
+                                                          std::exchange(coverIn->pending, nullptr);
+                                                      switchScene(core, next);
+                                                  },
+                                                  nullptr),
+                                              delay)),
+                  0);
 
     vn::Quad* coverOut = addScreenQuad(to, coverZ, 1.0f, true, nullptr);
     coverOut->setName(coverOutName);

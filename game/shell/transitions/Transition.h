@@ -28,8 +28,9 @@ vn::Quad* addScreenQuad(vn::Node* node, int zOrder, float opacity, bool wholeWin
 
 // Starts the change from the current scene from to the new scene to, which must not
 // have been initialised yet; the core initialises it at the switch and owns it from
-// then on. While a transition runs (from holds "TransitionIn" or to holds
-// "TransitionOut") nothing happens and false is returned: a fresh to is deleted unused
-// (a scene already on its way in stays with the transition that started it). In every
-// case the caller no longer owns to.
+// then on. Until the switch, from's cover holds it: a pass that ends first (the window
+// closed) deletes it together with from. While a transition runs (from holds
+// "TransitionIn" or to holds "TransitionOut") nothing happens and false is returned: a
+// fresh to is deleted unused (a scene already on its way in stays with the transition
+// that started it). In every case the caller no longer owns to.
 bool transition(vn::Scene* from, vn::Scene* to, float delay, float fadeOut, float fadeIn);

@@ -42,7 +42,7 @@ struct Counts {
 void expectCounts(const Texts& texts, std::vector<std::size_t> chapterLines) {
     const Counts counts(texts);
     EXPECT_EQ(counts.additionalSupportNames, 2u);
-    EXPECT_EQ(counts.specialThanksNames, 5u);
+    EXPECT_EQ(counts.specialThanksNames, 10u); // two screens of the credits
     EXPECT_EQ(counts.tips, 15u);
     EXPECT_EQ(counts.difficultyDescriptions, 3u);
     EXPECT_EQ(counts.descriptionLines, (std::vector<std::size_t>{5, 5, 5}));
@@ -285,7 +285,30 @@ TEST(TextsTest, FixedEntriesAndFontNames) {
     EXPECT_EQ(texts.menu.buttonStart, "\u2DEB");
     EXPECT_EQ(texts.credits.makerName, "Quillmoor Studio");
     EXPECT_NE(texts.menu.closingLine.find("Quillmoor Studio"), std::string::npos);
-    EXPECT_EQ(texts.credits.roles[0], "Grafika\t·\tDesign\t·\tProgramování\t·\tZvuk");
+    EXPECT_EQ(texts.credits.roles[0], "Grafika\t·\tDesign\t·\tProgramování\t·\tZvuk\t·\tHudba");
+}
+
+TEST(TextsTest, TheCreditsNamesAreTheSameInEveryLanguage) {
+    Texts english;
+    english.load(nullptr, 0);
+    EXPECT_EQ(english.credits.roles[1], "Pictures");
+    EXPECT_EQ(english.credits.names[1], "The Openclipart Community");
+    EXPECT_EQ(english.credits.specialThanksNames.front(), "GLFW\t·\tlibepoxy");
+    for (int language : {1, 3}) {
+        Texts other;
+        other.load(nullptr, language);
+        EXPECT_EQ(other.credits.names, english.credits.names) << language;
+        EXPECT_EQ(other.credits.makerName, english.credits.makerName) << language;
+        EXPECT_EQ(other.credits.additionalSupportNames, english.credits.additionalSupportNames)
+            << language;
+        EXPECT_EQ(other.credits.specialThanksNames, english.credits.specialThanksNames)
+            << language;
+    }
+    Texts czech;
+    czech.load(nullptr, 1);
+    for (std::size_t i = 0; i < english.credits.roles.size(); ++i) {
+        EXPECT_NE(czech.credits.roles[i], english.credits.roles[i]) << "translated: " << i;
+    }
 }
 
 } // namespace

@@ -12,9 +12,12 @@
 
 namespace {
 
+using menutest::countBright;
 using menutest::keyStep;
+using menutest::menuShown;
 using menutest::pageReady;
 using menutest::pressKey;
+using menutest::quitStep;
 using menutest::runScript;
 using menutest::screenshotPath;
 using menutest::ScriptStep;
@@ -39,25 +42,6 @@ protected:
         stats.save(false);
     }
 
-    static ScriptStep quit(float wait) {
-        return {wait, [](vn::Core* core) {
-                    core->exit();
-                    return true;
-                }};
-    }
-
-    // How many pixels of a region are brighter than level in every channel.
-    static int bright(const vn::test::Screenshot& shot, int x0, int y0, int x1, int y1, int level) {
-        int count = 0;
-        for (int y = y0; y < y1; y += 2) {
-            for (int x = x0; x < x1; x += 2) {
-                const vn::test::Pixel p = shot.at(x, y);
-                count += p.r > level && p.g > level && p.b > level ? 1 : 0;
-            }
-        }
-        return count;
-    }
-
     GameData data;
     menutest::RunOptions options;
 };
@@ -73,7 +57,8 @@ TEST_F(MenuDisplayTest, TheTitleLoadsTheProgressAndLeadsToTheLevels) {
     data.returnTo = "Start";
     const bool ran =
         runScript(data,
-                  {shootStep(5.75f, "Title"),
+                  {menuShown(), // after the splash logos
+                   shootStep(5.75f, "Title"),
                    keyStep(0.1f, GLFW_KEY_ENTER),
                    {0.0f, [this](vn::Core*) { return data.returnTo.empty(); }}, // loaded
                    pageReady(),
@@ -83,7 +68,7 @@ TEST_F(MenuDisplayTest, TheTitleLoadsTheProgressAndLeadsToTheLevels) {
                    shootStep(2.5f, "Chapters"),
                    keyStep(0.6f, GLFW_KEY_ENTER),
                    shootStep(2.5f, "Levels"),
-                   quit(0.1f)},
+                   quitStep(0.1f)},
                   options);
     ASSERT_TRUE(ran);
     EXPECT_EQ(data.stats.levels[12], Stats::levelUnlocked) << "the loader read the progress";
@@ -95,12 +80,14 @@ TEST_F(MenuDisplayTest, TheTitleLoadsTheProgressAndLeadsToTheLevels) {
     ASSERT_TRUE(main.loaded());
     ASSERT_TRUE(levels.loaded());
     // The logo in the middle and the prompt low on the title; nothing on the left yet.
-    EXPECT_GT(bright(title, 660, 340, 1260, 640, 200), 200);
-    EXPECT_GT(bright(title, 700, 780, 1220, 860, 200), 50) << "\"Press Any Button\"";
+    EXPECT_GT(countBright(title, 660, 340, 1260, 640, 200), 200);
+    EXPECT_GT(countBright(title, 700, 780, 1220, 860, 200), 50) << "\"Press Any Button\"";
     // The main menu's rows in the panel left of the middle.
-    EXPECT_GT(bright(main, 200, 300, 480, 800, 200), 300);
-    EXPECT_LT(bright(main, 800, 300, 1200, 800, 230), bright(main, 200, 300, 480, 800, 230));
-    EXPECT_GT(bright(levels, 150, 100, 530, 1000, 200), bright(main, 200, 300, 480, 800, 200))
+    EXPECT_GT(countBright(main, 200, 300, 480, 800, 200), 300);
+    EXPECT_LT(countBright(main, 800, 300, 1200, 800, 230),
+              countBright(main, 200, 300, 480, 800, 230));
+    EXPECT_GT(countBright(levels, 150, 100, 530, 1000, 200),
+              countBright(main, 200, 300, 480, 800, 200))
         << "a level list has more rows than the main menu";
 }
 
@@ -109,12 +96,12 @@ TEST_F(MenuDisplayTest, AFirstStartAsksForTheDifficulty) {
     data.stats.reset(true);
     const bool ran = runScript(
         data,
-        {pageReady(), keyStep(0.1f, GLFW_KEY_ENTER), shootStep(2.5f, "Difficulty"), quit(0.1f)},
+        {pageReady(), keyStep(0.1f, GLFW_KEY_ENTER), shootStep(2.5f, "Difficulty"), quitStep(0.1f)},
         options);
     ASSERT_TRUE(ran);
     const vn::test::Screenshot shot = vn::test::readScreenshot(screenshotPath("Difficulty"));
     ASSERT_TRUE(shot.loaded());
-    EXPECT_GT(bright(shot, 150, 150, 530, 930, 200), 300);
+    EXPECT_GT(countBright(shot, 150, 150, 530, 930, 200), 300);
 }
 
 TEST_F(MenuDisplayTest, QuitGameAsksAndYesEndsTheGame) {
@@ -131,7 +118,7 @@ TEST_F(MenuDisplayTest, QuitGameAsksAndYesEndsTheGame) {
     EXPECT_TRUE(ran);
     const vn::test::Screenshot shot = vn::test::readScreenshot(screenshotPath("Quit"));
     ASSERT_TRUE(shot.loaded());
-    EXPECT_GT(bright(shot, 200, 350, 480, 730, 200), 100);
+    EXPECT_GT(countBright(shot, 200, 350, 480, 730, 200), 100);
 }
 
 } // namespace

@@ -11,9 +11,6 @@
 
 namespace menutest {
 
-namespace {
-
-// Entries of one level: its file, pictures, light and point sets ("Backgrounds/12.ktx").
 bool isLevelEntry(const std::string& name) {
     if (name.starts_with("Levels/")) {
         return true;
@@ -29,36 +26,39 @@ bool isLevelEntry(const std::string& name) {
     return false;
 }
 
-} // namespace
+std::vector<char> repackArchive(const std::function<bool(const std::string& name)>& leaveOut,
+                                const std::vector<std::pair<std::string, std::string>>& extra) {
+    std::vector<char> image;
+    vn::readFile(image, GLIMMERFALL_ARCHIVE, true);
+    scramble(image.data(), image.size());
+    vn::MemoryArchive built(image.data(), image.size());
+    vn::test::ArchiveBuilder builder;
+    for (const std::string& name : built.getNames()) {
+        if (name.empty() || name.back() == '/' || leaveOut(name)) {
+            continue;
+        }
+        std::vector<char> bytes;
+        static_cast<void>(built.read(name, image.size(), bytes));
+        builder.add(name, std::string(bytes.begin(), bytes.end()), false);
+    }
+    for (const auto& [name, bytes] : extra) {
+        builder.add(name, bytes, false);
+    }
+    return builder.build();
+}
 
 const std::vector<char>& menuArchive() {
-    static const std::vector<char> archive = [] {
-        std::vector<char> image;
-        vn::readFile(image, GLIMMERFALL_ARCHIVE, true);
-        scramble(image.data(), image.size());
-        vn::MemoryArchive built(image.data(), image.size());
-        vn::test::ArchiveBuilder builder;
-        for (const std::string& name : built.getNames()) {
-            if (name.empty() || name.back() == '/' || isLevelEntry(name)) {
-                continue;
-            }
-            std::vector<char> bytes;
-            static_cast<void>(built.read(name, image.size(), bytes));
-            builder.add(name, std::string(bytes.begin(), bytes.end()), false);
-        }
-        return builder.build();
-    }();
+    static const std::vector<char> archive = repackArchive(isLevelEntry, {});
     return archive;
 }
 
-MenuFixture::MenuFixture(vn::Vector2<int> resolution)
+MenuFixture::MenuFixture(vn::Vector2<int> resolution, const std::vector<char>& archive)
     : core(std::make_unique<vn::Core>()), previousScenes(menuScenes()) {
     platform::gamepad::setDevice(&pad);
     core->setUserData(&gameData);
     core->initializeHeadless(resolution, resolution);
     gameData.texts.load(&gameData, 0);
-    loadAssets(core.get(), true,
-               shelltest::writeAssetFiles(assetFolder.path() + "/", menuArchive()));
+    loadAssets(core.get(), true, shelltest::writeAssetFiles(assetFolder.path() + "/", archive));
     gameData.stats.reset(true);
     gameData.controls = Controls::Keyboard;
     gameData.returnTo = "";
@@ -69,17 +69,23 @@ MenuFixture::MenuFixture(vn::Vector2<int> resolution)
 }
 
 MenuFixture::~MenuFixture() {
-    // A scene still on its way in belongs to the transition until the switch.
-    if (const vn::Scene* current = core->getScene();
-        current != nullptr && current->getChild("TransitionIn") != nullptr) {
-        static_cast<void>(stepUntilSceneChanges(5.0f));
+    if (core != nullptr) {
+        // A scene still on its way in belongs to the transition until the switch.
+        if (const vn::Scene* current = core->getScene();
+            current != nullptr && current->getChild("TransitionIn") != nullptr) {
+            static_cast<void>(stepUntilSceneChanges(5.0f));
+        }
+        core->setScene(nullptr);
+        closeWindow();
     }
     menuScenes() = previousScenes;
-    core->setScene(nullptr);
-    gameData.releaseRenderTargets();
-    core.reset();
     vn::setAssetStorageData({});
     platform::gamepad::setDevice(nullptr);
+}
+
+void MenuFixture::closeWindow() {
+    gameData.releaseRenderTargets();
+    core.reset();
 }
 
 scenes::Menu* MenuFixture::open(const std::string& marker, float seconds) {

@@ -12,15 +12,26 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace menutest {
 
+// Entries of one level: its file, pictures, light and point sets ("Backgrounds/12.ktx").
+[[nodiscard]] bool isLevelEntry(const std::string& name);
+
 // The asset archive the build packs, without the levels and their pictures: what the
 // menu draws.
 [[nodiscard]] const std::vector<char>& menuArchive();
+
+// The archive the build packs, less the entries leaveOut names, plus extra entries
+// (name, bytes), as an unscrambled archive for vn::setAssetStorageData.
+[[nodiscard]] std::vector<char>
+repackArchive(const std::function<bool(const std::string& name)>& leaveOut,
+              const std::vector<std::pair<std::string, std::string>>& extra);
 
 // Stands in for the game scene: it only records the level it was made for.
 class LevelScene : public vn::Scene {
@@ -30,13 +41,18 @@ public:
 };
 
 // A headless core (the GPU layer's null backend) readied as a pass of the game readies
-// it, with the menu archive, progress that is saved into a temporary data folder, the
-// keyboard scheme, and a stand-in for the game scene that the menu starts levels with.
-// Time and input are driven by the test.
+// it, with the menu archive (or another), progress that is saved into a temporary data
+// folder, the keyboard scheme, and a stand-in for the game scene that the menu starts
+// levels with. Time and input are driven by the test.
 class MenuFixture : public testing::Test {
 protected:
-    explicit MenuFixture(vn::Vector2<int> resolution = {1920, 1080});
+    explicit MenuFixture(vn::Vector2<int> resolution = {1920, 1080},
+                         const std::vector<char>& archive = menuArchive());
     ~MenuFixture() override;
+
+    // Ends the pass as closing the window ends it, whatever the scenes are doing: the
+    // render targets go, then the core with its scenes, listeners and tweens.
+    void closeWindow();
 
     // A menu scene made current as the game makes one, the marker set first; then steps
     // over its opening. The scenes replaced stay alive (and listening) until the fixture

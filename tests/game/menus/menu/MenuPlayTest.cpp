@@ -19,6 +19,7 @@
 namespace {
 
 using menutest::keyStep;
+using menutest::menuShown;
 using menutest::pageReady;
 using menutest::pressKey;
 using menutest::runScript;
@@ -116,7 +117,8 @@ TEST_F(MenuPlayTest, FromTheTitleThroughLevelOneIntoLevelTwo) {
     data.returnTo = "Start";
     const bool ran =
         runScript(data,
-                  {shootStep(5.75f, "PlayTitle"),
+                  {menuShown(), // after the splash logos
+                   shootStep(5.75f, "PlayTitle"),
                    keyStep(0.1f, GLFW_KEY_ENTER),
                    {0.0f, [this](vn::Core*) { return data.returnTo.empty(); }}, // loaded
                    pageReady(),

@@ -99,6 +99,12 @@ ScriptStep pageReady() {
             }};
 }
 
+ScriptStep menuShown() {
+    return {0.0f, [](vn::Core* core) {
+                return dynamic_cast<scenes::Menu*>(core->getScene()) != nullptr;
+            }};
+}
+
 std::string screenshotPath(const std::string& name) {
     std::filesystem::create_directories(GLIMMERFALL_SCREENSHOTS);
     return std::string(GLIMMERFALL_SCREENSHOTS) + "/" + name + ".png";
@@ -123,6 +129,24 @@ ScriptStep keyStep(float wait, int glfwKey) {
                 pressKey(core, glfwKey);
                 return true;
             }};
+}
+
+ScriptStep quitStep(float wait) {
+    return {wait, [](vn::Core* core) {
+                core->exit();
+                return true;
+            }};
+}
+
+int countBright(const vn::test::Screenshot& shot, int x0, int y0, int x1, int y1, int level) {
+    int count = 0;
+    for (int y = y0; y < y1; y += 2) {
+        for (int x = x0; x < x1; x += 2) {
+            const vn::test::Pixel p = shot.at(x, y);
+            count += p.r > level && p.g > level && p.b > level ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 } // namespace menutest

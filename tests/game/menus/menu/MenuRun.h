@@ -2,6 +2,7 @@
 
 #include "engine/vn.h"
 #include "game/shell/GameData.h"
+#include "tests/support/Pixels.h"
 
 #include <functional>
 #include <string>
@@ -39,6 +40,9 @@ bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions&
 
 // Waits until the menu is the scene and its current page takes input.
 [[nodiscard]] ScriptStep pageReady();
+// Waits until the menu is the scene (after the splash logos of a first pass, the step
+// after the switch to the menu).
+[[nodiscard]] ScriptStep menuShown();
 
 // build/tests/screenshots/<name>.png, the folder made.
 [[nodiscard]] std::string screenshotPath(const std::string& name);
@@ -50,5 +54,12 @@ void pressKey(vn::Core* core, int key);
 // pressed and released.
 [[nodiscard]] ScriptStep shootStep(float wait, const std::string& name);
 [[nodiscard]] ScriptStep keyStep(float wait, int glfwKey);
+// A step that ends the pass (vn::Core::exit).
+[[nodiscard]] ScriptStep quitStep(float wait);
+
+// How many pixels of a region [x0, x1) x [y0, y1), every second one each way, are
+// brighter than level in every channel.
+[[nodiscard]] int countBright(const vn::test::Screenshot& shot, int x0, int y0, int x1, int y1,
+                              int level);
 
 } // namespace menutest

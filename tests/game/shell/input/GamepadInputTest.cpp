@@ -273,6 +273,24 @@ TEST_F(GamepadInputTest, AnyPadButtonSkipsTheLogos) {
     EXPECT_TRUE(take().empty());
 }
 
+TEST_F(GamepadInputTest, WhileTheLogosWaitNoButtonFiresAGameEvent) {
+    int skips = 0;
+    waitingScenes().skipLogo = [&](vn::Scene*) { ++skips; };
+    data.logoWaiting = true;
+    const std::uint16_t all[] = {
+        buttons::a, buttons::b, buttons::start, buttons::leftShoulder, buttons::rightShoulder,
+        buttons::x, buttons::y, buttons::back,  buttons::leftThumb,    buttons::rightThumb};
+    for (std::uint16_t bits : all) {
+        pad.press(0, bits);
+        poll();
+        pad.release(0, bits);
+        poll();
+    }
+    // Press and release are keystrokes alike: each ends the wait.
+    EXPECT_EQ(skips, 20);
+    EXPECT_TRUE(take().empty());
+}
+
 TEST_F(GamepadInputTest, TheRightStickTiltsBeyondItsDeadZone) {
     data.controls = Controls::Gamepad;
     struct Case {

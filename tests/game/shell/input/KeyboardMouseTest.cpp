@@ -243,6 +243,35 @@ TEST_F(KeyboardMouseTest, WaitingScenesTakeAnyKeyOrButton) {
     EXPECT_FALSE(core.getScheduler()->isScheduled("Key", &core)); // the arrow went to the logo
 }
 
+TEST_F(KeyboardMouseTest, WhileTheLogosWaitNoInputFiresAGameEvent) {
+    int skips = 0;
+    waitingScenes().skipLogo = [&](vn::Scene*) { ++skips; };
+    data.logoWaiting = true;
+    // Every key of the key table, releases included, and every mouse button.
+    const int keys[] = {GLFW_KEY_ESCAPE,  GLFW_KEY_SPACE,     GLFW_KEY_ENTER,     GLFW_KEY_KP_ENTER,
+                        GLFW_KEY_PAGE_UP, GLFW_KEY_PAGE_DOWN, GLFW_KEY_BACKSPACE, GLFW_KEY_UP,
+                        GLFW_KEY_LEFT,    GLFW_KEY_DOWN,      GLFW_KEY_RIGHT,     GLFW_KEY_F5,
+                        GLFW_KEY_A,       GLFW_KEY_TAB,       GLFW_KEY_KP_0};
+    for (int key : keys) {
+        press(key);
+        release(key);
+    }
+    for (int button : {GLFW_MOUSE_BUTTON_LEFT, GLFW_MOUSE_BUTTON_RIGHT, GLFW_MOUSE_BUTTON_MIDDLE}) {
+        core.getEventDispatcher()->mouseButtonPressed.dispatch(button);
+        core.getEventDispatcher()->mouseButtonReleased.dispatch(button);
+    }
+    advance(1.0); // no arrow was held for the repeat tasks either
+    EXPECT_EQ(skips, 15 + 3) << "every press went to the logos";
+    for (const std::string& event : take()) {
+        EXPECT_EQ(event.rfind("Controls(", 0), 0u) << event; // only the scheme follows input
+    }
+
+    // Once the logos are gone, the same release fires again.
+    data.logoWaiting = false;
+    release(GLFW_KEY_ENTER);
+    EXPECT_EQ(take(), Strings{"Select(false)"});
+}
+
 TEST_F(KeyboardMouseTest, TheCursorFadesWithTheScheme) {
     auto* cursor = scene->create<vn::Node>(static_cast<vn::Node*>(scene), 10);
     cursor->setName("Cursor");

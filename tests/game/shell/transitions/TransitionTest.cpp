@@ -145,6 +145,19 @@ TEST_F(TransitionTest, ATransitionAskedForWhileOneRunsChangesNothing) {
     EXPECT_EQ(core.getScene(), to);
 }
 
+TEST_F(TransitionTest, APassEndingBeforeTheSwitchDeletesTheSceneItLedTo) {
+    // The window closes while the old scene darkens: the core deletes the old scene, and
+    // the new one, not yet the core's, must go with it.
+    auto* leaving = new vn::Scene(&core);
+    bool deleted = false;
+    ASSERT_TRUE(transition(leaving, new WatchedScene(&core, &deleted), 0.5f, 1.0f, 1.0f));
+    advance(0.5f);
+    EXPECT_FALSE(deleted);
+    delete leaving;
+    EXPECT_TRUE(deleted);
+    advance(2.0f); // nothing of the change is left to run
+}
+
 TEST_F(TransitionTest, WithoutFadeOutTheSwitchComesAfterTheDelayOnBlack) {
     auto* to = new vn::Scene(&core);
     ASSERT_TRUE(transition(from, to, 0.25f, 0.0f, 1.0f));
