@@ -47,8 +47,8 @@ public:
     void load();
 
     // Writes both files from the record, replacing them; nothing before the first load.
-    // lock false is only for a caller that holds mutex already. Failures are not
-    // reported.
+    // lock false is only for a caller that holds mutex already. A file that cannot be
+    // written stays as it was and is reported (reportSaveFailure: logged, one box per run).
     void save(bool lock);
 
     // The file texts as save writes them: one member per line, four spaces, " : ",

@@ -94,8 +94,9 @@ public:
 
     // Counts the save in `index` and writes the file text to "Stats", "Stats.backup.1"
     // and the backups whose period divides `index`; with showIcon the save icon is shown
-    // first. Nothing at all before the record is loaded. Failures are not reported.
-    // Takes mutex.
+    // first. Nothing at all before the record is loaded. A file that cannot be written
+    // stays as it was and is reported (reportSaveFailure: logged, one box per run). Takes
+    // mutex.
     void save(bool showIcon);
 
     // Completion in thousandths, 0 to 1000: 6 per solved level, 9 per level solved with

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <system_error>
 
 namespace vn {
 
@@ -155,18 +156,27 @@ void readFile(std::vector<char>& out, const std::string& path, bool raw, std::si
     out = std::move(data);
 }
 
-bool writeFile(const std::string& path, std::string_view bytes) {
+bool writeFile(const std::string& path, std::string_view bytes, std::string* error) {
     const std::string temporary = temporaryName(path);
+    const auto fail = [error](int code) {
+        if (error != nullptr) {
+            *error = std::error_code(code, std::generic_category()).message();
+        }
+        return false;
+    };
     Descriptor descriptor(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (descriptor.get() < 0) {
-        return false;
+        return fail(errno);
     }
     // The new bytes reach the disk before the name points at them, so that neither a
     // killed process nor a machine that stops can leave a half-written file behind.
+    errno = 0;
     if (!writeAll(descriptor.get(), bytes) || !synchronise(descriptor.get()) ||
         !descriptor.close() || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        // A write that stopped short without an error is a full disk.
+        const int code = errno != 0 ? errno : ENOSPC;
         ::unlink(temporary.c_str());
-        return false;
+        return fail(code);
     }
     // The rename itself lasts once the folder is on the disk; had this failed, the
     // file is whole all the same (old or new), so it is not an error.
