@@ -66,6 +66,13 @@ void writeText(const char* file, const std::string& text) {
     }
 }
 
+// What saves of the files killed midway left behind.
+void removeLeftovers() {
+    for (const char* file : {"/Config", "/Video"}) {
+        vn::removeLeftoverTemporaries(vn::getWritablePath(folder, file));
+    }
+}
+
 // A window size from "Video": its absolute value when that is a usable size. 0, a huge
 // number or the most negative int would open no window or build huge render targets.
 void readWindowSize(const rapidjson::Value& video, const char* name, int& destination) {
@@ -89,6 +96,7 @@ void readWindowSize(const rapidjson::Value& video, const char* name, int& destin
 
 void Config::load() {
     std::lock_guard lock(mutex);
+    removeLeftovers();
 
     std::string languageName;
     if (const std::vector<char> text = readText("/Config"); !text.empty()) {

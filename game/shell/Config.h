@@ -43,6 +43,7 @@ public:
     // becomes English unless "Config" names another; when "Config" gives no language
     // (missing, damaged, empty), both files are written at once from the record. A
     // "Config" that does not parse is logged; a "Video" that does not parse is ignored.
+    // First removes what saves killed midway left behind (vn::removeLeftoverTemporaries).
     // Takes mutex.
     void load();
 

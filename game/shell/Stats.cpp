@@ -168,6 +168,10 @@ void Stats::reset(bool loadedState) {
 
 void Stats::load() {
     std::lock_guard lock(mutex);
+    // What saves killed midway left behind.
+    for (const StatsFile& file : statsFiles) {
+        vn::removeLeftoverTemporaries(vn::getWritablePath(folder, file.path));
+    }
 
     rapidjson::Document document;
     const StatsFile* found = nullptr;

@@ -89,7 +89,8 @@ public:
     // Takes the progress from the first of "Stats", "Stats.backup.1", ".2", ".3" that
     // reads and parses, logging an error for each one that does not. Of that file, every
     // member of the right kind and range is taken and the others are skipped; a file of
-    // another "version" gives nothing. Sets `loaded` whatever was found. Takes mutex.
+    // another "version" gives nothing. Sets `loaded` whatever was found. First removes
+    // what saves killed midway left behind (vn::removeLeftoverTemporaries). Takes mutex.
     void load();
 
     // Counts the save in `index` and writes the file text to "Stats", "Stats.backup.1"
