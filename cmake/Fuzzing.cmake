@@ -10,8 +10,9 @@
 #
 # Each target also becomes the CTest test fuzz.<Name> (label "fuzz"): it writes the seeds
 # into build/fuzz/fuzz/corpus/<Name>/ and runs RUNS inputs (VN_FUZZ_RUNS unless given)
-# with a fixed random seed, so that CI's time stays bounded. To fuzz for longer, run the
-# program yourself (the README says how).
+# with a fixed random seed, so that CI's time stays bounded; a single allocation of more
+# than 512 MB fails it (see RunFuzzer.cmake). To fuzz for longer, run the program yourself
+# (the README says how).
 if(NOT GLIMMERFALL_FUZZ)
     return()
 endif()

@@ -52,11 +52,20 @@ void readFile(std::vector<char>& out, const std::string& path, bool raw,
 
 // Replaces the file at path with bytes so that it is never seen half-written, even
 // when the process is killed or the machine stops midway: the bytes go to a new
-// file in the same folder, which is flushed to the disk and then renamed over the
-// old one; then the folder is flushed. False, with the old file as it was, when a
-// step fails (a killed process may leave its new file, "<path>.<n>.<n>.tmp",
-// behind). Any thread; saves of one path must not overlap.
-[[nodiscard]] bool writeFile(const std::string& path, std::string_view bytes);
+// file in the same folder, "<path>.<pid>.<n>.tmp", which is flushed to the disk and
+// then renamed over the old one; then the folder is flushed. False, with the old file
+// as it was and the new one removed, when a step fails (a folder that cannot be
+// written, a full disk); error, when given, then tells why in the system's words. A
+// killed process leaves its new file behind (see removeLeftoverTemporaries). Any
+// thread; saves of one path must not overlap.
+[[nodiscard]] bool writeFile(const std::string& path, std::string_view bytes,
+                             std::string* error = nullptr);
+
+// Removes the new files of writeFile calls for path that a killed process left behind:
+// the regular files "<path>.<pid>.<n>.tmp" beside path whose process no longer runs (or
+// is this one), each logged under "Platform". Nothing else is touched. Call it before
+// this process writes path. Returns how many were removed. Any thread.
+std::size_t removeLeftoverTemporaries(const std::string& path);
 
 // Logs the message at Error level under category (marking the run), shows an error
 // box captioned with the game name and, when fatal, ends the process with exit

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 std::vector<std::string> vn::fuzz::seeds() {
     std::vector<std::string> seeds;
@@ -16,6 +17,9 @@ std::vector<std::string> vn::fuzz::seeds() {
         }
         seeds.push_back(vn::test::makePng(3, 2, channels, pixels));
     }
+    // 41 bytes whose IDAT chunk claims 1.5 GB: refused before the decoder allocates for it.
+    const std::string png = vn::test::makePng(1, 1, 4, {1, 2, 3, 4});
+    seeds.push_back(png.substr(0, 33) + std::string("\x59\x68\x2F\x00IDAT", 8));
     return seeds;
 }
 

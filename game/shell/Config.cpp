@@ -4,6 +4,7 @@
 #include "engine/core/Platform.h"
 #include "game/shell/JsonReaders.h"
 #include "game/shell/Languages.h"
+#include "game/shell/SaveFailure.h"
 
 #include <fmt/format.h>
 #include <rapidjson/document.h>
@@ -57,9 +58,19 @@ std::vector<char> readText(const char* file) {
     return text;
 }
 
-// Replaces the file whole: a save that is cut short leaves the old file.
+// Replaces the file whole: a save that is cut short or fails leaves the old file.
 void writeText(const char* file, const std::string& text) {
-    [[maybe_unused]] const bool written = vn::writeFile(vn::getWritablePath(folder, file), text);
+    const std::string path = vn::getWritablePath(folder, file);
+    if (std::string error; !vn::writeFile(path, text, &error)) {
+        reportSaveFailure("Config", path, error);
+    }
+}
+
+// What saves of the files killed midway left behind.
+void removeLeftovers() {
+    for (const char* file : {"/Config", "/Video"}) {
+        vn::removeLeftoverTemporaries(vn::getWritablePath(folder, file));
+    }
 }
 
 // A window size from "Video": its absolute value when that is a usable size. 0, a huge
@@ -85,6 +96,7 @@ void readWindowSize(const rapidjson::Value& video, const char* name, int& destin
 
 void Config::load() {
     std::lock_guard lock(mutex);
+    removeLeftovers();
 
     std::string languageName;
     if (const std::vector<char> text = readText("/Config"); !text.empty()) {

@@ -43,12 +43,13 @@ public:
     // becomes English unless "Config" names another; when "Config" gives no language
     // (missing, damaged, empty), both files are written at once from the record. A
     // "Config" that does not parse is logged; a "Video" that does not parse is ignored.
+    // First removes what saves killed midway left behind (vn::removeLeftoverTemporaries).
     // Takes mutex.
     void load();
 
     // Writes both files from the record, replacing them; nothing before the first load.
-    // lock false is only for a caller that holds mutex already. Failures are not
-    // reported.
+    // lock false is only for a caller that holds mutex already. A file that cannot be
+    // written stays as it was and is reported (reportSaveFailure: logged, one box per run).
     void save(bool lock);
 
     // The file texts as save writes them: one member per line, four spaces, " : ",

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "game/shell/SaveFailure.h"
 #include "game/shell/Scrambler.h"
 
 #include <fmt/format.h>
@@ -167,6 +168,10 @@ void Stats::reset(bool loadedState) {
 
 void Stats::load() {
     std::lock_guard lock(mutex);
+    // What saves killed midway left behind.
+    for (const StatsFile& file : statsFiles) {
+        vn::removeLeftoverTemporaries(vn::getWritablePath(folder, file.path));
+    }
 
     rapidjson::Document document;
     const StatsFile* found = nullptr;
@@ -269,8 +274,10 @@ void Stats::save(bool showIcon) {
     // as it was or as it is now: "Stats" and the backups always hold some progress.
     for (const StatsFile& file : statsFiles) {
         if (index % file.period == 0) {
-            [[maybe_unused]] const bool written =
-                vn::writeFile(vn::getWritablePath(folder, file.path), bytes);
+            const std::string path = vn::getWritablePath(folder, file.path);
+            if (std::string error; !vn::writeFile(path, bytes, &error)) {
+                reportSaveFailure("Stats", path, error);
+            }
         }
     }
 }

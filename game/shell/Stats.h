@@ -89,13 +89,15 @@ public:
     // Takes the progress from the first of "Stats", "Stats.backup.1", ".2", ".3" that
     // reads and parses, logging an error for each one that does not. Of that file, every
     // member of the right kind and range is taken and the others are skipped; a file of
-    // another "version" gives nothing. Sets `loaded` whatever was found. Takes mutex.
+    // another "version" gives nothing. Sets `loaded` whatever was found. First removes
+    // what saves killed midway left behind (vn::removeLeftoverTemporaries). Takes mutex.
     void load();
 
     // Counts the save in `index` and writes the file text to "Stats", "Stats.backup.1"
     // and the backups whose period divides `index`; with showIcon the save icon is shown
-    // first. Nothing at all before the record is loaded. Failures are not reported.
-    // Takes mutex.
+    // first. Nothing at all before the record is loaded. A file that cannot be written
+    // stays as it was and is reported (reportSaveFailure: logged, one box per run). Takes
+    // mutex.
     void save(bool showIcon);
 
     // Completion in thousandths, 0 to 1000: 6 per solved level, 9 per level solved with

@@ -2,7 +2,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +12,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 namespace vn {
 
@@ -98,6 +104,37 @@ std::string temporaryName(const std::string& path) {
     return path + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) + ".tmp";
 }
 
+// The process that wrote a temporary file, from what follows "<path>." in its name:
+// "<pid>.<n>.tmp", both numbers plain decimals. Nothing when the name is not one of ours.
+std::optional<pid_t> temporaryWriter(std::string_view rest) {
+    const auto number = [&rest](std::uint64_t& value) {
+        std::size_t digits = 0;
+        value = 0;
+        while (digits < rest.size() && digits < 19 && rest[digits] >= '0' && rest[digits] <= '9') {
+            value = value * 10 + static_cast<std::uint64_t>(rest[digits] - '0');
+            ++digits;
+        }
+        rest.remove_prefix(digits);
+        return digits > 0;
+    };
+    std::uint64_t pid = 0;
+    if (!number(pid) || !rest.starts_with('.')) {
+        return std::nullopt;
+    }
+    rest.remove_prefix(1);
+    std::uint64_t counter = 0;
+    if (!number(counter) || rest != ".tmp" || pid == 0 ||
+        pid > std::uint64_t(std::numeric_limits<pid_t>::max())) {
+        return std::nullopt;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// Whether a process of that number runs (possibly one of another user).
+bool processRuns(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
 } // namespace
 
 bool fileExists(const std::string& path) {
@@ -155,18 +192,27 @@ void readFile(std::vector<char>& out, const std::string& path, bool raw, std::si
     out = std::move(data);
 }
 
-bool writeFile(const std::string& path, std::string_view bytes) {
+bool writeFile(const std::string& path, std::string_view bytes, std::string* error) {
     const std::string temporary = temporaryName(path);
+    const auto fail = [error](int code) {
+        if (error != nullptr) {
+            *error = std::error_code(code, std::generic_category()).message();
+        }
+        return false;
+    };
     Descriptor descriptor(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (descriptor.get() < 0) {
-        return false;
+        return fail(errno);
     }
     // The new bytes reach the disk before the name points at them, so that neither a
     // killed process nor a machine that stops can leave a half-written file behind.
+    errno = 0;
     if (!writeAll(descriptor.get(), bytes) || !synchronise(descriptor.get()) ||
         !descriptor.close() || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        // A write that stopped short without an error is a full disk.
+        const int code = errno != 0 ? errno : ENOSPC;
         ::unlink(temporary.c_str());
-        return false;
+        return fail(code);
     }
     // The rename itself lasts once the folder is on the disk; had this failed, the
     // file is whole all the same (old or new), so it is not an error.
@@ -175,6 +221,38 @@ bool writeFile(const std::string& path, std::string_view bytes) {
         synchronise(folder.get());
     }
     return true;
+}
+
+std::size_t removeLeftoverTemporaries(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::size_t slash = path.find_last_of('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+    if (listing == nullptr) {
+        return 0;
+    }
+    std::size_t removed = 0;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        if (name.substr(0, prefix.size()) != prefix) {
+            continue;
+        }
+        const std::optional<pid_t> writer = temporaryWriter(name.substr(prefix.size()));
+        if (!writer || (*writer != ::getpid() && processRuns(*writer))) {
+            continue;
+        }
+        const std::string file = folder + "/" + std::string(name);
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            continue;
+        }
+        if (::unlink(file.c_str()) == 0) {
+            ++removed;
+            log<LogLevel::Info>("Platform",
+                                "Removed \"{}\", left behind by a save that was cut short.", file);
+        }
+    }
+    return removed;
 }
 
 } // namespace vn

@@ -1,9 +1,12 @@
 #include "platform/linux/MessageBox.h"
 
-#include <SDL2/SDL.h>
+#include "platform/linux/X11Box.h"
 
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <iostream>
 #include <mutex>
 
 namespace platform::linux {
@@ -19,13 +22,36 @@ bool displayAvailable() {
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
+// The log takes over the standard error stream (std::cerr) but leaves its descriptor
+// alone: written there, the text reaches the terminal the game was started from.
+void writeToTerminal(const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t count = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+}
+
+// The text goes to the terminal first, so that it is there while the box waits and also
+// when no box can be shown. The box of our own comes before SDL's: SDL (2.26) asks the
+// program zenity first and draws its own X11 box only with fonts that a plain X server
+// lacks, so on a minimal system it shows nothing. Without X (Wayland alone) SDL's zenity
+// box is the one left.
 void presentDefault(BoxIcon icon, const std::string& caption, const std::string& message) {
-    const Uint32 flags = icon == BoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    if (displayAvailable() &&
-        SDL_ShowSimpleMessageBox(flags, caption.c_str(), message.c_str(), nullptr) == 0) {
+    writeToTerminal(caption + ": " + message + "\n");
+    if (showX11Box(icon, caption, message)) {
         return;
     }
-    std::cerr << caption << ": " << message << std::endl;
+    const Uint32 flags = icon == BoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    if (displayAvailable()) {
+        SDL_ShowSimpleMessageBox(flags, caption.c_str(), message.c_str(), nullptr);
+    }
 }
 
 } // namespace

@@ -12,9 +12,10 @@ using BoxPresenter =
     std::function<void(BoxIcon icon, const std::string& caption, const std::string& message)>;
 
 // Replaces the presenter (tests install one that never blocks); an empty function
-// restores the default and the previous presenter is returned. The default shows
-// an SDL message box when a display is there, else writes the box's text to the
-// standard error stream.
+// restores the default and the previous presenter is returned. The default writes
+// "caption: message" to the terminal's standard error (descriptor 2, which the log does
+// not take over), then shows the box: its own on an X server (X11Box.h), else SDL's
+// where a display is there.
 BoxPresenter setBoxPresenter(BoxPresenter presenter);
 
 void presentBox(BoxIcon icon, const std::string& caption, const std::string& message);

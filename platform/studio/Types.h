@@ -18,8 +18,8 @@ enum class Result : int {
     Initialized = 4,       // the call is only allowed before initialisation
     HeaderMismatch = 5,    // System::create with another interface version
     OutputFailed = 6,      // the audio device could not be opened
-    FileNotFound = 7,      // a bank file that is missing or cannot be read
-    FileBad = 8,           // a damaged or hostile bank, or the wrong bank key
+    FileNotFound = 7,      // no bank file there, or one that cannot be opened
+    FileBad = 8,           // a bank there but damaged, unreadable or hostile, or the wrong key
     AlreadyLoaded = 9,     // a bank whose events are loaded already
     EventNotFound = 10,    // no event of that path
     ParameterNotFound = 11 // no parameter of that name

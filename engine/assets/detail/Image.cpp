@@ -5,8 +5,10 @@
 #include <fmt/format.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 // stb_image is compiled into this file only (static functions), so that it can never
 // clash with another copy in the program. Only its PNG decoder is built: the game's
@@ -31,6 +33,58 @@ struct StbFree {
 // Deflate gives at most 1032 bytes for each byte of its input (see Archive.cpp).
 constexpr std::uint64_t maxDeflateRatio = 1032;
 
+constexpr std::uint8_t pngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+// The PNG format allows no chunk longer than this.
+constexpr std::uint32_t maxChunkLength = 0x7FFFFFFF;
+
+std::uint32_t bigEndian32(const std::uint8_t* bytes) {
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 |
+           std::uint32_t(bytes[2]) << 8 | std::uint32_t(bytes[3]);
+}
+
+// A chunk type for a message: its four letters, anything unprintable as '?'.
+std::string chunkType(const std::uint8_t* bytes) {
+    std::string type(reinterpret_cast<const char*>(bytes), 4);
+    for (char& c : type) {
+        if (c < 0x20 || c > 0x7E) {
+            c = '?';
+        }
+    }
+    return type;
+}
+
+// Why the chunks of a PNG do not fit in its bytes; empty when they do, or when the data
+// is no PNG (the decoder says so). Every chunk is
+//
+//   length (4 bytes, big-endian) | type (4) | data (length bytes) | CRC (4)
+//
+// and stb_image allocates for a chunk's length before it reads the chunk, so a file of a
+// few dozen bytes could otherwise make it ask for gigabytes.
+std::string checkPngChunks(const std::uint8_t* bytes, std::size_t size) {
+    if (size < sizeof pngSignature || std::memcmp(bytes, pngSignature, sizeof pngSignature) != 0) {
+        return {};
+    }
+    std::size_t at = sizeof pngSignature;
+    while (at < size) {
+        if (size - at < 8) {
+            return fmt::format("the PNG ends inside the chunk header at byte {}", at);
+        }
+        const std::uint32_t length = bigEndian32(bytes + at);
+        const std::string type = chunkType(bytes + at + 4);
+        const std::uint64_t left = size - at - 8;
+        if (length > maxChunkLength || std::uint64_t(length) + 4 > left) {
+            return fmt::format("the PNG chunk \"{}\" at byte {} claims {} bytes, but only {} "
+                               "bytes of the file follow its header",
+                               type, at, length, left);
+        }
+        at += 8 + std::size_t(length) + 4;
+        if (type == "IEND") {
+            break;
+        }
+    }
+    return {};
+}
+
 // stb_image's reason for its last failure; it does not give one on every path.
 std::string failureReason() {
     const char* reason = stbi_failure_reason();
@@ -49,6 +103,10 @@ DecodedImage decodeWithStb(const void* data, std::size_t size) {
     }
     const auto* bytes = static_cast<const stbi_uc*>(data);
     const int length = static_cast<int>(size);
+    if (std::string error = checkPngChunks(bytes, size); !error.empty()) {
+        decoded.error = std::move(error);
+        return decoded;
+    }
     int width = 0;
     int height = 0;
     int channels = 0;

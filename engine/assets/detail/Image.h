@@ -37,9 +37,10 @@ struct DecodedImage {
 
 // Decodes a KTX 1.1 file (see KtxReader.h) or a PNG image. PNG images come as 1
 // channel: R8, 2: RG8, 3: RGBA8 with opaque alpha, 4: RGBA8, at 8 bits per channel.
-// Every size in the data is checked against the data before anything is allocated for
-// it: damaged data gives an error, never a read outside it. Other image formats are
-// refused. Any thread.
+// Every size in the data (the image's sides, each PNG chunk's length) is checked against
+// the data before anything is allocated for it: damaged data gives an error, never a read
+// outside it nor an allocation the data cannot fill. Other image formats are refused. Any
+// thread.
 [[nodiscard]] DecodedImage decodeImage(const void* data, std::size_t size);
 
 } // namespace vn::detail

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <string_view>
+#include <vector>
 
 using platform::studio::Attributes3D;
 using platform::studio::LoadBankFlags;
@@ -34,6 +36,34 @@ bool isPlaying(Audio::EventInstance* instance) {
     PlaybackState state = PlaybackState::Stopped;
     return instance != nullptr && instance->getPlaybackState(&state) == Result::Ok &&
            state == PlaybackState::Playing;
+}
+
+// "a", "a" and "b", "a", "b" and "c", each name in double quotes.
+std::string quotedList(const std::vector<std::string_view>& names) {
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            list += i + 1 == names.size() ? " and " : ", ";
+        }
+        list += fmt::format("\"{}\"", names[i]);
+    }
+    return list;
+}
+
+// What the player is told about banks that did not load: every missing one, and the
+// first damaged one.
+std::string bankFailureMessage(const std::vector<std::string_view>& missing,
+                               const std::vector<std::string_view>& damaged) {
+    std::string message;
+    if (!missing.empty()) {
+        message = fmt::format("Unable to locate game assets. {} not found.", quotedList(missing));
+    }
+    if (!damaged.empty()) {
+        message += message.empty() ? "" : "\n";
+        message += fmt::format("The data file \"{}\" is corrupt. Please validate the game files.",
+                               damaged.front());
+    }
+    return message;
 }
 
 bool isStopped(Audio::EventInstance* instance) {
@@ -113,27 +143,26 @@ void Audio::load() {
     }
     // Field order of the bank handles: Assets.3, .2, .4, .5.
     constexpr std::array<int, 4> slotOfFile = {1, 0, 2, 3};
+    std::vector<std::string_view> missing;
+    std::vector<std::string_view> damaged;
     for (std::size_t i = 0; i < bankFiles.size(); ++i) {
         Bank* bank = nullptr;
         const std::string path = vn::getAssetsPath() + std::string(bankFiles[i]);
-        if (studio->loadBankFile(path.c_str(), LoadBankFlags::Normal, &bank) != Result::Ok) {
+        const Result result = studio->loadBankFile(path.c_str(), LoadBankFlags::Normal, &bank);
+        if (result != Result::Ok) {
             std::string reason;
             studio->getLastError(&reason);
             vn::log<vn::LogLevel::Warning>("Audio", "{}: {}", path, reason);
+            (result == Result::FileNotFound ? missing : damaged).push_back(bankFiles[i]);
         }
         banks[static_cast<std::size_t>(slotOfFile[i])] = bank;
     }
-    for (std::size_t i = 0; i < bankFiles.size(); ++i) {
-        if (banks[static_cast<std::size_t>(slotOfFile[i])] == nullptr) {
-            vn::Core* running = vn::getCore();
-            vn::showError("Asset Manager",
-                          fmt::format("The data file \"Assets.{}.dat\" is corrupt. Please "
-                                      "validate the game files.",
-                                      i + 2),
-                          false, running != nullptr ? running->getWindow() : nullptr);
-            available = false;
-            return;
-        }
+    if (!missing.empty() || !damaged.empty()) {
+        vn::Core* running = vn::getCore();
+        vn::showError("Asset Manager", bankFailureMessage(missing, damaged), false,
+                      running != nullptr ? running->getWindow() : nullptr);
+        available = false;
+        return;
     }
     for (const int slot : {0, 1, 3, 2}) {
         banks[static_cast<std::size_t>(slot)]->loadSampleData();

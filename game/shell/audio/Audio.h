@@ -61,7 +61,9 @@ public:
 
     // Loads the four banks from the assets folder and every event, and shuffles the
     // playlist. Once per process, after the engine is up. Missing or damaged banks or
-    // events: a non-fatal error box and silence.
+    // events: a non-fatal error box and silence; the box names every missing bank ("Unable
+    // to locate game assets. \"Assets.4.dat\" and \"Assets.5.dat\" not found.") and the
+    // first damaged one ("The data file \"Assets.3.dat\" is corrupt. ...").
     void load();
     // Reports a failed set-up (error box "Audio initialization failed (n)."), then
     // joins a previous thread and starts the audio thread.

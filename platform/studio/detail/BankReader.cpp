@@ -80,12 +80,18 @@ Result readBankFile(const std::string& path, const std::string& key, std::unique
         error = fmt::format("the bank {} cannot be read or is too large", path);
         return Result::FileBad;
     }
-    std::vector<char> bytes(static_cast<std::size_t>(size));
     std::ifstream file(path, std::ios::binary);
-    if (!file || !file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
-        file.peek() != std::char_traits<char>::eof()) {
-        error = fmt::format("the bank {} cannot be read", path);
+    if (!file) {
+        error = fmt::format("the bank {} cannot be opened", path);
         return Result::FileNotFound;
+    }
+    // There, but not readable as a whole (a read error, or a file that changes as it is
+    // read): damaged, not missing.
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
+        file.peek() != std::char_traits<char>::eof()) {
+        error = fmt::format("the bank {} cannot be read whole", path);
+        return Result::FileBad;
     }
     if (key.size() != bankKeyLength) {
         error = "no bank key of 32 characters";

@@ -22,7 +22,8 @@ inline constexpr char bankMagic[4] = {'G', 'F', 'B', '1'};
 // XORs byte i of data with key[i % key.size()] (applying it twice restores the data).
 void scrambleBank(std::vector<char>& data, const std::string& key);
 
-// The bank file at path: Ok and the data, or FileNotFound / FileBad with the reason.
+// The bank file at path: Ok and the data, or with the reason FileNotFound (no regular
+// file there, or it cannot be opened) or FileBad (there, but damaged or unreadable).
 Result readBankFile(const std::string& path, const std::string& key, std::unique_ptr<BankData>& out,
                     std::string& error);
 // The unscrambled bank in bytes (magic, checksum and archive).

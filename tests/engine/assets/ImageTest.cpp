@@ -124,4 +124,41 @@ TEST(ImageTest, HostileFilesAreRefusedBeforeDecoding) {
     }
 }
 
+// stb_image allocates for a chunk's length before it reads the chunk: a file whose chunks
+// claim more bytes than it holds is refused before it is decoded. The first case is a
+// whole 41-byte file: signature, IHDR of 1 x 1 pixels, and the header of an IDAT chunk that
+// claims 1.5 GB.
+TEST(ImageTest, ChunksLongerThanTheFileAreRefusedBeforeDecoding) {
+    const std::string png = vn::test::makePng(1, 1, 4, {1, 2, 3, 4});
+    const std::string header = png.substr(0, 33); // signature and IHDR
+    const std::string idat = bytes({0x59, 0x68, 0x2F, 0x00}) + "IDAT";
+    std::string longIend = png;
+    longIend.replace(png.size() - 12, 4, bytes({0, 0, 0, 1})); // IEND's length, without data
+    std::string hugeLength = png;
+    hugeLength.replace(33, 4, bytes({0x80, 0, 0, 0})); // beyond the format's 2^31 - 1
+    struct Case {
+        const char* what;
+        std::string data;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"41 bytes claiming 1.5 GB", header + idat,
+         "the PNG chunk \"IDAT\" at byte 33 claims 1500000000 bytes, but only 0 bytes"},
+        {"IDAT one byte longer than the file", header + bytes({0, 0, 0, 5}) + "IDAT" + "abcd",
+         "the PNG chunk \"IDAT\" at byte 33 claims 5 bytes, but only 4 bytes"},
+        {"a chunk header cut short", header + bytes({0, 0, 0}), "ends inside the chunk header"},
+        {"IEND claiming a byte", longIend, "the PNG chunk \"IEND\""},
+        {"a length of 2^31", hugeLength, "claims 2147483648 bytes"},
+    };
+    ASSERT_EQ(header.size() + idat.size(), 41u);
+    for (const Case& c : cases) {
+        const auto decoded = decodeExact(c.data);
+        EXPECT_NE(decoded.error.find(c.error), std::string::npos)
+            << c.what << ": " << decoded.error;
+        EXPECT_TRUE(decoded.image.pixels.empty()) << c.what;
+    }
+    // Bytes after the end chunk are no chunks of the image.
+    EXPECT_EQ(decodeExact(png + "trailing bytes").error, "");
+}
+
 } // namespace

@@ -10,12 +10,15 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -114,6 +117,57 @@ TEST_F(SaveKillTest, ProgressAndEveryBackupAreAlwaysWhole) {
         // Carry on from what the load found, as the next start of the game would.
         stats.index = loaded.index;
     }
+}
+
+// A kill inside a save leaves that save's new file behind ("Config.<pid>.<n>.tmp",
+// "Stats.backup.1.<pid>.<n>.tmp", ...). The next start's loads remove every such file of
+// a process that has ended, and only those.
+TEST_F(SaveKillTest, TheNextLoadRemovesWhatKilledSavesLeft) {
+    Config config;
+    config.load();
+    Stats stats;
+    stats.load();
+    const auto save = [&config, &stats](long) {
+        config.save(true);
+        stats.save(false);
+    };
+    const auto window = killWindow(save);
+    const auto leftovers = [this] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(data.file("Config")).parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) {
+                names.insert(name);
+            }
+        }
+        return names;
+    };
+    const auto leftOf = [](const std::set<std::string>& names, const std::string& prefix) {
+        return std::any_of(names.begin(), names.end(), [&prefix](const std::string& name) {
+            return name.rfind(prefix, 0) == 0;
+        });
+    };
+    std::set<std::string> left;
+    for (int i = 0; i < 300 && !(leftOf(left, "Config.") && leftOf(left, "Stats")); ++i) {
+        const pid_t child = vn::test::repeatInChild(save);
+        ASSERT_GT(child, 0);
+        killAfterRandomTime(child, window);
+        left = leftovers();
+    }
+    ASSERT_TRUE(leftOf(left, "Config.") && leftOf(left, "Stats")) << "no kill landed in a save";
+
+    // Another copy of the game that is saving right now keeps its file.
+    const std::string running = "Stats." + std::to_string(::getppid()) + ".1.tmp";
+    data.write(running, "x");
+    const shelltest::LogCapture log;
+    Config nextConfig;
+    nextConfig.load();
+    Stats nextStats;
+    nextStats.load();
+    EXPECT_EQ(leftovers(), std::set<std::string>{running});
+    EXPECT_EQ(log.count("left behind by a save that was cut short"), static_cast<int>(left.size()));
+    EXPECT_GE(nextStats.index, 10u);
 }
 
 } // namespace

@@ -50,13 +50,34 @@ TEST_F(AudioBanksTest, TheGameBanksLoad) {
     EXPECT_TRUE(audio().available);
 }
 
-TEST_F(AudioBanksTest, AMissingBankNamesTheFirstOneMissing) {
+// A missing bank is reported as missing, naming every one that is; a damaged bank beside
+// them is reported as corrupt in the same box.
+TEST_F(AudioBanksTest, MissingBanksAreNamedAsMissing) {
     std::filesystem::remove(bankPath(4));
-    std::filesystem::remove(bankPath(5));
-    EXPECT_EQ(load(), fmt::format(fmt::runtime(corrupt), 4));
+    EXPECT_EQ(load(), "Unable to locate game assets. \"Assets.4.dat\" not found.\n");
     EXPECT_FALSE(audio().available);
     audio().playMusic(Music::Menu);
     EXPECT_EQ(audio().musicInstance, nullptr);
+}
+
+TEST_F(AudioBanksTest, EveryMissingBankIsNamed) {
+    for (const int number : {2, 4, 5}) {
+        std::filesystem::remove(bankPath(number));
+    }
+    EXPECT_EQ(load(), "Unable to locate game assets. \"Assets.2.dat\", \"Assets.4.dat\" and "
+                      "\"Assets.5.dat\" not found.\n");
+    EXPECT_FALSE(audio().available);
+}
+
+TEST_F(AudioBanksTest, MissingAndDamagedBanksAreToldApart) {
+    std::filesystem::remove(bankPath(5));
+    std::filesystem::remove(bankPath(3));
+    std::filesystem::create_directory(bankPath(3)); // no file there either
+    vn::test::writeFile(bankPath(2), std::vector<char>(64, 'x'));
+    EXPECT_EQ(load(), "Unable to locate game assets. \"Assets.3.dat\" and \"Assets.5.dat\" not "
+                      "found.\n" +
+                          fmt::format(fmt::runtime(corrupt), 2));
+    EXPECT_FALSE(audio().available);
 }
 
 TEST_F(AudioBanksTest, AFlippedByteMakesTheBankCorrupt) {

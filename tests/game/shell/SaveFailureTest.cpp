@@ -1,0 +1,137 @@
+// A data folder that takes no files (read-only, or a disk that is full): the player is told
+// once per run, the game goes on with what it holds, and nothing saved before is touched.
+#include "game/shell/SaveFailure.h"
+
+#include "game/shell/Config.h"
+#include "game/shell/Stats.h"
+#include "platform/linux/MessageBox.h"
+#include "tests/game/shell/ShellTestSupport.h"
+#include "tests/support/FileFaults.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const savedFiles[] = {"Config", "Video", "Stats", "Stats.backup.1"};
+
+class SaveFailureTest : public testing::Test {
+protected:
+    SaveFailureTest() {
+        detail::resetSaveFailureReport();
+        previous = platform::linux::setBoxPresenter(
+            [this](platform::linux::BoxIcon icon, const std::string&, const std::string& message) {
+                boxes.push_back(message);
+                EXPECT_EQ(icon, platform::linux::BoxIcon::Error);
+            });
+        // What a first run leaves: the settings and one save of the progress.
+        config.load();
+        stats.load();
+        stats.save(false);
+        for (const char* name : savedFiles) {
+            before[name] = data.read(name);
+        }
+    }
+    ~SaveFailureTest() override { platform::linux::setBoxPresenter(previous); }
+
+    // What the player does in a while: two options changed, ten levels played (the tenth
+    // save writes "Stats.backup.2" too).
+    void play() {
+        config.music = 0.25f;
+        config.save(true);
+        config.language = 1;
+        config.save(true);
+        for (int level = 0; level < 10; ++level) {
+            ++stats.turns;
+            stats.save(true);
+        }
+    }
+
+    [[nodiscard]] std::string folder() const {
+        return fs::path(data.file("Config")).parent_path().string();
+    }
+
+    void expectNothingSavedIsTouched() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder())) {
+            names.insert(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::set<std::string>(std::begin(savedFiles), std::end(savedFiles)))
+            << "no file more, none less";
+        for (const char* name : savedFiles) {
+            EXPECT_EQ(data.read(name), before.at(name)) << name;
+        }
+    }
+
+    shelltest::DataFolder data;
+    shelltest::LogCapture log;
+    Config config;
+    Stats stats;
+    std::map<std::string, std::string> before;
+    std::vector<std::string> boxes;
+    platform::linux::BoxPresenter previous;
+};
+
+TEST_F(SaveFailureTest, AReadOnlyFolderIsReportedOnce) {
+    {
+        const vn::test::ReadOnlyFolder readOnly(folder());
+        play();
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Your settings and progress cannot be saved: the folder \"" + folder() +
+                            "\" cannot be written (Permission denied).\nThe game goes on, but "
+                            "what changes from now on is lost when it ends.");
+    expectNothingSavedIsTouched();
+    // The game goes on with what it holds, and logs every file it could not write.
+    EXPECT_EQ(config.music, 0.25f);
+    EXPECT_EQ(stats.turns, 10u);
+    EXPECT_EQ(log.count("| Warning | Config | \"" + data.file("Config") + "\" was not saved"), 2);
+    EXPECT_EQ(log.count("| Warning | Stats | \""), 21);
+    EXPECT_EQ(log.count("| Error   | Config | Your settings and progress cannot be saved"), 1);
+
+    // Once the folder takes files again, saves write them, without another box.
+    config.save(true);
+    stats.save(false);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_NE(data.read("Config"), before.at("Config"));
+    EXPECT_NE(data.read("Stats"), before.at("Stats"));
+}
+
+// Every write stops partway, as on a full disk.
+TEST_F(SaveFailureTest, AFullDiskIsReportedOnce) {
+    {
+        const vn::test::FileSizeLimit full(64);
+        play();
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("the folder \"" + folder() + "\" cannot be written (File too large)"),
+              std::string::npos)
+        << boxes[0];
+    expectNothingSavedIsTouched();
+    EXPECT_EQ(stats.turns, 10u);
+}
+
+// A load that finds no "Config" writes both files; when it cannot, the player is told and
+// the load still gives its values.
+TEST_F(SaveFailureTest, ALoadThatCannotWriteGoesOn) {
+    fs::remove(data.file("Config"));
+    before.erase("Config");
+    {
+        const vn::test::ReadOnlyFolder readOnly(folder());
+        Config fresh;
+        fresh.load();
+        EXPECT_EQ(fresh.language, 0);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(fs::exists(data.file("Config")));
+    EXPECT_EQ(data.read("Video"), before.at("Video"));
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// The file writing of the platform layer: writeFile when the folder takes no file, and the
+// removal of what killed writers left behind.
+#include "engine/core/Platform.h"
+#include "tests/support/FileFaults.h"
+#include "tests/support/StandardErrorCapture.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A process that has ended: its number is free (until the system hands it out again).
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A folder that cannot be written, or a write that stops partway as on a full disk: the
+// write fails with the system's reason, the old file stays whole, and no new file is left.
+TEST(FilesTest, AWriteThatFailsKeepsTheOldFileAndSaysWhy) {
+    const std::string text(4096, 'n');
+    {
+        vn::test::TemporaryFolder folder;
+        folder.write("Config", "old");
+        const vn::test::ReadOnlyFolder readOnly(folder.path());
+        std::string error;
+        EXPECT_FALSE(vn::writeFile(folder.file("Config"), text, &error));
+        EXPECT_EQ(error, "Permission denied");
+        EXPECT_FALSE(vn::writeFile(folder.file("New"), text));
+        EXPECT_EQ(folder.read("Config"), "old");
+        EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Config"});
+    }
+    {
+        vn::test::TemporaryFolder folder;
+        folder.write("Config", "old");
+        std::string error;
+        {
+            const vn::test::FileSizeLimit full(1000);
+            EXPECT_FALSE(vn::writeFile(folder.file("Config"), text, &error));
+        }
+        EXPECT_EQ(error, "File too large");
+        EXPECT_EQ(folder.read("Config"), "old");
+        EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Config"});
+        EXPECT_TRUE(vn::writeFile(folder.file("Config"), text, &error));
+        EXPECT_EQ(folder.read("Config"), text);
+    }
+}
+
+TEST(FilesTest, LeftoversOfEndedWritersAreRemoved) {
+    vn::test::TemporaryFolder folder;
+    const std::string ended = std::to_string(endedProcess());
+    const std::string own = std::to_string(::getpid());
+    const std::string running = std::to_string(::getppid());
+    const std::set<std::string> leftovers = {
+        "Stats." + ended + ".1.tmp", "Stats." + ended + ".12.tmp",
+        "Stats." + own + ".3.tmp", // this process writes nothing now
+    };
+    const std::set<std::string> kept = {
+        "Stats",
+        "Stats." + running + ".1.tmp",        // a running process may be writing it
+        "Stats.backup.1",                     // another file
+        "Stats.backup.1." + ended + ".1.tmp", // another file's leftover
+        "Stats.tmp",
+        "Stats." + ended + ".tmp",
+        "Stats." + ended + ".1.tmp.old",
+        "Stats." + ended + ".x.tmp",
+        "Stats.-" + ended + ".1.tmp",
+        "Stats.0.1.tmp",
+        "Stats.99999999999999999999.1.tmp",
+        "Stats" + ended + ".1.tmp",
+        "OtherStats." + ended + ".1.tmp",
+        "Config." + ended + ".1.tmp",
+    };
+    for (const std::string& name : leftovers) {
+        folder.write(name, "x");
+    }
+    for (const std::string& name : kept) {
+        folder.write(name, "x");
+    }
+    fs::create_directory(folder.file("Stats." + ended + ".2.tmp")); // not a file
+    fs::create_directory(folder.file("sub"));
+    folder.write("sub/Stats." + ended + ".1.tmp", "x"); // another folder
+
+    vn::test::StandardErrorCapture log;
+    EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("Stats")), leftovers.size());
+    std::set<std::string> expected = kept;
+    expected.insert({"Stats." + ended + ".2.tmp", "sub"});
+    EXPECT_EQ(namesIn(folder.path()), expected);
+    EXPECT_TRUE(fs::exists(folder.file("sub/Stats." + ended + ".1.tmp")));
+    EXPECT_NE(log.str().find("| Info    | Platform | Removed \"" +
+                             folder.file("Stats." + ended + ".12.tmp") +
+                             "\", left behind by a save that was cut short."),
+              std::string::npos)
+        << log.str();
+    EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("Stats")), 0u);
+    EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("missing/Stats")), 0u);
+}
+
+} // namespace
