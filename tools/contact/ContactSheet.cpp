@@ -6,7 +6,8 @@
 // reader, sheet and image decoders) and draws every sprite-sheet frame, a board of blocks as
 // the puzzle shows it (with a grey-scale copy: the kinds must differ without colour), the
 // menu rows and a tooltip put together from their pieces, a sample of pictures with their
-// light and point sets, the logo and a line in each font. Colours are mixed in linear light
+// light and point sets, the logo, a line in each font, the splash logos as the first scene
+// shows them, and the intro's light points, glow and curtain. Colours are mixed in linear light
 // and encoded as sRGB, as the game's render targets and back buffer do.
 
 #include "engine/assets/Archive.h"
@@ -85,18 +86,22 @@ struct Frame {
 // The three sheets and their frames by name ("#Block.png").
 class Frames {
 public:
+    // The three sheets every scene uses, listed in `names`, and the splash logos' sheet.
     Frames() {
-        for (int i = 1; i <= 3; ++i) {
-            const std::string name = "@Textures/Textures." + std::to_string(i);
-            sheets.push_back(texture(name + ".ktx"));
+        const char* sheetNames[] = {"@Textures/Textures.1", "@Textures/Textures.2",
+                                    "@Textures/Textures.3", "@Textures/Logos"};
+        for (const char* name : sheetNames) {
+            sheets.push_back(texture(std::string(name) + ".ktx"));
         }
-        for (int i = 1; i <= 3; ++i) {
-            const std::string json = entry("@Textures/Textures." + std::to_string(i) + ".json");
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
+            const std::string json = entry(std::string(sheetNames[i]) + ".json");
             const vn::detail::SpriteSheet sheet =
                 vn::detail::parseSpriteSheet(json.data(), json.size());
             for (const vn::detail::SheetFrame& frame : sheet.frames) {
-                byName[frame.name] = {&sheets[static_cast<std::size_t>(i - 1)], frame.rect};
-                names.push_back(frame.name);
+                byName[frame.name] = {&sheets[i], frame.rect};
+                if (i < 3) {
+                    names.push_back(frame.name);
+                }
             }
         }
     }
@@ -139,7 +144,9 @@ int drawAllFrames(Canvas& canvas, const Frames& frames, tools::TextPainter& text
     int rowHeight = 0;
     for (const std::string& name : frames.names) {
         const vn::Rect<int> r = frames.get(name).rect;
-        const float scale = std::max(r.width, r.height) <= 40 ? 2.0f : 1.0f;
+        // Small frames drawn twice as large, the largest shrunk to a quarter.
+        const int longest = std::max(r.width, r.height);
+        const float scale = longest <= 40 ? 2.0f : longest > 600 ? 0.25f : 1.0f;
         // Stretch one-pixel frames as the game does, so that their profile shows.
         const float scaleX = r.width < 4 ? 48.0f / r.width : scale;
         const float scaleY = r.height < 4 ? 48.0f / r.height : scale;
@@ -156,7 +163,8 @@ int drawAllFrames(Canvas& canvas, const Frames& frames, tools::TextPainter& text
         }
         frames.draw(canvas, name, static_cast<float>(x), static_cast<float>(y), scaleX, scaleY,
                     drawnBlack(name) ? black : white, 1.0f, false, 0.0f, 0.0f);
-        text.draw(canvas, name.substr(1, name.size() - 5), x, y + h + 18, 15, caption);
+        const std::string label = name.substr(1, name.size() - 5);
+        text.draw(canvas, scale < 1.0f ? label + " (1/4)" : label, x, y + h + 18, 15, caption);
         x += tile + 24;
         rowHeight = std::max(rowHeight, h);
     }
@@ -377,6 +385,110 @@ void drawPictures(Canvas& canvas, const Frames& frames, tools::TextPainter& text
     }
 }
 
+// Uniform numbers in [0, 1) from a fixed seed, the same on every run.
+class Random {
+public:
+    explicit Random(std::uint32_t seed) : state(seed) {}
+    float operator()() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    }
+
+private:
+    std::uint32_t state;
+};
+
+// The intro's colour, (0, 128, 255) as bytes taken for linear values, mixed into white.
+Linear introTint(float amount) {
+    const Linear intro{0.0f, 128 / 255.0f, 1.0f};
+    return {1 + (intro.r - 1) * amount, 1 + (intro.g - 1) * amount, 1 + (intro.b - 1) * amount};
+}
+
+// A point set drawn as the intro draws it: one additive "#IntroParticle.png" per point,
+// its scale drawn between smallest and largest, the set scaled by `scale` and centred on
+// (cx, cy).
+void drawParticles(Canvas& canvas, const Frames& frames, const Points& points, float scale,
+                   float cx, float cy, float smallest, float largest, float tint, Random& random) {
+    for (const auto& [px, py] : points.xy) {
+        const float size = smallest + (largest - smallest) * random();
+        const float x = cx + (px - points.width / 2.0f) * scale;
+        const float y = cy + (points.height - 1 - py - points.height / 2.0f) * scale;
+        frames.draw(canvas, "#IntroParticle.png", x, y, size, size,
+                    introTint(tint * (0.4f + 0.6f * random())), 1.0f, true);
+    }
+}
+
+// The first scene's logos as a 1920-pixel-wide screen shows them (the scene scales them
+// by the viewport's width / 1920): the studio's alone, then the engine's and the sound
+// layer's side by side, 0.1125 of the width apart, both anchored at their left middle.
+int drawSplashLogos(Canvas& canvas, const Frames& frames, tools::TextPainter& text, int y) {
+    const int teamHeight = 580;
+    canvas.fill(0, y, canvas.width(), teamHeight, black);
+    frames.draw(canvas, "#TeamLogo.png", canvas.width() / 2.0f, y + teamHeight / 2.0f, 1, 1);
+    text.draw(canvas, "TeamLogo, as the splash screen shows it at 1920 x 1080", 40,
+              y + teamHeight - 16, 15, caption);
+    y += teamHeight + 8;
+
+    const int pairHeight = 320;
+    canvas.fill(0, y, canvas.width(), pairHeight, black);
+    const vn::Rect<int> engine = frames.get("#EngineLogo.png").rect;
+    const vn::Rect<int> sound = frames.get("#FMOD.png").rect;
+    const float gap = canvas.width() * 0.1125f;
+    const float total = static_cast<float>(engine.width + sound.width) + gap;
+    const float cx = canvas.width() / 2.0f, cy = y + pairHeight / 2.0f;
+    frames.draw(canvas, "#EngineLogo.png", cx - total / 2, cy, 1, 1, white, 1, false, 0, 0.5f);
+    frames.draw(canvas, "#FMOD.png", cx + engine.width - total / 2 + gap, cy, 1, 1, white, 1,
+                false, 0, 0.5f);
+    text.draw(canvas, "EngineLogo and FMOD (the sound layer's mark), side by side as shown", 40,
+              y + pairHeight - 16, 15, caption);
+    return y + pairHeight + 8;
+}
+
+// The intro at 1920 x 1080: the logo drawn by its light points; the menu's picture
+// gathered from light points, part-tinted; the glow at its full size, tinted; and the
+// black curtain sliding off the logo, its soft edge made by "@Textures/Gradient.ktx".
+int drawIntro(Canvas& canvas, const Frames& frames, tools::TextPainter& text, int y) {
+    Random random(1458979875u);
+    const int logoHeight = 460;
+    canvas.fill(0, y, canvas.width(), logoHeight, black);
+    drawParticles(canvas, frames, readPoints("Points/Logo"), 1.0f, canvas.width() / 2.0f,
+                  y + logoHeight / 2.0f, 0.5f, 1.0f, 0.0f, random);
+    text.draw(canvas, "the logo in IntroParticle light points (Points/Logo)", 40,
+              y + logoHeight - 16, 15, caption);
+    y += logoHeight + 8;
+
+    const int pictureWidth = 1240, height = 940;
+    canvas.fill(0, y, pictureWidth, height, black);
+    drawParticles(canvas, frames, readPoints("Points/Menu"), 1.1680723f, pictureWidth / 2.0f,
+                  y + height / 2.0f, 0.8f, 1.3f, 0.5f, random);
+    text.draw(canvas, "the menu's picture in light points (Points/Menu)", 40, y + height - 16, 15,
+              caption);
+
+    const int left = pictureWidth + 8, side = canvas.width() - left;
+    canvas.fill(left, y, side, side, black);
+    frames.draw(canvas, "#IntroGlow.png", left + side / 2.0f, y + side / 2.0f, 0.625f, 0.625f,
+                introTint(0.75f));
+    text.draw(canvas, "IntroGlow at 0.625, tinted", left + 16, y + side - 16, 15, caption);
+
+    // The curtain, part of the way across a smaller logo.
+    const int curtainTop = y + side + 8, curtainHeight = height - side - 8;
+    canvas.fill(left, curtainTop, side, curtainHeight, black);
+    const Source logo = texture("@Textures/Logo.ktx");
+    const float logoScale = (side - 40.0f) / logo.width;
+    canvas.draw(logo, 0, 0, logo.width, logo.height, left + 20.0f,
+                curtainTop + (curtainHeight - logo.height * logoScale) / 2, logoScale);
+    const Source gradient = texture("@Textures/Gradient.ktx");
+    const float edge = left + side * 0.55f; // where the black begins
+    canvas.drawStretched(gradient, 0, 0, gradient.width, gradient.height,
+                         edge - gradient.width * 0.5f, static_cast<float>(curtainTop), 0.5f,
+                         static_cast<float>(curtainHeight) / gradient.height, black);
+    canvas.fill(static_cast<int>(edge), curtainTop, left + side - static_cast<int>(edge),
+                curtainHeight, black);
+    text.draw(canvas, "the curtain's soft edge (Gradient), half size", left + 16,
+              curtainTop + curtainHeight - 16, 15, caption);
+    return y + height + 40;
+}
+
 void run(const std::string& archivePath, const std::string& output) {
     std::vector<std::uint8_t> file = tools::readBinaryFile(archivePath);
     scramble(file.data(), file.size());
@@ -388,7 +500,7 @@ void run(const std::string& archivePath, const std::string& output) {
     vn::crypt(titleBytes.data(), static_cast<unsigned>(titleBytes.size()));
     tools::TextPainter title(std::move(titleBytes));
 
-    Canvas canvas(1920, 2680, ground);
+    Canvas canvas(1920, 5100, ground);
     const Source logo = texture("@Textures/Logo.ktx");
     canvas.draw(logo, 0, 0, logo.width, logo.height, (1920 - logo.width * 0.6f) / 2, 10, 0.6f);
 
@@ -408,6 +520,9 @@ void run(const std::string& archivePath, const std::string& output) {
     text.draw(canvas, "Press \u2DEB to skip   |\u2DE0| Activate   |\u2DE1| Back \u00B7 Undo", 1050,
               y, 32, white);
     title.draw(canvas, "Úroveň dokončena · Chapter 3 · Penguin’s Lair", 40, y + 80, 60, white);
+    y += 160;
+    y = drawSplashLogos(canvas, frames, text, y);
+    drawIntro(canvas, frames, text, y);
     canvas.save(output);
 }
 

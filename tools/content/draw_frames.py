@@ -1,11 +1,13 @@
 #!/usr/bin/python3
-"""Draws every sprite-sheet frame of the game, and the background texture.
+"""Draws every sprite-sheet frame of the game, the background texture and the intro's
+curtain edge.
 
     draw_frames.py OUTPUT
 
 writes OUTPUT/1/*.png, OUTPUT/2/*.png and OUTPUT/3/*.png (the frames of the sheets
-"@Textures/Textures.1", ".2" and ".3"), OUTPUT/Background.png and the stamp OUTPUT/frames.stamp
-that lists them. Folders are emptied first, so a frame dropped here leaves no stale file.
+"@Textures/Textures.1", ".2" and ".3"), the textures OUTPUT/Background.png and
+OUTPUT/Gradient.png, and the stamp OUTPUT/frames.stamp that lists them. Folders are emptied
+first, so a frame dropped here leaves no stale file.
 """
 
 import os
@@ -33,6 +35,7 @@ FRAMES = {
     "Particle.png": (1, effects.particle),
     "MenuParticle.png": (1, effects.menu_particle),
     "ParticleLight.png": (1, effects.particle_light),
+    "IntroParticle.png": (1, effects.intro_particle),
     "Bar.png": (1, interface.bar),
     "Pause.png": (1, interface.pause),
     "Undo.png": (1, interface.undo),
@@ -54,6 +57,7 @@ FRAMES = {
     "Collectable.png": (3, blocks.collectable),
     "Clouds.png": (3, effects.clouds),
     "Corners.png": (3, effects.corners),
+    "IntroGlow.png": (3, effects.intro_glow),
 }
 
 
@@ -73,6 +77,9 @@ def main(argv):
     background = os.path.join(out, "Background.png")
     effects.background().image().convert("RGB").save(background)
     written.append(background)
+    gradient = os.path.join(out, "Gradient.png")
+    effects.gradient().save(gradient)
+    written.append(gradient)
     with open(os.path.join(out, "frames.stamp"), "w", encoding="utf-8") as stamp:
         stamp.write("\n".join(os.path.relpath(p, out) for p in written) + "\n")
 

@@ -20,6 +20,10 @@ class Canvas:
         ys, xs = np.mgrid[0:height, 0:width].astype(np.float64)
         self.x = xs + 0.5  # pixel centres
         self.y = ys + 0.5
+        # When set, a seed: alpha is then rounded up or down at random in proportion to
+        # its fraction, the same way for the same seed, so that faint, wide glows fade out
+        # without visible steps.
+        self.dither_seed = None
 
     def over(self, alpha, color):
         """Paints color (r, g, b in 0..1, or an array of shape (h, w, 3)) with coverage alpha
@@ -40,11 +44,17 @@ class Canvas:
     def image(self):
         """The picture as a PIL RGBA image with straight alpha."""
         alpha = self.rgba[..., 3]
-        safe = np.where(alpha > 1e-6, alpha, 1.0)[..., None]
-        straight = np.clip(self.rgba[..., :3] / safe, 0.0, 1.0)
-        out = np.concatenate([straight, alpha[..., None]], axis=2)
-        out[alpha <= 1e-6] = 0.0
-        return Image.fromarray(np.round(out * 255.0).astype(np.uint8), "RGBA")
+        safe = np.where(alpha > 0.0, alpha, 1.0)[..., None]
+        straight = np.round(np.clip(self.rgba[..., :3] / safe, 0.0, 1.0) * 255.0)
+        if self.dither_seed is None:
+            alpha8 = np.round(alpha * 255.0)
+        else:
+            rng = np.random.default_rng(self.dither_seed)
+            alpha8 = np.floor(alpha * 255.0 + rng.random(alpha.shape))
+        alpha8 = np.clip(alpha8, 0.0, 255.0)
+        out = np.concatenate([straight, alpha8[..., None]], axis=2)
+        out[alpha8 == 0] = 0.0
+        return Image.fromarray(out.astype(np.uint8), "RGBA")
 
     def save(self, path):
         self.image().save(path, optimize=False)

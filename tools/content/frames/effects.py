@@ -1,4 +1,4 @@
-"""Orbs, lights, clouds and the edge vignettes."""
+"""Orbs, lights, clouds, the edge vignettes and the intro's glows and curtain edge."""
 
 import numpy as np
 from PIL import Image, ImageFilter
@@ -37,6 +37,43 @@ def particle_light():
     light = np.exp(-(r / 18.0) ** 2) * 0.85 + np.exp(-(r / 6.0) ** 2) * 0.15
     light *= 1.0 - smoothstep(40.0, 48.0, r)
     c.over(np.clip(light, 0, 1), WHITE)
+    return c
+
+
+def intro_particle():
+    """A light point of the intro, thousands of which draw the logo and the menu's
+    picture, added over each other: a bright heart in a faint halo that fades out well
+    inside the frame. Most of its light lies in the heart, so that a crowd of them still
+    shows its points rather than a flat white."""
+    c, r = _radial(24)
+    light = (np.exp(-(r / 1.9) ** 2) + 0.2 * np.exp(-(r / 4.4) ** 2)
+             + 0.05 * np.exp(-(r / 7.5) ** 2))
+    light *= 1.0 - smoothstep(8.5, 11.5, r)
+    c.over(np.clip(light, 0, 1), WHITE)
+    return c
+
+
+def intro_glow():
+    """The glow at the heart of the intro's swirl, tinted by the game: white, a soft core
+    in a wide halo, gone well before the frame's edge. Its faint tail is dithered so that
+    it fades without steps."""
+    size = 1024
+    c, r = _radial(size)
+    rho = r / (size / 2.0)
+    light = 0.55 * np.exp(-(rho / 0.2) ** 2) + 0.35 * np.exp(-(rho / 0.4) ** 2)
+    light *= 1.0 - smoothstep(0.6, 1.0, rho)
+    c.over(np.clip(light, 0, 1), WHITE)
+    c.dither_seed = size
+    return c
+
+
+def gradient():
+    """The soft edge of the intro's black curtain: white, its alpha rising smoothly from
+    nothing at the left to full at the right. One pixel tall; the game stretches it over
+    the screen's height and draws it black."""
+    width = 512
+    c = Canvas(width, 1)
+    c.over(smoothstep(0.0, 1.0, c.x / width), WHITE)
     return c
 
 
