@@ -87,7 +87,7 @@ void Intro::preparePicture() {
         approaching.push_back(static_cast<ParticleIndex>(i));
     }
     reorderAll();
-    if (picture > particleCount) {
+    if (particleCount > 0 && picture > particleCount) {
         vn::log<vn::LogLevel::Warning>("Intro",
                                        "The menu picture needs {} particles; the logo gives {}.",
                                        picture, particleCount);

@@ -5,6 +5,7 @@
 #include "game/shell/input/Vibration.h"
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -15,6 +16,25 @@ const char* const coverOutName = "TransitionOut";
 GameData* gameDataOf(const vn::Node* node) {
     return static_cast<GameData*>(node->getCore()->getUserData());
 }
+
+// The scene on its way in, held by the scene being left until the switch takes it. When
+// the scene being left goes first (the window closed during the fade), the new scene goes
+// with it, never initialised.
+class IncomingScene : public vn::Node {
+public:
+    IncomingScene(vn::Node* parent, vn::Scene* scene) : vn::Node(parent, 0), scene(scene) {
+        setVisible(false);
+    }
+    ~IncomingScene() override { delete scene; }
+
+    [[nodiscard]] unsigned getSize_() const override { return sizeof(IncomingScene); }
+
+    // The scene, now the switch's; null when taken before.
+    [[nodiscard]] vn::Scene* take() { return std::exchange(scene, nullptr); }
+
+private:
+    vn::Scene* scene; // owned until taken
+};
 
 // The scene change itself, once the old scene is black.
 void switchScene(vn::Core* core, vn::Scene* to) {
@@ -70,16 +90,21 @@ bool transition(vn::Scene* from, vn::Scene* to, float delay, float fadeOut, floa
         delay += 1.0f;
     }
     vn::Core* core = from->getCore();
+    auto* incoming = from->create<IncomingScene>(static_cast<vn::Node*>(from), to);
 
     vn::Quad* coverIn = addScreenQuad(from, coverZ, 0.0f, true, nullptr);
     coverIn->setName(coverInName);
-    coverIn->play(
-        new vn::Group(
-            true, vn::tweens::Fade::to(coverIn, 1.0f, fadeOut, vn::ease::sine),
-            new vn::Group(false,
-                          vn::tweens::call([core, to](void*) { switchScene(core, to); }, nullptr),
-                          delay)),
-        0);
+    coverIn->play(new vn::Group(true, vn::tweens::Fade::to(coverIn, 1.0f, fadeOut, vn::ease::sine),
+                                new vn::Group(false,
+                                              vn::tweens::call(
+                                                  [core, incoming](void*) {
+                                                      if (vn::Scene* next = incoming->take()) {
+                                                          switchScene(core, next);
+                                                      }
+                                                  },
+                                                  nullptr),
+                                              delay)),
+                  0);
 
     vn::Quad* coverOut = addScreenQuad(to, coverZ, 1.0f, true, nullptr);
     coverOut->setName(coverOutName);

@@ -27,9 +27,10 @@ vn::Quad* addScreenQuad(vn::Node* node, int zOrder, float opacity, bool wholeWin
                         vn::RenderTexture* target);
 
 // Starts the change from the current scene from to the new scene to, which must not
-// have been initialised yet; the core initialises it at the switch and owns it from
-// then on. While a transition runs (from holds "TransitionIn" or to holds
-// "TransitionOut") nothing happens and false is returned: a fresh to is deleted unused
-// (a scene already on its way in stays with the transition that started it). In every
-// case the caller no longer owns to.
+// have been initialised yet; from holds it until the switch, when the core initialises
+// it and owns it from then on (should from go first, the window closing during the fade,
+// to goes with it, never initialised). While a transition runs (from holds
+// "TransitionIn" or to holds "TransitionOut") nothing happens and false is returned: a
+// fresh to is deleted unused (a scene already on its way in stays with the transition
+// that started it). In every case the caller no longer owns to.
 bool transition(vn::Scene* from, vn::Scene* to, float delay, float fadeOut, float fadeIn);

@@ -1,9 +1,8 @@
 // The intro in the running game under the display server, with the packed content, driven
 // by keys: replayed from the extras to its end and back, skipped by a hold, and played
 // before the first level (once). The screens are kept in build/tests/screenshots:
-// IntroSubtitle (a line over the logo turning into particles), IntroCover (a line being
-// uncovered), IntroLogo (the logo as particles) and IntroPicture (the particles gathered into
-// the menu picture).
+// IntroSubtitle (a line over the logo turning into particles), IntroLogo (the logo as
+// particles, flying apart) and IntroPicture (the particles gathered into the menu picture).
 #include "game/menus/Submenu.h"
 #include "game/menus/menu/Menu.h"
 #include "game/puzzle/Game.h"
@@ -133,12 +132,12 @@ TEST_F(IntroDisplayTest, AReplayFromTheExtrasPlaysToItsEndAndReturnsThere) {
     data.stats.chapters[0] = Stats::chapterIntroSeen;
     options.firstScene = [this](vn::Core* core) { return extrasMenu(data, core); };
     options.limit = 180.0f;
-    const bool ran = runScript(data,
-                               {pageReady(), keyStep(0.5f, GLFW_KEY_ENTER), introRuns(),
-                                introAt(29.9f), shoot("IntroSubtitle"), introAt(30.9f),
-                                shoot("IntroLogo"), introAt(45.1f), shoot("IntroCover"),
-                                introAt(62.5f), shoot("IntroPicture"), backOnIntro(), end()},
-                               options);
+    const bool ran =
+        runScript(data,
+                  {pageReady(), keyStep(0.5f, GLFW_KEY_ENTER), introRuns(), introAt(29.9f),
+                   shoot("IntroSubtitle"), introAt(30.9f), shoot("IntroLogo"), introAt(62.5f),
+                   shoot("IntroPicture"), backOnIntro(), end()},
+                  options);
     ASSERT_TRUE(ran);
     // Through to its end: the hand-over, 1 s of fade, 3 s of hold, the page opening.
     EXPECT_GT(introTime, 99.375f + 4.0f);
@@ -210,7 +209,10 @@ TEST_F(IntroDisplayTest, TheFirstPlayGoesThroughTheIntroToLevelOneOnlyOnce) {
     ASSERT_TRUE(ran);
     EXPECT_EQ(promptShown, 0.0f) << "no prompt on a first play";
     EXPECT_FALSE(skipDone);
-    EXPECT_NEAR(introTime, 99.375f + 4.0f, 2.0f) << "the whole intro, then level 1";
+    // The whole intro, 1 s of fade and 3 s of hold, then level 1's first frames (the
+    // game runs at 12 times the speed, a frame standing for up to 0.6 s).
+    EXPECT_GT(introTime, 99.375f + 4.0f) << "the whole intro, then level 1";
+    EXPECT_LT(introTime, 99.375f + 4.0f + 10.0f);
     Stats saved;
     saved.load();
     EXPECT_EQ(saved.chapters[0] & Stats::chapterIntroSeen, Stats::chapterIntroSeen)

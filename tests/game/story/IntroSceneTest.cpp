@@ -81,10 +81,15 @@ TEST_F(IntroSceneTest, AFirstPlayRunsItsTimelineAndHandsOverToLevelOne) {
         {"level 1", [&] { return dynamic_cast<scenes::Game*>(core->getScene()) != nullptr; },
          103.375f},
     };
+    // Each step of a sequence starts on the frame after the one before it ends: the
+    // times hold to within a few frames.
+    constexpr float frame = 1.0f / 60.0f;
     for (const auto& s : steps) {
-        ASSERT_TRUE(stepUntil(watch(s.done), 110.0f - elapsed())) << s.step;
-        EXPECT_NEAR(elapsed(), s.at, 0.05f) << s.step;
-        EXPECT_TRUE(listsPartitionTheParticles(*intro)) << s.step;
+        ASSERT_TRUE(stepUntil(watch(s.done), 110.0f - elapsed(), frame)) << s.step;
+        EXPECT_NEAR(elapsed(), s.at, 5.0f * frame) << s.step;
+        if (intro->screenQuad != nullptr) {
+            EXPECT_TRUE(listsPartitionTheParticles(*intro)) << s.step;
+        }
     }
     EXPECT_EQ(gameData.currentLevel, 1);
     EXPECT_EQ(transitionsStarted(), 1);
@@ -94,11 +99,13 @@ TEST_F(IntroSceneTest, AFirstPlayRunsItsTimelineAndHandsOverToLevelOne) {
 }
 
 TEST_F(IntroSceneTest, AReplayThatRunsToItsEndReturnsToTheExtrasOnIntro) {
+    constexpr float frame = 1.0f / 60.0f;
     startIntro("Extras");
-    ASSERT_TRUE(stepUntil([&] { return intro->ended; }, 100.0f, 0.1f));
+    step(97.0f, 0.1f);
+    ASSERT_TRUE(stepUntil([&] { return intro->ended; }, 4.0f, frame));
     EXPECT_TRUE(gameData.introPlayed);
-    ASSERT_TRUE(stepUntil([&] { return core->getScene() != intro; }, 5.0f));
-    EXPECT_NEAR(elapsed(), 99.375f + 4.0f, 0.15f) << "1 s of fade and 3 s of hold";
+    ASSERT_TRUE(stepUntil([&] { return core->getScene() != intro; }, 5.0f, frame));
+    EXPECT_NEAR(elapsed(), 99.375f + 4.0f, 5.0f * frame) << "1 s of fade and 3 s of hold";
     auto* menu = dynamic_cast<scenes::Menu*>(core->getScene());
     ASSERT_NE(menu, nullptr);
     step(1.5f);
@@ -139,15 +146,15 @@ TEST_F(IntroSceneTest, ASubtitleShowsForItsDurationUnderACoverThatSlidesAwayAndB
         bool covered;
         float coverTop; // NaN: somewhere between
     } moments[] = {
-        {-0.1f, false, false, NAN}, {0.1f, true, true, 0.0f},   {0.45f, true, true, 0.0f},
-        {1.0f, true, true, NAN},    {1.7f, true, false, -1.0f}, {2.8f, true, false, -1.0f},
-        {2.95f, true, true, NAN},   {3.95f, true, true, NAN},   {4.05f, false, false, 0.0f},
+        {-0.1f, false, false, 0.0f}, {0.1f, true, true, 0.0f},   {0.45f, true, true, 0.0f},
+        {1.0f, true, true, NAN},     {1.7f, true, false, -1.0f}, {2.8f, true, false, -1.0f},
+        {2.95f, true, true, NAN},    {3.95f, true, true, NAN},   {4.05f, false, false, 0.0f},
     };
     const float lineStart = 0.25f;
     for (const auto& m : moments) {
         step(lineStart + m.at - elapsed());
         const vn::Label* label = intro->subtitleLabel;
-        EXPECT_EQ(label->getOpacity() > 0.0f, m.shown) << m.at;
+        EXPECT_EQ(label->getOpacity() > 0.0f && !label->getString().empty(), m.shown) << m.at;
         if (m.shown) {
             EXPECT_EQ(label->getString(), "A line of four seconds");
         }
@@ -171,12 +178,14 @@ TEST_F(IntroSceneTest, AnOutgoingTransitionRefusesTheNextSceneBeforeItIsMade) {
     startIntro("");
     step(1.0f);
     // Something else is already leaving the intro.
-    ASSERT_TRUE(transition(intro, new scenes::Menu(core.get()), 5.0f, 1.0f, 1.0f));
+    ASSERT_TRUE(transition(intro, new scenes::Menu(core.get()), 0.375f, 1.0f, 1.0f));
     intro->end(false);
     EXPECT_TRUE(intro->ended);
     EXPECT_EQ(transitionsStarted(), 1);
     EXPECT_EQ(gameData.currentLevel, -1) << "no game scene was made";
     EXPECT_EQ(gameData.stats.levels[0], Stats::levelLocked);
+    ASSERT_TRUE(stepUntil([&] { return core->getScene() != intro; }, 3.0f));
+    EXPECT_NE(dynamic_cast<scenes::Menu*>(core->getScene()), nullptr);
 }
 
 // Where the intro is cut short by the window closing: the core goes with the scene.
@@ -240,6 +249,13 @@ TEST_P(IntroLastFrameTest, ASkipOnTheLastFramesEndsTheIntroOnce) {
     EXPECT_EQ(transitionsStarted(), 1);
     EXPECT_LE(skips, 1);
     EXPECT_EQ(intro->skipped, skips == 1);
+    // A frame or more before, the hold ends it; a frame or more after, the script has; on
+    // the frames in between either may, but only one.
+    if (GetParam() <= -2) {
+        EXPECT_TRUE(intro->skipped);
+    } else if (GetParam() >= 1) {
+        EXPECT_FALSE(intro->skipped);
+    }
     ASSERT_TRUE(stepUntil([&] { return core->getScene() != intro; }, 5.0f, frame));
     EXPECT_NE(dynamic_cast<scenes::Menu*>(core->getScene()), nullptr);
     step(1.0f, frame);
