@@ -16,9 +16,17 @@
 //     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset"
 //     build/benchmarks/benchmarks/IntroBenchmark
 //
-// Figures (benchmarks preset, Xvfb with llvmpipe, 8-core machine shared with other builds;
-// the "Logo" set of the content, ms of the main thread per frame):
-//   (filled in below when measured)
+// Figures (benchmarks preset, Xvfb with llvmpipe on an 8-core machine under a load of about
+// 8 from other builds; the content's "Logo" set of 6999 points; ms per frame, wall clock /
+// CPU time of the main thread; the game scene's outro, GameOutroBenchmark, measured beside
+// it: 94.7 / 4.58):
+//   Flight     77.2 / 4.91   7006 requests
+//   Zoom       70.9 / 3.20   3794 requests
+//   Gathering   108 / 3.53   4015 requests
+//   PhaseZero   107 / 5.49   3868 orbiting, 2044 requests
+//   PhaseOne    107 / 5.50   5508 orbiting, 4364 requests   (the busiest)
+// The main thread's own work stays near 5.5 ms; the wall clock is the software renderer
+// drawing the full-screen passes (scene target, aberration, sharpening, lights).
 
 #include "benchmarks/support/GameBenchmark.h"
 #include "engine/vn.h"

@@ -16,8 +16,6 @@ namespace scenes {
 
 namespace {
 
-// The script's random choices repeat on every run.
-constexpr unsigned introSeed = 0x56F64423u;
 constexpr int logoSet = -1;
 constexpr int menuSet = 0;
 // The "Menu" set at the size of the picture it is gathered into.
@@ -29,11 +27,6 @@ constexpr int lineTag = 0;
 constexpr int coverAwayTag = 1;
 constexpr int coverBackTag = 2;
 
-vn::TweenBase* later(float delay, std::function<void()> action) {
-    return new vn::Group(
-        true, vn::tweens::call([action = std::move(action)](void*) { action(); }, nullptr), delay);
-}
-
 std::array<float, IntroTimeline::lineCount> lineDurations(const Texts& texts) {
     std::array<float, IntroTimeline::lineCount> durations{};
     for (std::size_t i = 0; i < durations.size() && i < texts.introSubtitles.size(); ++i) {
@@ -43,6 +36,28 @@ std::array<float, IntroTimeline::lineCount> lineDurations(const Texts& texts) {
 }
 
 } // namespace
+
+vn::TweenBase* Intro::later(float delay, std::function<void()> action) {
+    return new vn::Group(
+        true, vn::tweens::call([action = std::move(action)](void*) { action(); }, nullptr), delay);
+}
+
+std::array<vn::Vector2<float>, 4> Intro::frameBar(std::size_t side, vn::Vector2<float> size,
+                                                  float thickness) {
+    const float w = size.x;
+    const float h = size.y;
+    const float d = thickness;
+    switch (side) {
+    case 0:
+        return {{{0.0f, 0.0f}, {w, 0.0f}, {w, d}, {0.0f, d}}};
+    case 1:
+        return {{{w - d, d - 1.0f}, {w, d - 1.0f}, {w, h - d + 1.0f}, {w - d, h - d + 1.0f}}};
+    case 2:
+        return {{{0.0f, h - d}, {w, h - d}, {w, h}, {0.0f, h}}};
+    default:
+        return {{{0.0f, d - 1.0f}, {d, d - 1.0f}, {d, h - d + 1.0f}, {0.0f, h - d + 1.0f}}};
+    }
+}
 
 Intro::Intro(vn::Core* core)
     : vn::Scene(core), gameData(static_cast<GameData*>(core->getUserData())) {
@@ -73,7 +88,7 @@ void Intro::initialize() {
     }
     vibrate(core, &stopVibration, 0.0f);
     data.audio.setParameter(Parameter::SkipProgress, 0.0f);
-    vn::seed(introSeed);
+    vn::seed(scriptSeed);
     static_cast<void>(loadPointSet(menuSet, data.interfaceScale * menuPictureScale, &menuPoints));
     data.introOffset = {0.0f, 0.0f};
     core->getEventDispatcher()->update.attach(this, &Intro::update);
@@ -121,7 +136,6 @@ void Intro::initializeObjects() {
     const float t = data.scale;
     vn::RenderTexture* scenery = data.renderTargetAt(2);
     vn::RenderTexture* composed = data.renderTargetAt(8);
-    const vn::Color black{0, 0, 0, 255};
 
     static_cast<void>(assets->get<vn::Texture>("@Textures/Gradient.ktx"));
     static_cast<void>(assets->get<vn::Texture>("@Textures/Logo.ktx"));
@@ -218,18 +232,12 @@ void Intro::initializeObjects() {
 
     // Bars that fade from black at the screen's edges to clear b pixels inside.
     const float b = std::ceil(8.0f * t);
-    const std::array<std::array<vn::Vector2<float>, 4>, 4> bars = {{
-        {{{0.0f, 0.0f}, {w, 0.0f}, {w, b}, {0.0f, b}}},
-        {{{w - b, b - 1.0f}, {w, b - 1.0f}, {w, h - b + 1.0f}, {w - b, h - b + 1.0f}}},
-        {{{0.0f, h - b}, {w, h - b}, {w, h}, {0.0f, h}}},
-        {{{0.0f, b - 1.0f}, {b, b - 1.0f}, {b, h - b + 1.0f}, {0.0f, h - b + 1.0f}}},
-    }};
     for (std::size_t i = 0; i < frame.size(); ++i) {
         frame[i] = create<vn::Quad>(static_cast<vn::Node*>(this), 10000);
         frame[i]->set3D(false);
         frame[i]->setColor(black);
         frame[i]->setProjection(vn::Projection::Orthographic);
-        frame[i]->setPoints(bars[i].data());
+        frame[i]->setPoints(frameBar(i, data.resolution, b).data());
     }
     play(new vn::Group(true, vn::tweens::call(
                                  [this](void*) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ namespace scenes {
 // then the first level (a first play) or the menu's extras page (a replay from there).
 //
 //   Intro.cpp           the scene: construction, nodes, subtitles, the end
-//   IntroScript.cpp     the timed script: start (first half), initializeGame, startGame
+//   IntroScript.cpp     the timed script: start (first half) and startGame (second half)
+//   IntroScenery.cpp    initializeGame: the game's scenery that the second half shows
 //   IntroParticles.cpp  the particles: picture set-up, emitter, attractor phases, update
 //   IntroTimeline.h     when things happen, from the subtitle durations (pure)
 //   IntroMotion.h       the particles' arithmetic (pure)
@@ -115,6 +117,24 @@ public:
     static constexpr vn::Color introColor{0, 128, 255, 255};
 
 private:
+    static constexpr vn::Color white{255, 255, 255, 255};
+    static constexpr vn::Color black{0, 0, 0, 255};
+    // The script's random choices repeat on every run: the first half's from this seed,
+    // the scenery's and the second half's from the next.
+    static constexpr unsigned scriptSeed = 0x56F64423u;
+    static constexpr unsigned scenerySeed = 0x56F64428u;
+
+    // A call of action after delay seconds, to be played on a node of the scene.
+    [[nodiscard]] static vn::TweenBase* later(float delay, std::function<void()> action);
+    // The corners of a screen-edge bar (side 0 top, 1 right, 2 bottom, 3 left) of that
+    // thickness, clockwise from the top left:
+    //
+    //   +----------------+   top: (0, 0) to (w, d); right and left run between the
+    //   |                |   top and bottom bars, a pixel into each, d wide
+    //   +----------------+
+    [[nodiscard]] static std::array<vn::Vector2<float>, 4>
+    frameBar(std::size_t side, vn::Vector2<float> size, float thickness);
+
     // Reads a point set ("Logo" -1, "Menu" 0) into points; the number of points, 0 when
     // the set is missing or empty (points then empty).
     std::size_t loadPointSet(int set, float scale, std::vector<vn::Vector2<float>>* points);
@@ -126,6 +146,7 @@ private:
     // Second half.
     void initializeLights();
     void growFrames(float delay);
+    void playGrading(float delay);
     void settle();
     void blackout();
     // Particles.

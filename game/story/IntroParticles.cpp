@@ -25,13 +25,7 @@ namespace scenes {
 namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
-const vn::Color white{255, 255, 255, 255};
 constexpr int emitterTag = 50;
-
-vn::TweenBase* later(float delay, std::function<void()> action) {
-    return new vn::Group(
-        true, vn::tweens::call([action = std::move(action)](void*) { action(); }, nullptr), delay);
-}
 
 float length(vn::Vector2<float> v) {
     return std::sqrt(v.x * v.x + v.y * v.y);

@@ -4,17 +4,13 @@
 //
 //   start          title, lines 0 and 1, the curtain slides off the logo, the logo turns
 //                  to the viewer and dissolves into particles that fly off, line 2, the
-//                  particles rush past the viewer (zoom), line 3, then the switch
-//   initializeGame behind a black quad: the menu's scenery, its lights, the picture set-up
+//                  particles rush past the viewer (zoom), line 3, then the switch to the
+//                  scenery (initializeGame, IntroScenery.cpp)
 //   startGame      the scenery fades in, the particles gather into the menu picture, the
 //                  lights change colour, the attractor runs, black, lines 4 to 6, the end
 
 #include "game/menus/Clouds.h"
 #include "game/shell/GameData.h"
-#include "game/shell/background/Background.h"
-#include "game/shell/background/LevelColor.h"
-#include "game/shell/shared/Levels.h"
-#include "game/shell/transitions/Transition.h"
 #include "game/story/Intro.h"
 
 #include <cmath>
@@ -23,19 +19,8 @@ namespace scenes {
 
 namespace {
 
-constexpr unsigned introSeed = 0x56F64423u;
-constexpr unsigned scenerySeed = 0x56F64428u;
-// Scale of the level pictures and their lights at an interface scale of 1.
-constexpr float pictureScale = 1.2627809f;
 constexpr int logoTag = 1;
 constexpr int particleTag = 1;
-const vn::Color white{255, 255, 255, 255};
-const vn::Color black{0, 0, 0, 255};
-
-vn::TweenBase* later(float delay, std::function<void()> action) {
-    return new vn::Group(
-        true, vn::tweens::call([action = std::move(action)](void*) { action(); }, nullptr), delay);
-}
 
 // The render targets the effect passes draw into while the scene shows more than text.
 void setEffectTargetsActive(GameData& data, bool active) {
@@ -66,7 +51,7 @@ void Intro::start() {
     const float w = data.resolution.x;
     const float t = data.scale;
 
-    vn::seed(introSeed);
+    vn::seed(scriptSeed);
 
     titleLabel->play(
         new vn::Group(true, vn::tweens::Fade::to(titleLabel, 1.0f, 1.5f, vn::ease::quadratic),
@@ -204,114 +189,6 @@ void Intro::zoomThrough() {
     }
 }
 
-void Intro::initializeGame() {
-    GameData& data = *gameData;
-    vn::Core* core = getCore();
-    const float w = data.resolution.x;
-    const float h = data.resolution.y;
-
-    core->getAssetManager()->remove<vn::Texture>("@Textures/Gradient.ktx");
-    core->getAssetManager()->remove<vn::Texture>("@Textures/Logo.ktx");
-    vn::seed(scenerySeed);
-    static_cast<void>(loadBackground(0, core, true));
-
-    saturation = {1.0f, 1.0f, 0.0f};
-    if (vn::Shader::Program* circle = data.circleSaturation) {
-        circle->setUniform("center", vn::Vector2<float>{w / 4.0f, h / 4.0f});
-        circle->setUniform("properties", saturation);
-    }
-    for (vn::Quad* bar : frame) {
-        if (bar != nullptr) {
-            bar->setColor(black); // the clear inner edges go
-        }
-    }
-    data.color = introColor;
-    data.hueIndex = 14.5f;
-    setColorGrading(core, data.color, 14.5f, 1.0f, 1.0f);
-    addCorners(this, 10000, corners, true, data.renderTargetAt(2));
-    for (vn::Sprite* corner : corners) {
-        corner->setVisible(false);
-    }
-    // From here the screen is black but for the labels above it.
-    screenQuad = addScreenQuad(this, 10000, 1.0f, true, nullptr);
-
-    background.layer = center;
-    initializeBackground(this, 3);
-    const vn::Color tinted = vn::Color::merge(white, data.color, 0.875f);
-    if (data.gammaProgram != nullptr) {
-        data.gammaProgram->setUniform("amount", 5.0f);
-    }
-    if (vn::Sprite* texture = background.texture) {
-        texture->setColor(tinted);
-        texture->setShader(data.gammaProgram);
-    }
-    if (background.clouds != nullptr) {
-        for (vn::Sprite* sprite : background.clouds->getSprites()) {
-            sprite->setColor(tinted);
-            sprite->setShader(data.circleSaturation);
-        }
-    }
-    aberration->setShader(data.coloredChromaticAberration);
-
-    swarm = create<vn::Node>(center, 0);
-    swarm->set3D(false);
-    swarm->setScale(1.0375f);
-    lightsCenter = create<vn::Node>(static_cast<vn::Node*>(this), 0);
-    lightsCenter->set3D(false);
-    lightsCenter->setPosition({w / 4.0f, h / 4.0f});
-    lightsCenter->setScale(swarm->getScale());
-
-    lightsSource = create<vn::Sprite>(&data.renderTargetAt(7)->getTexture(), center, 0);
-    lightsSource->set3D(false);
-    lightsSource->setPremultiplyAdditive(true);
-    lightsSource->setRenderTarget(data.renderTargetAt(2));
-    lightsSource->setScale(2.0125f);
-    initializeLights();
-
-    if (vn::Sprite* picture = background.picture) {
-        picture->setZOrder(0, true);
-        picture->move({-w / 2.0f, -h / 2.0f});
-        picture->setTransformationalParent(swarm);
-    }
-    if (vn::Node* back = center->getChild("Background")) {
-        back->move({-w / 2.0f, -h / 2.0f});
-    }
-
-    glow = create<vn::Sprite>(std::string("#IntroGlow.png"), center, 10000);
-    glow->setRenderTarget(data.renderTargetAt(2));
-    glow->setScale(0.0f);
-
-    preparePicture();
-}
-
-void Intro::initializeLights() {
-    GameData& data = *gameData;
-    const float s = data.interfaceScale;
-    // The menu's light offset at the picture's scale (the table gives it at GameData::scale).
-    const vn::Vector2<float> offset = getLevelOffset(getCore(), 0) * pictureScale;
-    const std::array<vn::Color, 3> colors = {vn::Color::merge(white, data.color, 1.0f), black,
-                                             vn::Color::merge(white, data.color, 0.5f)};
-    const std::array<float, 3> sizes = {1.25f, 1.0f, 1.0125f};
-    for (std::size_t i = 0; i < lights.size(); ++i) {
-        vn::Sprite* light =
-            create<vn::Sprite>(std::string("@Lights/Menu.ktx"), static_cast<vn::Node*>(this), 0);
-        light->set3D(false);
-        if (background.picture != nullptr) {
-            light->setAnchor(background.picture->getAnchor());
-        }
-        light->setColor(colors[i]);
-        light->setOpacity(i == 0 ? 0.9125f : 0.8125f);
-        light->setPosition(offset);
-        // The black light darkens; the coloured ones add.
-        light->setPremultiplyAdditive(i != 1);
-        light->setRenderTarget(data.renderTargetAt(7));
-        light->setScale(sizes[i] * s * pictureScale);
-        light->setShader("DefaultAlpha");
-        light->setTransformationalParent(lightsCenter);
-        lights[i] = light;
-    }
-}
-
 void Intro::startGame() {
     GameData& data = *gameData;
     const IntroTimeline::SecondHalf& at = timeline.second;
@@ -371,46 +248,7 @@ void Intro::startGame() {
          0);
     play(later(at.settle, [this]() { settle(); }), 0);
 
-    play(new vn::Group(true,
-                       vn::tweens::tween(
-                           [this](float v) {
-                               if (gameData->gammaProgram != nullptr) {
-                                   gameData->gammaProgram->setUniform("amount", v);
-                               }
-                           },
-                           5.0f, 1.0f, 4.0f, vn::ease::sineIn),
-                       vn::tweens::call(
-                           [this](void*) {
-                               if (background.texture != nullptr) {
-                                   background.texture->setShader(gameData->circleSaturation);
-                               }
-                           },
-                           nullptr),
-                       vn::tweens::tween(
-                           [this](float v) {
-                               saturation.y = v;
-                               if (gameData->circleSaturation != nullptr) {
-                                   gameData->circleSaturation->setUniform("properties", saturation);
-                               }
-                           },
-                           1.0f, 0.0f, 2.0f, vn::ease::sineOut),
-                       vn::tweens::call(
-                           [this](void*) {
-                               if (background.clouds != nullptr) {
-                                   background.clouds->setVisible(false);
-                               }
-                               if (background.picture != nullptr) {
-                                   background.picture->setVisible(false);
-                               }
-                               lightsSource->setVisible(false);
-                               if (background.shadow != nullptr) {
-                                   background.shadow->setOpacity(0.25f);
-                                   background.shadow->setVisible(false);
-                               }
-                           },
-                           nullptr),
-                       at.grading),
-         0);
+    playGrading(at.grading);
 
     const vn::Color dimmed = vn::Color::merge(white, data.color, 0.375f);
     for (vn::Sprite* light : lights) {
@@ -457,32 +295,64 @@ void Intro::startGame() {
          0);
 }
 
+// From 5 down to 1 the gamma lifts the scenery out of its glow; then the saturation
+// circle takes the picture and its colour drains; then the backdrop goes and the picture
+// stays alone.
+void Intro::playGrading(float delay) {
+    play(new vn::Group(true,
+                       vn::tweens::tween(
+                           [this](float v) {
+                               if (gameData->gammaProgram != nullptr) {
+                                   gameData->gammaProgram->setUniform("amount", v);
+                               }
+                           },
+                           5.0f, 1.0f, 4.0f, vn::ease::sineIn),
+                       vn::tweens::call(
+                           [this](void*) {
+                               if (background.texture != nullptr) {
+                                   background.texture->setShader(gameData->circleSaturation);
+                               }
+                           },
+                           nullptr),
+                       vn::tweens::tween(
+                           [this](float v) {
+                               saturation.y = v;
+                               if (gameData->circleSaturation != nullptr) {
+                                   gameData->circleSaturation->setUniform("properties", saturation);
+                               }
+                           },
+                           1.0f, 0.0f, 2.0f, vn::ease::sineOut),
+                       vn::tweens::call(
+                           [this](void*) {
+                               if (background.clouds != nullptr) {
+                                   background.clouds->setVisible(false);
+                               }
+                               if (background.picture != nullptr) {
+                                   background.picture->setVisible(false);
+                               }
+                               lightsSource->setVisible(false);
+                               if (background.shadow != nullptr) {
+                                   background.shadow->setOpacity(0.25f);
+                                   background.shadow->setVisible(false);
+                               }
+                           },
+                           nullptr),
+                       delay),
+         0);
+}
+
 void Intro::growFrames(float delay) {
     const GameData& data = *gameData;
-    const float w = data.resolution.x;
-    const float h = data.resolution.y;
+    const vn::Vector2<float> size = data.resolution;
     const float b = std::ceil(16.0f * data.scale);
     for (std::size_t i = 0; i < frame.size(); ++i) {
         vn::Quad* bar = frame[i];
         bar->setVisible(false);
         bar->play(vn::tweens::tween(
-                      [bar, i, w, h, b](float p) {
-                          const float d = b * p;
-                          const std::array<std::array<vn::Vector2<float>, 4>, 4> bars = {{
-                              {{{0.0f, 0.0f}, {w, 0.0f}, {w, d}, {0.0f, d}}},
-                              {{{w - d, d - 1.0f},
-                                {w, d - 1.0f},
-                                {w, h - d + 1.0f},
-                                {w - d, h - d + 1.0f}}},
-                              {{{0.0f, h - d}, {w, h - d}, {w, h}, {0.0f, h}}},
-                              {{{0.0f, d - 1.0f},
-                                {d, d - 1.0f},
-                                {d, h - d + 1.0f},
-                                {0.0f, h - d + 1.0f}}},
-                          }};
+                      [bar, i, size, b](float p) {
                           bar->setColor(black);
                           bar->setVisible(true);
-                          bar->setPoints(bars[i].data());
+                          bar->setPoints(frameBar(i, size, b * p).data());
                       },
                       0.0f, 1.0f, 2.375f, vn::ease::linear, 0, delay),
                   0);
