@@ -13,6 +13,7 @@
 #include "game/shell/GameData.h"
 #include "game/story/Intro.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace scenes {
