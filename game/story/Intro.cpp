@@ -364,7 +364,7 @@ void Intro::runSubtitle(const std::string& text, float duration, bool withBanner
 }
 
 void Intro::end(bool bySkip) {
-    if (ended || skipped) {
+    if (ended) {
         return;
     }
     ended = true;
