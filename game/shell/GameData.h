@@ -71,6 +71,10 @@ public:
     vn::Color previousColor;                // the colour before the last pick
     Controls controls = Controls::Keyboard; // written only by setControls
 
+    // Strength of the aberration programs' colour fringes (the second component of their
+    // "curve" uniform): at 0.01 the outermost samples lie about 0.0025 of the width from
+    // the texel at the screen's edges, a fringe of a few pixels that grows to the corners.
+    float aberrationOffset = 0.01f;
     float blurStep = 0.0f;       // 30 x scale / resolution height
     float hueIndex = 0.0f;       // sector position of the last picked hue, [0, 24)
     float interfaceScale = 0.0f; // resolution width / 1920

@@ -60,11 +60,18 @@ MenuFixture::MenuFixture(vn::Vector2<int> resolution, const std::vector<char>& a
     gameData.texts.load(&gameData, 0);
     loadAssets(core.get(), true, shelltest::writeAssetFiles(assetFolder.path() + "/", archive));
     gameData.stats.reset(true);
+    // A player who has seen the intro: levels start at once (the tests of the intro's own
+    // way clear it).
+    gameData.stats.chapters[0] = Stats::chapterIntroSeen;
     gameData.controls = Controls::Keyboard;
     gameData.returnTo = "";
     menuScenes().game = [this](vn::Core* on, int level) {
         levelsStarted.push_back(level);
         return new LevelScene(on, level);
+    };
+    menuScenes().intro = [this](vn::Core* on) {
+        ++introsStarted;
+        return new LevelScene(on, 0);
     };
 }
 

@@ -42,8 +42,9 @@ public:
 
 // A headless core (the GPU layer's null backend) readied as a pass of the game readies
 // it, with the menu archive (or another), progress that is saved into a temporary data
-// folder, the keyboard scheme, and a stand-in for the game scene that the menu starts
-// levels with. Time and input are driven by the test.
+// folder (the intro already seen), the keyboard scheme, and stand-ins for the game scene
+// that the menu starts levels with and for the intro. Time and input are driven by the
+// test.
 class MenuFixture : public testing::Test {
 protected:
     explicit MenuFixture(vn::Vector2<int> resolution = {1920, 1080},
@@ -90,6 +91,7 @@ protected:
     std::unique_ptr<vn::Core> core;
     scenes::Menu* menu = nullptr; // the menu opened last; owned by the core
     std::vector<int> levelsStarted;
+    int introsStarted = 0;
 
 private:
     MenuScenes previousScenes;

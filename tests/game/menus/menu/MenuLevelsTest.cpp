@@ -145,9 +145,13 @@ TEST_F(MenuFixture, TheIntroComesFirstUntilItWasSeen) {
         made.emplace_back("intro");
         return new LevelScene(on, 0);
     };
+    gameData.stats.chapters[0] = 0;
     gameData.stats.levels[0] = Stats::levelUnlocked;
     open("");
     menu->startLevel(1, -1);
+    EXPECT_EQ(made, std::vector<std::string>{"intro"});
+    step(0.25f);
+    menu->startLevel(1, -1); // a second press during the fade: the intro is made once
     EXPECT_EQ(made, std::vector<std::string>{"intro"});
     EXPECT_TRUE(levelsStarted.empty());
     ASSERT_TRUE(stepUntilSceneChanges(4.0f));

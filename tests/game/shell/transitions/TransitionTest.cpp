@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -156,6 +157,27 @@ TEST_F(TransitionTest, APassEndingBeforeTheSwitchDeletesTheSceneItLedTo) {
     delete leaving;
     EXPECT_TRUE(deleted);
     advance(2.0f); // nothing of the change is left to run
+}
+
+TEST(TransitionCutShortTest, TheSceneOnItsWayInGoesWithTheSceneLeftWhenTheCoreGoesFirst) {
+    // The window closes during the fade: the core, and the scene it shows, go before the
+    // switch; the scene that was to come goes with them, never initialised.
+    GameData data;
+    data.resolution = {1920, 1080};
+    auto core = std::make_unique<vn::Core>();
+    core->setUserData(&data);
+    core->initializeHeadless({1920, 1080}, {1920, 1080});
+    auto* from = new vn::Scene(core.get());
+    core->run(from);
+    bool deleted = false;
+    auto* to = new WatchedScene(core.get(), &deleted);
+    ASSERT_TRUE(transition(from, to, 3.0f, 1.0f, 1.0f));
+    for (int steps = 0; steps < 120; ++steps) {
+        core->getTweener()->tick(tick);
+    }
+    ASSERT_EQ(core->getScene(), from) << "still fading";
+    core.reset();
+    EXPECT_TRUE(deleted);
 }
 
 TEST_F(TransitionTest, WithoutFadeOutTheSwitchComesAfterTheDelayOnBlack) {
