@@ -7,8 +7,9 @@
 // the puzzle shows it (with a grey-scale copy: the kinds must differ without colour), the
 // menu rows and a tooltip put together from their pieces, a sample of pictures with their
 // light and point sets, the logo, a line in each font, the splash logos as the first scene
-// shows them, and the intro's light points, glow and curtain. Colours are mixed in linear light
-// and encoded as sRGB, as the game's render targets and back buffer do.
+// shows them, the intro's light points, glow and curtain, and the chapter endings' lights.
+// Colours are mixed in linear light and encoded as sRGB, as the game's render targets and
+// back buffer do.
 
 #include "engine/assets/Archive.h"
 #include "engine/assets/Crypt.h"
@@ -489,6 +490,37 @@ int drawIntro(Canvas& canvas, const Frames& frames, tools::TextPainter& text, in
     return y + height + 40;
 }
 
+// The chapter endings' light sheets: a row of each sheet's frames, in the level colour, as
+// the ending adds them to its lights.
+int drawOutroLights(Canvas& canvas, tools::TextPainter& text, int y) {
+    const float scale = 0.4f;
+    for (int sheet = 1; sheet <= 5; ++sheet) {
+        const std::string name = "@Lights.Outro/" + std::to_string(sheet);
+        const Source texels = texture(name + ".ktx");
+        const std::string json = entry(name + ".json");
+        const vn::detail::SpriteSheet frames =
+            vn::detail::parseSpriteSheet(json.data(), json.size());
+        if (!frames.error.empty() || frames.frames.empty()) {
+            throw std::runtime_error(name + ".json: no frames " + frames.error);
+        }
+        text.draw(canvas, name.substr(1), 40, y + 16, 15, caption);
+        y += 24;
+        int rowHeight = 0;
+        float x = 40;
+        for (const vn::detail::SheetFrame& frame : frames.frames) {
+            const vn::Rect<int> r = frame.rect;
+            canvas.fill(static_cast<int>(x), y, static_cast<int>(r.width * scale),
+                        static_cast<int>(r.height * scale), black);
+            canvas.draw(texels, r.x, r.y, r.width, r.height, x, static_cast<float>(y), scale,
+                        levelColor, 1.0f, true);
+            x += r.width * scale + 4;
+            rowHeight = std::max(rowHeight, static_cast<int>(r.height * scale));
+        }
+        y += rowHeight + 12;
+    }
+    return y + 40;
+}
+
 void run(const std::string& archivePath, const std::string& output) {
     std::vector<std::uint8_t> file = tools::readBinaryFile(archivePath);
     scramble(file.data(), file.size());
@@ -500,7 +532,7 @@ void run(const std::string& archivePath, const std::string& output) {
     vn::crypt(titleBytes.data(), static_cast<unsigned>(titleBytes.size()));
     tools::TextPainter title(std::move(titleBytes));
 
-    Canvas canvas(1920, 5100, ground);
+    Canvas canvas(1920, 5500, ground);
     const Source logo = texture("@Textures/Logo.ktx");
     canvas.draw(logo, 0, 0, logo.width, logo.height, (1920 - logo.width * 0.6f) / 2, 10, 0.6f);
 
@@ -522,7 +554,8 @@ void run(const std::string& archivePath, const std::string& output) {
     title.draw(canvas, "Úroveň dokončena · Chapter 3 · Penguin’s Lair", 40, y + 80, 60, white);
     y += 160;
     y = drawSplashLogos(canvas, frames, text, y);
-    drawIntro(canvas, frames, text, y);
+    y = drawIntro(canvas, frames, text, y);
+    drawOutroLights(canvas, text, y);
     canvas.save(output);
 }
 
