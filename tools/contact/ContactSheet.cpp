@@ -532,7 +532,7 @@ void run(const std::string& archivePath, const std::string& output) {
     vn::crypt(titleBytes.data(), static_cast<unsigned>(titleBytes.size()));
     tools::TextPainter title(std::move(titleBytes));
 
-    Canvas canvas(1920, 5500, ground);
+    Canvas canvas(1920, 5540, ground);
     const Source logo = texture("@Textures/Logo.ktx");
     canvas.draw(logo, 0, 0, logo.width, logo.height, (1920 - logo.width * 0.6f) / 2, 10, 0.6f);
 
