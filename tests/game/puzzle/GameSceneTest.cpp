@@ -396,7 +396,7 @@ TEST_F(GameSceneTest, ReachingTheGoalWinsWithMovesLeft) {
     EXPECT_EQ(gameData.stats.levels[12], Stats::levelUnlocked);
     EXPECT_EQ(gameData.stats.last, 13);
     EXPECT_EQ(gameData.failures, 0);
-    EXPECT_FALSE(dataFolder.read("Stats").empty()) << "the solve is saved";
+    EXPECT_TRUE(dataFolder.read("Stats").empty()) << "the end screen saves, not the solve";
     EXPECT_EQ(won->selectedBlock, nullptr);
 
     // Input is over; the end screen waits for its Continue, which leads to the next level.
@@ -407,6 +407,7 @@ TEST_F(GameSceneTest, ReachingTheGoalWinsWithMovesLeft) {
     step(20.0f);
     ASSERT_EQ(current, won) << "the end screen waits for a choice";
     ASSERT_TRUE(won->endScreen->menuShown);
+    EXPECT_FALSE(dataFolder.read("Stats").empty()) << "the end screen saved the solve";
     select();
     step(4.0f);
     ASSERT_NE(current, won);
@@ -530,6 +531,7 @@ TEST_F(GameSceneTest, AKillWhileASolveIsSavedLosesAtMostThatSave) {
         const pid_t child = vn::test::repeatInChild([this](long k) {
             current->starCollected = k % 2 == 0;
             current->updateProgress();
+            gameData.stats.save(true);
         });
         ASSERT_GT(child, 0);
         vn::test::killChildAfter(
