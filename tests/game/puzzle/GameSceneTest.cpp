@@ -5,11 +5,14 @@
 #include "game/puzzle/Hint.h"
 #include "game/puzzle/Pause.h"
 #include "game/puzzle/end/EndScreen.h"
+#include "game/puzzle/orbs/Particle.h"
 #include "game/puzzle/rules/Collectables.h"
 #include "tests/game/puzzle/GameFixture.h"
 #include "tests/support/KilledChild.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <random>
 
 namespace gametest {
@@ -251,6 +254,40 @@ TEST_F(GameSceneTest, TheFirstCountedMoveCollectsTheStarAndUndoReturnsIt) {
         EXPECT_EQ(current->star->getPosition(), block({0, 0})->getPosition());
         step(0.5f);
         EXPECT_FLOAT_EQ(current->star->getOpacity(), 1.0f);
+    }
+}
+
+// The star on the top block of the last column: that block is still falling when the
+// star's bursts begin, yet every burst leaves from where the block comes to rest.
+TEST_F(GameSceneTest, TheStarsBurstsLeaveFromItsLandingPoint) {
+    play(3); // a first attempt: the intro, then the fall
+    ASSERT_NE(current->star, nullptr);
+    ASSERT_EQ(current->starBlock, block({4, 0}));
+    const std::vector<Particle*>& orbs = current->swarm.orbs;
+    std::vector<std::pair<int, vn::Vector2<float>>> emitted; // burst, orb position
+    std::vector<float> blockAt;                              // block's y at each burst
+    // Through the intro, the fall and the star's drop.
+    for (int frame = 0; frame < 60 * 16; ++frame) {
+        const std::size_t before = orbs.size();
+        const float y = current->starBlock->getPosition().y;
+        step(1.0f / 60.0f);
+        if (orbs.size() <= before) {
+            continue;
+        }
+        blockAt.push_back(y);
+        for (std::size_t i = before; i < orbs.size(); ++i) {
+            emitted.emplace_back(static_cast<int>(blockAt.size()),
+                                 orbs[i]->getPosition() + orbs[i]->getParent()->getPosition());
+        }
+    }
+    const vn::Vector2<float> landing = current->starBlock->getPosition();
+    EXPECT_EQ(blockAt.size(), 6u) << "five bursts and the ring";
+    ASSERT_FALSE(blockAt.empty());
+    EXPECT_GT(std::abs(blockAt.front() - landing.y), 50.0f)
+        << "the block was still falling at the first burst";
+    for (const auto& [burst, at] : emitted) {
+        EXPECT_NEAR(at.x, landing.x, 12.0f) << "burst " << burst;
+        EXPECT_NEAR(at.y, landing.y, 12.0f) << "burst " << burst;
     }
 }
 
