@@ -43,6 +43,8 @@ void Game::initializePipeline() {
     overlayLayer = create<vn::Node>(output, 3);
 
     backgroundRoot = create<vn::Node>(static_cast<vn::Node*>(this), 0);
+    // The background hangs from the board view, so that its zoom and tilt carry it too.
+    background.layer = output;
     background.board = layers[0];
     initializeBackground(this, 3);
     pictureSprite = background.picture;

@@ -58,6 +58,20 @@ TEST_F(GameSceneTest, SkippingTheIntroDropsTheLeadIn) {
     EXPECT_TRUE(current->boardLanded);
 }
 
+// The background hangs from the board view, whose zoom at the start of the fall carries
+// the picture with the blocks.
+TEST_F(GameSceneTest, TheBackgroundHangsFromTheBoardView) {
+    play(5);
+    vn::Node* output = current->output;
+    ASSERT_NE(output, nullptr);
+    vn::Node* back = output->getChild("Background");
+    ASSERT_NE(back, nullptr) << "the background sprite is under the board view";
+    EXPECT_EQ(current->getChild("Background"), nullptr);
+    ASSERT_NE(current->pictureSprite, nullptr);
+    EXPECT_EQ(current->pictureSprite->getParent(), output);
+    EXPECT_EQ(current->pictureSprite->getRenderTarget(), gameData.renderTarget3.get());
+}
+
 TEST_F(GameSceneTest, NothingIsSkippedInTheFirstTenFrames) {
     current = new scenes::Game(false, 5, core.get());
     core->setScene(current);
