@@ -70,6 +70,12 @@ TEST_F(GameSceneTest, TheBackgroundHangsFromTheBoardView) {
     ASSERT_NE(current->pictureSprite, nullptr);
     EXPECT_EQ(current->pictureSprite->getParent(), output);
     EXPECT_EQ(current->pictureSprite->getRenderTarget(), gameData.renderTarget3.get());
+
+    // The shade of the fall, a later child of the scene, darkens the picture from above.
+    step(6.0f);
+    ASSERT_NE(current->fallShade, nullptr);
+    EXPECT_EQ(current->fallShade->getParent(), current);
+    EXPECT_LE(output->getZOrder(), current->fallShade->getZOrder());
 }
 
 TEST_F(GameSceneTest, NothingIsSkippedInTheFirstTenFrames) {
