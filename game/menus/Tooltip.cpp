@@ -123,10 +123,9 @@ void Tooltip::layout(const std::string& text, const std::string& nextText) {
     nextLabel->setString(nextText, false);
     const float tabWidth = 36.0f * s + nextLabel->getSize().x;
     const float tabHeight = 56.0f * s;
-    // One line of text fills the bubble's height; further lines make it taller.
-    const auto lines = static_cast<float>(std::max<std::size_t>(label->getLines().size(), 1));
+    // The bubble holds one line: text wider than the tab sets its width, never its height.
     const float width = std::round(std::max(36.0f * s + label->getSize().x, 32.0f * s + tabWidth));
-    const float height = std::round(60.0f * s + (lines - 1.0f) * label->getLineSpacing());
+    const float height = std::round(60.0f * s);
     bubbleSize = {width, height};
     tabSize = {tabWidth, tabHeight};
 

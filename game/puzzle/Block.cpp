@@ -261,6 +261,7 @@ void Block::setSelected(bool select, bool quiet) {
         }
     }
     selected = select;
+    selectionTime = 0.0f;
 }
 
 Block* Block::getNeighbour(int dx, int dy) const {

@@ -90,6 +90,7 @@ public:
 
     bool transitionPending = false; // an icon effect waits for the end of the turn
     bool selected = false;
+    float selectionTime = 0.0f; // seconds since the block was last selected or unselected
     // Directional: -1 turns the arrow left, else right. Special: the charges turn
     // clockwise when positive; also the icon's horizontal scale.
     float rotationDirection = 0.0f;

@@ -136,8 +136,9 @@ public:
     // Power orbs. BlockHost: one orb, for a block's burst or dissolve.
     void emitParticle(vn::Vector2<float> position, bool burst, float direction, vn::Color color,
                       int target, bool keep, float speedScale, bool lit) override;
-    // The star's bursts as it drops onto the board, starting at `at` seconds from now.
-    void emitStarBurst(float at);
+    // The star's bursts as it drops onto the board, starting at `at` seconds from now, all
+    // from the point where the star's block comes to rest.
+    void emitStarBurst(float at, vn::Vector2<float> landing);
     // count orbs more for the outro of a solved board, each a copy of a screen orb.
     void copyScreenOrbs(int count);
     // A retry: the orbs that earlier attempts left (GameData::savedParticles) come back.

@@ -24,12 +24,12 @@ const vn::Color white{255, 255, 255, 255};
 } // namespace
 
 void Game::initializePipeline() {
-    // Above the background's sprites, which share the scene target with the board.
-    constexpr int boardZ = 3;
     GameData& data = *gameData;
     const vn::Vector2<float> size = data.resolution;
 
-    output = create<vn::Node>(static_cast<vn::Node*>(this), boardZ);
+    // The background hangs from the board view below the board's layers; the scene's
+    // own sprites of the scene target made later (the shade of the fall) draw over both.
+    output = create<vn::Node>(static_cast<vn::Node*>(this), 0);
     output->setName("Output");
     output->setAnchor({0.5f, 0.5f});
     output->setPosition(size * 0.5f);
@@ -43,6 +43,7 @@ void Game::initializePipeline() {
     overlayLayer = create<vn::Node>(output, 3);
 
     backgroundRoot = create<vn::Node>(static_cast<vn::Node*>(this), 0);
+    background.layer = output;
     background.board = layers[0];
     initializeBackground(this, 3);
     pictureSprite = background.picture;

@@ -156,8 +156,8 @@ void Game::dissolveBoard() {
 }
 
 void Game::updateProgress() {
+    // The end screen saves the solve when it appears.
     rewards |= recordSolve(gameData->stats, level, starCollected);
-    gameData->stats.save(true);
 }
 
 void Game::restart() {

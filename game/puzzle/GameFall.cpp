@@ -202,7 +202,7 @@ void Game::fall(bool skipped) {
                           vn::tweens::Scale::to(star, starScale, 1.125f, vn::ease::exponentialOut),
                           vn::tweens::Rotate::by(star, 180.0f, 1.0f, vn::ease::sineOut), ts),
             tags::pausable);
-        emitStarBurst(ts);
+        emitStarBurst(ts, starLanding);
 
         Block* target = starBlock;
         play(new vn::Group(true,

@@ -33,19 +33,18 @@ void Game::emitParticle(vn::Vector2<float> position, bool burst, float direction
     swarm.emit(position, burst, direction, color, target, keep, speedScale, lit);
 }
 
-void Game::emitStarBurst(float at) {
+void Game::emitStarBurst(float at, vn::Vector2<float> landing) {
     if (starBlock == nullptr) {
         return;
     }
     auto speedScale = std::make_shared<float>(starBurstStart);
-    const auto landing = [this] { return starBlock->getPosition(); };
     for (int burst = 0; burst < starBursts; ++burst) {
         play(new vn::Group(true,
                            vn::tweens::call(
                                [this, speedScale, landing](void*) {
                                    *speedScale += starBurstGrowth;
                                    for (int i = 0; i < starBurstOrbs; ++i) {
-                                       swarm.emit(landing(), true, 360.0f * orbs::unit(), white, -1,
+                                       swarm.emit(landing, true, 360.0f * orbs::unit(), white, -1,
                                                   true, *speedScale, true);
                                    }
                                },
@@ -59,7 +58,7 @@ void Game::emitStarBurst(float at) {
                                for (int i = 0; i < starRingOrbs; ++i) {
                                    const float angle =
                                        static_cast<float>(i) * 7.2f + 36.0f * orbs::unit() - 18.0f;
-                                   swarm.emit(landing(), true, angle, white, -1, true, 1.0f, true);
+                                   swarm.emit(landing, true, angle, white, -1, true, 1.0f, true);
                                }
                            },
                            this),

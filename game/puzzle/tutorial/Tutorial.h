@@ -138,6 +138,7 @@ private:
     bool onPause();
     bool onSelect(bool pressed);
     bool onSkip();
+    bool onUpdate(float delta);
 
     const TutorialScript& script;
     Board model;

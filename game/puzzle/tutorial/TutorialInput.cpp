@@ -37,6 +37,7 @@ void Tutorial::initializeEvents() {
     gameEvents::pause(core)->attach(this, &Tutorial::onPause);
     gameEvents::select(core)->attach(this, &Tutorial::onSelect);
     gameEvents::skip(core)->attach(this, &Tutorial::onSkip);
+    events->update.attach(this, &Tutorial::onUpdate);
 }
 
 bool Tutorial::skip() {
@@ -111,6 +112,17 @@ bool Tutorial::onControls(Controls controls) {
     }
     skipButton->changeOption(static_cast<int>(controls) - skipButton->properties.index, true,
                              false);
+    return true;
+}
+
+bool Tutorial::onUpdate(float delta) {
+    for (const auto& column : grid) {
+        for (Block* block : column) {
+            if (block != nullptr && block->selected) {
+                block->selectionTime += delta;
+            }
+        }
+    }
     return true;
 }
 

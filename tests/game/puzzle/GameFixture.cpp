@@ -38,6 +38,18 @@ std::string levelOne() {
     return text;
 }
 
+// Level 1's board with the star on the top block of the last column, the block that
+// lands last.
+std::string starInTheLastColumn() {
+    std::string text = "8\n-10\n" + at(3, 2) + "\n1\n" + at(4, 0) + "\n1\n" + at(3, 2) + "\n";
+    for (int column = 0; column < 5; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            text += at(column, row) + " 0\n";
+        }
+    }
+    return text;
+}
+
 std::string collectableLevel() {
     return "5\n-1\n" + at(0, 1) + "\n1\n" + at(1, 0) + "\n1\n" + at(2, 1) + "\n" + at(1, 0) +
            " 0\n" + at(2, 0) + " 0\n" + at(2, 1) + " 0\n" + at(0, 1) + " 3\n";
@@ -73,10 +85,11 @@ int pictureLevel(const std::string& name) {
 
 const std::map<int, std::string>& testLevels() {
     static const std::map<int, std::string> levels = {
-        {1, levelOne()},          {2, levelOne()},     {5, smallBoard()},  {7, smallBoard()},
-        {11, smallBoard()},       {12, smallBoard()},  {13, everyKind()},  {20, smallBoard()},
-        {21, smallBoard()},       {31, smallBoard()},  {41, smallBoard()}, {71, smallBoard()},
-        {90, collectableLevel()}, {100, smallBoard()},
+        {1, levelOne()},    {2, levelOne()},          {3, starInTheLastColumn()},
+        {5, smallBoard()},  {7, smallBoard()},        {11, smallBoard()},
+        {12, smallBoard()}, {13, everyKind()},        {20, smallBoard()},
+        {21, smallBoard()}, {31, smallBoard()},       {41, smallBoard()},
+        {71, smallBoard()}, {90, collectableLevel()}, {100, smallBoard()},
     };
     return levels;
 }

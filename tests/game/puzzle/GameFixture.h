@@ -19,6 +19,7 @@ namespace gametest {
 // The test levels, by number, as level files. Each is small enough to search through:
 //
 //   1    a 5 x 4 board of Normal blocks (level 1's fixed cells around (3, 2))
+//   3    level 1's board with the star on the top block of the last column
 //   5    3 x 2 Normal blocks and an isolated Ghost below them: its push changes nothing
 //   90   level 90's collectable cell (0, 1) holds an isolated Ghost
 //   13   every kind of block

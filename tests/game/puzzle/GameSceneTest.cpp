@@ -5,11 +5,14 @@
 #include "game/puzzle/Hint.h"
 #include "game/puzzle/Pause.h"
 #include "game/puzzle/end/EndScreen.h"
+#include "game/puzzle/orbs/Particle.h"
 #include "game/puzzle/rules/Collectables.h"
 #include "tests/game/puzzle/GameFixture.h"
 #include "tests/support/KilledChild.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <random>
 
 namespace gametest {
@@ -53,6 +56,26 @@ TEST_F(GameSceneTest, SkippingTheIntroDropsTheLeadIn) {
     // Lead-in and the intro's 5.375 s are gone: the board lands within 6 s.
     step(6.0f);
     EXPECT_TRUE(current->boardLanded);
+}
+
+// The background hangs from the board view, whose zoom at the start of the fall carries
+// the picture with the blocks.
+TEST_F(GameSceneTest, TheBackgroundHangsFromTheBoardView) {
+    play(5);
+    vn::Node* output = current->output;
+    ASSERT_NE(output, nullptr);
+    vn::Node* back = output->getChild("Background");
+    ASSERT_NE(back, nullptr) << "the background sprite is under the board view";
+    EXPECT_EQ(current->getChild("Background"), nullptr);
+    ASSERT_NE(current->pictureSprite, nullptr);
+    EXPECT_EQ(current->pictureSprite->getParent(), output);
+    EXPECT_EQ(current->pictureSprite->getRenderTarget(), gameData.renderTarget3.get());
+
+    // The shade of the fall, a later child of the scene, darkens the picture from above.
+    step(6.0f);
+    ASSERT_NE(current->fallShade, nullptr);
+    EXPECT_EQ(current->fallShade->getParent(), current);
+    EXPECT_LE(output->getZOrder(), current->fallShade->getZOrder());
 }
 
 TEST_F(GameSceneTest, NothingIsSkippedInTheFirstTenFrames) {
@@ -254,6 +277,40 @@ TEST_F(GameSceneTest, TheFirstCountedMoveCollectsTheStarAndUndoReturnsIt) {
     }
 }
 
+// The star on the top block of the last column: that block is still falling when the
+// star's bursts begin, yet every burst leaves from where the block comes to rest.
+TEST_F(GameSceneTest, TheStarsBurstsLeaveFromItsLandingPoint) {
+    play(3); // a first attempt: the intro, then the fall
+    ASSERT_NE(current->star, nullptr);
+    ASSERT_EQ(current->starBlock, block({4, 0}));
+    const std::vector<Particle*>& orbs = current->swarm.orbs;
+    std::vector<std::pair<int, vn::Vector2<float>>> emitted; // burst, orb position
+    std::vector<float> blockAt;                              // block's y at each burst
+    // Through the intro, the fall and the star's drop.
+    for (int frame = 0; frame < 60 * 16; ++frame) {
+        const std::size_t before = orbs.size();
+        const float y = current->starBlock->getPosition().y;
+        step(1.0f / 60.0f);
+        if (orbs.size() <= before) {
+            continue;
+        }
+        blockAt.push_back(y);
+        for (std::size_t i = before; i < orbs.size(); ++i) {
+            emitted.emplace_back(static_cast<int>(blockAt.size()),
+                                 orbs[i]->getPosition() + orbs[i]->getParent()->getPosition());
+        }
+    }
+    const vn::Vector2<float> landing = current->starBlock->getPosition();
+    EXPECT_EQ(blockAt.size(), 6u) << "five bursts and the ring";
+    ASSERT_FALSE(blockAt.empty());
+    EXPECT_GT(std::abs(blockAt.front() - landing.y), 50.0f)
+        << "the block was still falling at the first burst";
+    for (const auto& [burst, at] : emitted) {
+        EXPECT_NEAR(at.x, landing.x, 12.0f) << "burst " << burst;
+        EXPECT_NEAR(at.y, landing.y, 12.0f) << "burst " << burst;
+    }
+}
+
 TEST_F(GameSceneTest, AnyAcceptedPushOfTheCollectablesBlockTakesIt) {
     retry(90, 1);
     const auto bit = static_cast<std::uint32_t>(findCollectable(90) - collectables.data());
@@ -396,7 +453,7 @@ TEST_F(GameSceneTest, ReachingTheGoalWinsWithMovesLeft) {
     EXPECT_EQ(gameData.stats.levels[12], Stats::levelUnlocked);
     EXPECT_EQ(gameData.stats.last, 13);
     EXPECT_EQ(gameData.failures, 0);
-    EXPECT_FALSE(dataFolder.read("Stats").empty()) << "the solve is saved";
+    EXPECT_TRUE(dataFolder.read("Stats").empty()) << "the end screen saves, not the solve";
     EXPECT_EQ(won->selectedBlock, nullptr);
 
     // Input is over; the end screen waits for its Continue, which leads to the next level.
@@ -407,6 +464,7 @@ TEST_F(GameSceneTest, ReachingTheGoalWinsWithMovesLeft) {
     step(20.0f);
     ASSERT_EQ(current, won) << "the end screen waits for a choice";
     ASSERT_TRUE(won->endScreen->menuShown);
+    EXPECT_FALSE(dataFolder.read("Stats").empty()) << "the end screen saved the solve";
     select();
     step(4.0f);
     ASSERT_NE(current, won);
@@ -530,6 +588,7 @@ TEST_F(GameSceneTest, AKillWhileASolveIsSavedLosesAtMostThatSave) {
         const pid_t child = vn::test::repeatInChild([this](long k) {
             current->starCollected = k % 2 == 0;
             current->updateProgress();
+            gameData.stats.save(true);
         });
         ASSERT_GT(child, 0);
         vn::test::killChildAfter(

@@ -4,6 +4,7 @@
 #include "game/menus/Button.h"
 #include "game/menus/Tooltip.h"
 #include "game/puzzle/Pause.h"
+#include "game/puzzle/end/EndScreen.h"
 #include "game/puzzle/tutorial/Tutorial.h"
 #include "game/shell/GameData.h"
 #include "game/shell/Stats.h"
@@ -111,7 +112,8 @@ TEST_F(GameTutorialTest, TheFirstVisitOpensTheTutorialAndTheBoardFallsAfterIt) {
     EXPECT_TRUE(tutorial->getChildren().empty()) << "everything below the overlay is gone";
     EXPECT_TRUE(current->introFinished);
 
-    // The level plays, and its solve saves the flag with the rest of the progress.
+    // The level plays, and the end screen of its solve saves the flag with the rest of the
+    // progress.
     const int moves = current->movesLeft;
     const std::vector<GridCell> line = winningLine();
     ASSERT_FALSE(line.empty());
@@ -120,7 +122,9 @@ TEST_F(GameTutorialTest, TheFirstVisitOpensTheTutorialAndTheBoardFallsAfterIt) {
         step(0.5f);
     }
     EXPECT_LT(current->movesLeft, moves);
-    step(3.0f);
+    step(17.0f);
+    ASSERT_NE(current->endScreen, nullptr);
+    EXPECT_TRUE(current->endScreen->showStarted);
     Stats saved;
     saved.load();
     EXPECT_GE(saved.levels[0], Stats::levelSolved);

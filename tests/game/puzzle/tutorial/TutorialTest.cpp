@@ -265,6 +265,29 @@ TEST_F(TutorialTest, ThePointerSelectsTheBlockUnderIt) {
     EXPECT_EQ(tutorial->getStepName(), "N6");
 }
 
+// The selected block counts the time since it was selected; selecting another starts
+// that one's count from zero and leaves the first at zero.
+TEST_F(TutorialTest, TheSelectedBlockCountsTheTimeSinceItsSelection) {
+    openInGame(TutorialType::Normal);
+    ASSERT_TRUE(playUntil("N5"));
+    ASSERT_EQ(advance(), Wait::Push);
+    Block* middle = tutorial->grid[1][1];
+    Block* top = tutorial->grid[1][0];
+    ASSERT_EQ(tutorial->selectedBlock, middle);
+
+    move(Direction::Up);
+    ASSERT_EQ(tutorial->selectedBlock, top);
+    step(0.5f);
+    EXPECT_NEAR(top->selectionTime, 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(middle->selectionTime, 0.0f);
+
+    move(Direction::Down);
+    EXPECT_FLOAT_EQ(top->selectionTime, 0.0f);
+    step(0.25f);
+    EXPECT_NEAR(middle->selectionTime, 0.25f, 0.02f);
+    EXPECT_FLOAT_EQ(top->selectionTime, 0.0f);
+}
+
 struct MoveCase {
     Direction direction;
     vn::Vector2<int> cell; // the selection afterwards
