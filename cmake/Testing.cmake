@@ -1,4 +1,5 @@
-# vn_add_test(Name SOURCES file... [LIBRARIES lib...] [DISPLAY] [SERIAL] [THREADS])
+# vn_add_test(Name SOURCES file... [LIBRARIES lib...] [DISPLAY] [SERIAL] [THREADS]
+#             [TIMEOUT seconds])
 #
 # One GoogleTest program per tested unit. Every test case becomes its own CTest
 # test. DISPLAY marks programs that open a window: they carry the label
@@ -6,7 +7,9 @@
 # SERIAL runs the program's tests alone, for tests of state that the X server
 # holds once for all windows (the keyboard focus). THREADS marks programs whose code
 # under test starts threads: the tsan preset builds just those (target thread-tests) and
-# registers only their tests, to run them under ThreadSanitizer.
+# registers only their tests, to run them under ThreadSanitizer. TIMEOUT (60 s unless
+# given) is each test case's limit: the long scripted runs of the game take more, the more
+# so on a machine of two cores.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -18,7 +21,7 @@ set(VN_TEST_ENVIRONMENT
     "VN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 
 function(vn_add_test name)
-    cmake_parse_arguments(ARG "DISPLAY;SERIAL;THREADS" "" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;SERIAL;THREADS" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} vn_test_support GTest::gtest
                                           GTest::gmock vn_warnings)
@@ -30,6 +33,9 @@ function(vn_add_test name)
         set_property(GLOBAL APPEND PROPERTY VN_THREAD_TESTS ${name})
     elseif(GLIMMERFALL_THREAD_SANITIZE)
         return()
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 60)
     endif()
     set(serial FALSE)
     if(ARG_SERIAL)
@@ -44,6 +50,6 @@ function(vn_add_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 30
-        PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}" TIMEOUT 60
+        PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT}
                    RUN_SERIAL ${serial})
 endfunction()
