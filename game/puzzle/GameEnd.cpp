@@ -8,6 +8,7 @@
 #include "game/puzzle/end/EndScreen.h"
 #include "game/shell/GameData.h"
 #include "game/shell/input/Vibration.h"
+#include "game/shell/shared/Later.h"
 #include "game/shell/transitions/Transition.h"
 
 #include <cmath>
@@ -17,12 +18,6 @@ namespace scenes {
 namespace {
 
 constexpr int levelsPerChapter = 20;
-
-// A delayed call on node: a sequence of a delay and the call.
-vn::Group* later(vn::Node* node, float delay, std::function<void()> function) {
-    return new vn::Group(true, vn::tweens::call([f = std::move(function)](void*) { f(); }, node),
-                         delay);
-}
 
 } // namespace
 
@@ -79,7 +74,7 @@ void Game::end(bool solved, bool tooltipShown, bool delayed) {
         chapterEnd = level % levelsPerChapter == 0 &&
                      (data.stats.chapters[static_cast<std::size_t>(chapter)] &
                       Stats::chapterEndingSeen) == 0;
-        play(later(this, 1.25f, [this] { dissolveBoard(); }), tags::pausable);
+        play(later(1.25f, [this] { dissolveBoard(); }), tags::pausable);
         audio.playSound(Sound::EndTransformation, std::nanf(""), std::nanf(""), 1.0f);
         recordSolveRecords(data.stats, level, data.failures, data.levelTime);
         data.stats.particles += static_cast<std::uint32_t>(swarm.screenOrbs.size());
@@ -87,7 +82,7 @@ void Game::end(bool solved, bool tooltipShown, bool delayed) {
         playLevelOutro();
     } else {
         audio.playSound(Sound::EndFailed, std::nanf(""), std::nanf(""), 1.0f);
-        play(later(this, 0.75f, [this] { endScreenReady = true; }), tags::pausable);
+        play(later(0.75f, [this] { endScreenReady = true; }), tags::pausable);
     }
 
     endScreen = create<EndScreen>(solved, chapterEnd, static_cast<vn::Node*>(this), 2);
@@ -101,7 +96,7 @@ void Game::end(bool solved, bool tooltipShown, bool delayed) {
     }
 
     if (delayed) {
-        play(later(this, solved ? 15.625f : 0.75f, [this] { endScreen->show(); }), tags::pausable);
+        play(later(solved ? 15.625f : 0.75f, [this] { endScreen->show(); }), tags::pausable);
     } else {
         endScreen->show();
     }

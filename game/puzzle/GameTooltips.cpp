@@ -8,6 +8,7 @@
 #include "game/puzzle/outro/LevelOutro.h"
 #include "game/shell/GameData.h"
 #include "game/shell/input/Vibration.h"
+#include "game/shell/shared/Later.h"
 #include "game/shell/shared/TextMarkup.h"
 
 #include <cmath>
@@ -17,12 +18,6 @@ namespace scenes {
 namespace {
 
 constexpr int tooltipZ = 40;
-
-// A delayed call on node: a sequence of a delay and the call.
-vn::Group* later(vn::Node* node, float delay, std::function<void()> function) {
-    return new vn::Group(true, vn::tweens::call([f = std::move(function)](void*) { f(); }, node),
-                         delay);
-}
 
 // Line `line` of tooltip `index`; empty when the texts lack it.
 const std::string& tooltipLine(const GameData& data, std::size_t index, std::size_t line) {
@@ -115,7 +110,7 @@ void Game::firstChain(int stepNumber) {
     switch (stepNumber) {
     case 2:
         showHud(0.375f);
-        play(later(this, 1.3375f, [this] { firstChain(3); }), tags::intro);
+        play(later(1.3375f, [this] { firstChain(3); }), tags::intro);
         break;
     case 3:
         if (barTrack != nullptr) {
@@ -139,8 +134,7 @@ void Game::firstChain(int stepNumber) {
         showTooltip(
             tooltipLine(data, 0, 2), prompt, 1, 0.0f, [this] { firstChain(5); },
             [this] {
-                play(later(this, 0.275f, [this] { select(nullptr, Direction::Up, false); }),
-                     tags::intro);
+                play(later(0.275f, [this] { select(nullptr, Direction::Up, false); }), tags::intro);
             },
             0.0f, 0.0f);
         break;

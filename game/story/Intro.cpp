@@ -5,6 +5,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/background/LevelColor.h"
 #include "game/shell/input/Vibration.h"
+#include "game/shell/shared/Later.h"
 #include "game/shell/shared/Points.h"
 #include "game/shell/transitions/Transition.h"
 #include "game/story/Skip.h"
@@ -35,11 +36,6 @@ std::array<float, IntroTimeline::lineCount> lineDurations(const Texts& texts) {
 }
 
 } // namespace
-
-vn::TweenBase* Intro::later(float delay, std::function<void()> action) {
-    return new vn::Group(
-        true, vn::tweens::call([action = std::move(action)](void*) { action(); }, nullptr), delay);
-}
 
 std::array<vn::Vector2<float>, 4> Intro::frameBar(std::size_t side, vn::Vector2<float> size,
                                                   float thickness) {

@@ -124,8 +124,6 @@ private:
     static constexpr unsigned scriptSeed = 0x56F64423u;
     static constexpr unsigned scenerySeed = 0x56F64428u;
 
-    // A call of action after delay seconds, to be played on a node of the scene.
-    [[nodiscard]] static vn::TweenBase* later(float delay, std::function<void()> action);
     // The corners of a screen-edge bar (side 0 top, 1 right, 2 bottom, 3 left) of that
     // thickness, clockwise from the top left:
     //

@@ -18,6 +18,7 @@
 #include "game/menus/menu/TitleShade.h"
 #include "game/shell/GameData.h"
 #include "game/shell/background/LevelColor.h"
+#include "game/shell/shared/Later.h"
 
 #include <mutex>
 
@@ -43,12 +44,6 @@ vn::Label* titleLabel(vn::Scene* scene, vn::Node* parent, const std::string& tex
     label->setProjection(vn::Projection::Orthographic);
     label->setVisible(true);
     return label;
-}
-
-vn::TweenBase* delayedCall(float delay, std::function<void()> function) {
-    return new vn::Group(
-        true, vn::tweens::call([function = std::move(function)](void*) { function(); }, nullptr),
-        delay);
 }
 
 } // namespace
@@ -258,13 +253,13 @@ void Menu::runLoaded() {
     rush(cloudsBack, 1.0f, 10.0f);
     rush(cloudsFront, -0.75f, -6.25f);
 
-    play(delayedCall(0.75f,
-                     [this]() {
-                         openSubmenu(1.3f, mainSubmenu, false, 1.6f, true);
-                         ready = true;
-                     }),
+    play(later(0.75f,
+               [this]() {
+                   openSubmenu(1.3f, mainSubmenu, false, 1.6f, true);
+                   ready = true;
+               }),
          0);
-    play(delayedCall(2.875f, [this]() { mainSubmenu->interactive = true; }), 0);
+    play(later(2.875f, [this]() { mainSubmenu->interactive = true; }), 0);
 
     applyLevelColor();
 
