@@ -8,6 +8,7 @@
 #include "game/shell/shared/Later.h"
 #include "game/shell/shared/Points.h"
 #include "game/shell/transitions/Transition.h"
+#include "game/story/FrameBar.h"
 #include "game/story/Skip.h"
 
 #include <cmath>
@@ -36,23 +37,6 @@ std::array<float, IntroTimeline::lineCount> lineDurations(const Texts& texts) {
 }
 
 } // namespace
-
-std::array<vn::Vector2<float>, 4> Intro::frameBar(std::size_t side, vn::Vector2<float> size,
-                                                  float thickness) {
-    const float w = size.x;
-    const float h = size.y;
-    const float d = thickness;
-    switch (side) {
-    case 0:
-        return {{{0.0f, 0.0f}, {w, 0.0f}, {w, d}, {0.0f, d}}};
-    case 1:
-        return {{{w - d, d - 1.0f}, {w, d - 1.0f}, {w, h - d + 1.0f}, {w - d, h - d + 1.0f}}};
-    case 2:
-        return {{{0.0f, h - d}, {w, h - d}, {w, h}, {0.0f, h}}};
-    default:
-        return {{{0.0f, d - 1.0f}, {d, d - 1.0f}, {d, h - d + 1.0f}, {0.0f, h - d + 1.0f}}};
-    }
-}
 
 Intro::Intro(vn::Core* core)
     : vn::Scene(core), gameData(static_cast<GameData*>(core->getUserData())) {

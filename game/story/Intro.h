@@ -124,15 +124,6 @@ private:
     static constexpr unsigned scriptSeed = 0x56F64423u;
     static constexpr unsigned scenerySeed = 0x56F64428u;
 
-    // The corners of a screen-edge bar (side 0 top, 1 right, 2 bottom, 3 left) of that
-    // thickness, clockwise from the top left:
-    //
-    //   +----------------+   top: (0, 0) to (w, d); right and left run between the
-    //   |                |   top and bottom bars, a pixel into each, d wide
-    //   +----------------+
-    [[nodiscard]] static std::array<vn::Vector2<float>, 4>
-    frameBar(std::size_t side, vn::Vector2<float> size, float thickness);
-
     // Reads a point set ("Logo" -1, "Menu" 0) into points; the number of points, 0 when
     // the set is missing or empty (points then empty).
     std::size_t loadPointSet(int set, float scale, std::vector<vn::Vector2<float>>* points);

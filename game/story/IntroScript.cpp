@@ -12,6 +12,7 @@
 #include "game/menus/Clouds.h"
 #include "game/shell/GameData.h"
 #include "game/shell/shared/Later.h"
+#include "game/story/FrameBar.h"
 #include "game/story/Intro.h"
 
 #include <algorithm>

@@ -53,6 +53,7 @@ public:
     void initializeObjects();
     void createParticles();
     void start();
+    using vn::Node::play;
     // The final part: the zoom-out and the menu (chapters 0 to 3), the credits (4).
     // skipped: the skip prompt ended the ending. Only the first call counts.
     void play(bool skipped);
@@ -105,4 +106,12 @@ public:
     PointSetStore shapes;
 
     static constexpr std::size_t particleCount = 10000;
+
+private:
+    // The scene's "Background" sprite under its board view; null when there is none.
+    [[nodiscard]] vn::Sprite* backgroundSprite() const;
+
+public:
+    // OutroSubtitles.cpp
+    void initializeSubtitles();
 };

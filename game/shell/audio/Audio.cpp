@@ -308,7 +308,9 @@ void Audio::playOutroMusic(float elapsed) {
     }
     playMusic(Music::Outro);
     if (musicInstance != nullptr) {
-        musicInstance->setTimelinePosition(static_cast<int>((outroMark - elapsed) * 1000.0f));
+        // A narration longer than the piece's lead-in starts the piece at its beginning.
+        const float position = std::max(0.0f, outroMark - elapsed);
+        musicInstance->setTimelinePosition(static_cast<int>(position * 1000.0f));
     }
 }
 

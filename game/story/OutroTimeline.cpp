@@ -1,0 +1,33 @@
+#include "game/story/OutroTimeline.h"
+
+namespace {
+
+constexpr float firstLine = 7.125f;
+constexpr float firstLineExtra = 1.0f; // the first line stays a second longer
+constexpr float lineGap = 0.5f;
+constexpr float stepTime = 2.75f;
+
+} // namespace
+
+OutroTimeline makeOutroTimeline(const std::vector<float>& lineDurations, int setCount) {
+    OutroTimeline timeline;
+    float t = firstLine;
+    float narration = 2.375f;
+    for (std::size_t i = 0; i < lineDurations.size(); ++i) {
+        const float d = lineDurations[i];
+        const bool first = i == 0;
+        timeline.lines.push_back({t, first ? d + firstLineExtra : d});
+        t += first ? d + firstLineExtra + lineGap : d + lineGap;
+        narration += d + lineGap;
+    }
+    timeline.reveal = t;
+    timeline.musicFade = narration;
+    timeline.musicElapsed =
+        static_cast<float>(setCount + 1) * stepTime + (narration + 6.0f) + 4.5f;
+    return timeline;
+}
+
+int outroSetCount(int chapter) {
+    return chapter >= 4 ? 27 : 20;
+}
+
