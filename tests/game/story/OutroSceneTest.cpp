@@ -1,0 +1,267 @@
+// The chapter ending over the game scene on a headless core with the test levels' archive:
+// the way from a won twentieth level, every chapter's ending to its next scene, the skip,
+// the generator's seed and what the chapter-ending bit changes on the end screen and the
+// pause overlay. The archive holds the shapes of the test levels only, so most of the
+// chapters' shapes are missing: the ending must run through empty shapes too.
+#include "game/menus/Button.h"
+#include "game/menus/Submenu.h"
+#include "game/menus/menu/Menu.h"
+#include "game/puzzle/Pause.h"
+#include "game/puzzle/end/EndScreen.h"
+#include "game/story/Credits.h"
+#include "game/story/Outro.h"
+#include "game/story/OutroTimeline.h"
+#include "game/story/Skip.h"
+#include "tests/game/puzzle/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+class OutroSceneTest : public gametest::GameFixture {
+protected:
+    // Steps as the main loop does, in steps of `length`; counts game time.
+    void run(float seconds, float length = 1.0f / 20.0f) {
+        vn::EventDispatcher* events = core->getEventDispatcher();
+        const int steps = std::max(1, static_cast<int>(std::lround(seconds / length)));
+        for (int i = 0; i < steps; ++i) {
+            core->getScheduler()->tick(length);
+            core->getTweener()->tick(length);
+            events->update.dispatch(length);
+            core->refillRequests();
+            core->redraw();
+            events->postRender.dispatch();
+            gameData.actionTaken = false;
+            clock += length;
+        }
+        vn::deleteRemovedTweens();
+    }
+    // Runs until the core's scene is no longer `scene`; false when it did not change
+    // within seconds. `clock` then holds the game time of the switch.
+    bool runUntilSwitch(vn::Scene* scene, float seconds) {
+        const float until = clock + seconds;
+        while (clock < until) {
+            run(0.05f);
+            if (core->getScene() != scene) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The ending of a chapter over a landed test level, opened as the end screen's
+    // Continue opens it.
+    Outro* openEnding(int chapter, int level = 20) {
+        retry(level, 1);
+        scenes::Game* game = current;
+        game->playOutro(chapter);
+        clock = 0.0f;
+        return game->outro;
+    }
+
+    // Seconds from initialize to the final part of a chapter 0..3 ending.
+    [[nodiscard]] float finalPartTime(int chapter) const {
+        std::vector<float> durations;
+        for (const Subtitle& line : gameData.texts.chapterSubtitles[chapter]) {
+            durations.push_back(line.duration);
+        }
+        const OutroTimeline timeline = makeOutroTimeline(durations, outroSetCount(chapter));
+        const float steps = static_cast<float>(outroSetCount(chapter) - 1) * 2.75f;
+        return 0.375f + timeline.reveal + 6.0f + 3.25f + steps +
+               (chapter == 4 ? 4.8125f - 2.75f : 0.0f);
+    }
+
+    float clock = 0.0f;
+};
+
+TEST_F(OutroSceneTest, LevelTwentyWonLeadsThroughItsEndingToTheClosingScreen) {
+    retry(20, 1);
+    for (const GridCell cell : winningLine()) {
+        pushCell({cell.column, cell.row});
+    }
+    scenes::Game* won = current;
+    ASSERT_TRUE(won->ended);
+    step(20.0f);
+    ASSERT_TRUE(won->endScreen->menuShown);
+    select(); // Continue: the first row once the end screen of a chapter's last level is in
+    ASSERT_NE(won->outro, nullptr) << "Continue after level 20 opens the chapter's ending";
+    Outro* ending = won->outro;
+    EXPECT_EQ(ending->chapter, 0);
+    EXPECT_NE(gameData.stats.chapters[0] & Stats::chapterEndingSeen, 0);
+    EXPECT_TRUE(ending->skippable);
+
+    clock = 0.0f;
+    run(2.5f);
+    EXPECT_EQ(won->endScreen, nullptr) << "released under the black cover";
+    ASSERT_EQ(ending->shapes.setIds.size(), 20u);
+    EXPECT_EQ(ending->shapes.setIds.front(), 1);
+    EXPECT_EQ(ending->shapes.setIds.back(), 20);
+    EXPECT_EQ(ending->particles.size(), Outro::particleCount);
+
+    ASSERT_TRUE(runUntilSwitch(won, 200.0f));
+    auto* menu = dynamic_cast<scenes::Menu*>(core->getScene());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(gameData.returnTo, "Demo");
+    // The final part 4.5 s before the menu's transition, which switches 1.375 + 3.875 s on.
+    EXPECT_NEAR(clock, finalPartTime(0) + 4.5f + 1.375f + 3.875f, 0.5f);
+}
+
+TEST_F(OutroSceneTest, EveryChapterRunsThroughItsShapesToItsNextScene) {
+    for (int chapter = 0; chapter < Stats::chapterCount; ++chapter) {
+        SCOPED_TRACE(chapter);
+        Outro* ending = openEnding(chapter, chapter == 4 ? 100 : 20);
+        ASSERT_NE(ending, nullptr);
+        scenes::Game* game = current;
+        EXPECT_EQ(ending->skippable, chapter < 4) << "the last one is seen once in full";
+        run(1.0f);
+        ASSERT_EQ(static_cast<int>(ending->shapes.setIds.size()), outroSetCount(chapter));
+        // Some shapes of this archive are missing; the steps go through them anyway.
+        ASSERT_TRUE(runUntilSwitch(game, 220.0f));
+        if (chapter == 4) {
+            EXPECT_NE(dynamic_cast<scenes::Credits*>(core->getScene()), nullptr);
+            EXPECT_EQ(gameData.returnTo, "");
+            EXPECT_FALSE(gameData.creditsAfterOutro);
+            EXPECT_NEAR(clock, finalPartTime(4) + 5.0f + 5.0f + 4.0f, 0.5f);
+        } else {
+            EXPECT_NE(dynamic_cast<scenes::Menu*>(core->getScene()), nullptr);
+            EXPECT_EQ(gameData.returnTo, "Demo");
+        }
+        core->setScene(nullptr);
+    }
+}
+
+TEST_F(OutroSceneTest, EveryShowingStartsFromTheSameGeneratorState) {
+    for (int chapter : {0, 3}) {
+        openEnding(chapter);
+        std::mt19937 expected(1472339875u / static_cast<unsigned>(chapter + 1));
+        EXPECT_TRUE(vn::getGenerator() == expected) << chapter;
+        core->setScene(nullptr);
+    }
+}
+
+TEST_F(OutroSceneTest, AHoldAfterTheSkipDelayLeavesForTheClosingScreen) {
+    Outro* ending = openEnding(0);
+    scenes::Game* game = current;
+    // Before the prompt is ready (2.875 s) a hold counts nothing.
+    gameData.inputHeld = true;
+    run(2.5f);
+    EXPECT_EQ(game->getChild("TransitionIn"), nullptr);
+    EXPECT_FALSE(ending->skip->done);
+    gameData.inputHeld = false;
+    run(1.5f);
+
+    gameData.inputHeld = true;
+    const float held = clock;
+    run(Skip::holdTime + 0.2f);
+    gameData.inputHeld = false;
+    EXPECT_TRUE(ending->skip->done);
+    EXPECT_TRUE(ending->shapes.ended);
+    ASSERT_TRUE(runUntilSwitch(game, 10.0f));
+    EXPECT_NE(dynamic_cast<scenes::Menu*>(core->getScene()), nullptr);
+    EXPECT_EQ(gameData.returnTo, "Demo");
+    // A 1 s fade and a 1.625 s hold after the completed hold.
+    EXPECT_NEAR(clock - held, Skip::holdTime + 1.0f + 1.625f, 0.3f);
+}
+
+TEST_F(OutroSceneTest, TheLastChapterCanBeSkippedOnlyOnceSeen) {
+    Outro* first = openEnding(4, 100);
+    EXPECT_FALSE(first->skippable);
+    run(4.0f);
+    gameData.inputHeld = true;
+    run(Skip::holdTime + 0.5f);
+    gameData.inputHeld = false;
+    EXPECT_FALSE(first->skip->done);
+    EXPECT_EQ(current->getChild("TransitionIn"), nullptr);
+    core->setScene(nullptr);
+
+    Outro* second = openEnding(4, 100);
+    scenes::Game* game = current;
+    EXPECT_TRUE(second->skippable);
+    run(4.0f);
+    gameData.inputHeld = true;
+    run(Skip::holdTime + 0.2f);
+    gameData.inputHeld = false;
+    EXPECT_TRUE(second->skip->done);
+    ASSERT_TRUE(runUntilSwitch(game, 10.0f));
+    EXPECT_NE(dynamic_cast<scenes::Credits*>(core->getScene()), nullptr);
+    EXPECT_TRUE(gameData.creditsAfterOutro);
+    EXPECT_EQ(gameData.returnTo, "");
+}
+
+TEST_F(OutroSceneTest, LeavingMidBuildStopsTheWorkerPromptly) {
+    // The scene goes (a menu switch, a closed window) while the worker still builds.
+    for (int chapter : {0, 4}) {
+        SCOPED_TRACE(chapter);
+        Outro* ending = openEnding(chapter, chapter == 4 ? 100 : 20);
+        run(0.4f); // the objects and the first ten shapes are made; the worker has started
+        ASSERT_FALSE(ending->shapes.setIds.empty());
+        const auto before = std::chrono::steady_clock::now();
+        core->setScene(nullptr);
+        const auto took = std::chrono::steady_clock::now() - before;
+        EXPECT_LT(took, std::chrono::seconds(1));
+    }
+}
+
+TEST_F(OutroSceneTest, TheChapterEndingBitDecidesTheRowsOfTheLastLevelOfAChapter) {
+    struct Case {
+        int level;
+        bool seen;
+        bool mainMenuRow; // the end screen offers the main menu
+        bool skipRow;     // Skip is enabled on the end screen and in the pause overlay
+    };
+    const Case cases[] = {
+        {20, false, false, false},
+        {20, true, true, true},
+        {100, false, false, false},
+        {100, true, true, false}, // the last level has nothing to skip to
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        SCOPED_TRACE(c.seen);
+        gameData.stats.reset(true);
+        gameData.stats.tutorials.fill(true);
+        gameData.stats.skips = 3;
+        const std::size_t chapter = static_cast<std::size_t>((c.level - 1) / 20);
+        gameData.stats.chapters[chapter] = c.seen ? Stats::chapterEndingSeen : 0;
+        retry(c.level, 1);
+        scenes::Game* game = current;
+
+        pausePressed();
+        step(1.0f);
+        ASSERT_NE(game->pause, nullptr);
+        const std::vector<Button*>& pauseRows = game->pause->mainSubmenu->buttons;
+        ASSERT_GE(pauseRows.size(), 3u);
+        EXPECT_EQ(pauseRows[2]->properties.enabled, c.skipRow) << "pause: Skip";
+        game->pause->setEnabled(false);
+        step(1.0f);
+
+        for (const GridCell cell : winningLine()) {
+            pushCell({cell.column, cell.row});
+        }
+        step(20.0f);
+        ASSERT_NE(game->endScreen, nullptr);
+        ASSERT_TRUE(game->endScreen->menuShown);
+        const std::vector<Button*>& rows = game->endScreen->submenu->buttons;
+        std::vector<std::string> texts;
+        bool skipEnabled = false;
+        for (const Button* row : rows) {
+            texts.push_back(row->properties.options.empty() ? "" : row->properties.options[0]);
+            if (texts.back() == gameData.texts.pause.skip) {
+                skipEnabled = row->properties.enabled;
+            }
+        }
+        const bool menuRow = std::find(texts.begin(), texts.end(), gameData.texts.endOfLevel.mainMenu) !=
+                             texts.end();
+        EXPECT_EQ(menuRow, c.mainMenuRow) << "end screen: Main Menu";
+        EXPECT_EQ(skipEnabled, c.skipRow) << "end screen: Skip";
+        core->setScene(nullptr);
+    }
+}
+
+} // namespace
