@@ -7,6 +7,7 @@
 #include "game/menus/Submenu.h"
 #include "game/menus/menu/Menu.h"
 #include "game/puzzle/Game.h"
+#include "tests/game/menus/menu/LevelPlay.h"
 #include "tests/game/menus/menu/MenuRun.h"
 #include "tests/support/DisplaySuite.h"
 
@@ -21,7 +22,6 @@ namespace {
 using menutest::keyStep;
 using menutest::menuShown;
 using menutest::pageReady;
-using menutest::pressKey;
 using menutest::runScript;
 using menutest::screenshotPath;
 using menutest::ScriptStep;
@@ -45,72 +45,9 @@ protected:
         options.size = {960, 540};
     }
 
-    // Waits until the game scene runs the level and takes input (past its first ten
-    // frames) with its board in place, unless its first tooltips hold the board (active
-    // false).
-    ScriptStep levelRuns(int level, bool active) {
-        return {0.0f, [this, level, active](vn::Core* core) {
-                    const auto* game = dynamic_cast<scenes::Game*>(core->getScene());
-                    return game != nullptr && data.currentLevel == level && game->frameCount > 10 &&
-                           (!active || game->boardActive);
-                }};
-    }
-    // Walks the selection to each cell of the line with the arrow keys and pushes it with
-    // Enter, a key every few frames. Enter also takes the first tooltips away (they hold
-    // the board until a key), so it is pressed again until the push is counted.
-    ScriptStep playLine(const std::vector<std::pair<int, int>>& line) {
-        return {0.0f, [this, line](vn::Core* core) {
-                    auto* game = dynamic_cast<scenes::Game*>(core->getScene());
-                    if (game == nullptr) {
-                        return true;
-                    }
-                    if (movesBefore >= 0 && game->movesLeft < movesBefore) {
-                        ++pushed;
-                        movesBefore = -1;
-                    }
-                    if (pushed == line.size()) {
-                        return true;
-                    }
-                    if (++frames % (movesBefore >= 0 ? 12 : 4) != 0) {
-                        return false;
-                    }
-                    const auto [column, row] = line[pushed];
-                    const vn::Vector2<int> at = game->selectedCell;
-                    if (game->tooltip != nullptr || (at.x == column && at.y == row)) {
-                        movesBefore = game->movesLeft;
-                        pressKey(core, GLFW_KEY_ENTER);
-                    } else if (at.x < column) {
-                        pressKey(core, GLFW_KEY_RIGHT);
-                    } else if (at.x > column) {
-                        pressKey(core, GLFW_KEY_LEFT);
-                    } else if (at.y < row) {
-                        pressKey(core, GLFW_KEY_DOWN);
-                    } else {
-                        pressKey(core, GLFW_KEY_UP);
-                    }
-                    return false;
-                }};
-    }
-    // Presses Enter now and then until the game scene runs the level: it brings the end
-    // screen's buttons in and takes the first of them (Continue).
-    ScriptStep continueTo(int level) {
-        return {0.0f, [this, level](vn::Core* core) {
-                    const auto* game = dynamic_cast<scenes::Game*>(core->getScene());
-                    if (game != nullptr && data.currentLevel == level) {
-                        return true;
-                    }
-                    if (game != nullptr && game->endScreen != nullptr && ++frames % 10 == 0) {
-                        pressKey(core, GLFW_KEY_ENTER);
-                    }
-                    return false;
-                }};
-    }
-
     GameData data;
     menutest::RunOptions options;
-    std::size_t pushed = 0;
-    int frames = 0;
-    int movesBefore = -1; // the moves left when Enter was last pressed to push; -1: none
+    menutest::LevelPlayer player{data};
 };
 
 TEST_F(MenuPlayTest, FromTheTitleThroughLevelOneIntoLevelTwo) {
@@ -128,11 +65,11 @@ TEST_F(MenuPlayTest, FromTheTitleThroughLevelOneIntoLevelTwo) {
                    shootStep(0.5f, "PlayDifficulty"),
                    keyStep(0.1f, GLFW_KEY_DOWN), // Start
                    keyStep(0.6f, GLFW_KEY_ENTER),
-                   levelRuns(1, false),
-                   playLine(levelOneLine),
+                   player.levelRuns(1, false),
+                   player.playLine(levelOneLine),
                    shootStep(0.5f, "PlayLevel1"),
-                   continueTo(2),
-                   levelRuns(2, false),
+                   player.continueTo(2),
+                   player.levelRuns(2, false),
                    shootStep(3.0f, "PlayLevel2"),
                    {0.1f,
                     [](vn::Core* core) {
@@ -141,7 +78,7 @@ TEST_F(MenuPlayTest, FromTheTitleThroughLevelOneIntoLevelTwo) {
                     }}},
                   options);
     ASSERT_TRUE(ran);
-    EXPECT_EQ(pushed, levelOneLine.size());
+    EXPECT_EQ(player.pushed, levelOneLine.size());
 
     Stats saved;
     saved.load();
@@ -168,7 +105,7 @@ TEST_F(MenuPlayTest, QuitToTheMainMenuOpensTheLevelListOnTheLevelLeft) {
     scenes::Menu* menu = nullptr;
     const bool ran =
         runScript(data,
-                  {levelRuns(3, true),
+                  {player.levelRuns(3, true),
                    keyStep(0.5f, GLFW_KEY_ESCAPE), // the pause overlay: Resume ... Quit Game
                    keyStep(1.0f, GLFW_KEY_UP),     // round to Quit Game
                    keyStep(0.6f, GLFW_KEY_ENTER),
