@@ -173,7 +173,7 @@ void Outro::initializeObjects() {
 
     const vn::Color light = vn::Color::merge(white, data.color, 0.875f);
     const vn::Color dark = vn::Color::merge(black, data.color, 0.02f);
-    if (vn::Sprite* background = backgroundSprite()) {
+    if (vn::Sprite* background = game->textureSprite) {
         background->setColor(light);
     }
     for (vn::Sprite* corner : game->corners) {
@@ -468,7 +468,3 @@ void Outro::play(bool skipped) {
     }
 }
 
-vn::Sprite* Outro::backgroundSprite() const {
-    return game->output != nullptr ? dynamic_cast<vn::Sprite*>(game->output->getChild("Background"))
-                                   : nullptr;
-}

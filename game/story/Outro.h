@@ -107,11 +107,6 @@ public:
 
     static constexpr std::size_t particleCount = 10000;
 
-private:
-    // The scene's "Background" sprite under its board view; null when there is none.
-    [[nodiscard]] vn::Sprite* backgroundSprite() const;
-
-public:
     // OutroSubtitles.cpp
     void initializeSubtitles();
 };
