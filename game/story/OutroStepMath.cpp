@@ -1,6 +1,7 @@
 #include "game/story/OutroStepMath.h"
 
 #include "engine/core/Platform.h"
+#include "game/puzzle/end/EndChoices.h"
 #include "game/shell/shared/Levels.h"
 
 #include <algorithm>
@@ -162,4 +163,18 @@ ParticleRole outroParticleRole(std::size_t i, std::size_t previous, std::size_t 
 
 std::size_t outroShownPoints(std::size_t points, std::size_t particles) {
     return std::min(points, particles);
+}
+
+std::optional<vn::Vector2<float>> outroRandomPoint(const std::vector<vn::Vector2<float>>& points,
+                                                   std::size_t count) {
+    count = std::min(count, points.size());
+    if (count == 0) {
+        return std::nullopt;
+    }
+    return points[static_cast<std::size_t>(random(0, static_cast<int>(count) - 1))];
+}
+
+vn::Vector2<float> outroEntryPoint(const std::optional<vn::Vector2<float>>& from,
+                                   vn::Vector2<float> view) {
+    return from.value_or(view * 0.5f);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Vector.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,3 +158,13 @@ enum class ParticleRole { Moves, Enters, Leaves, Idle };
 
 // The points of a shape that particles show: at most the particle count.
 [[nodiscard]] std::size_t outroShownPoints(std::size_t points, std::size_t particles);
+
+// One of the first count points, drawn with the engine's generator (random(0, count - 1));
+// nothing, and no draw, when there is none to draw from.
+[[nodiscard]] std::optional<vn::Vector2<float>>
+outroRandomPoint(const std::vector<vn::Vector2<float>>& points, std::size_t count);
+
+// Where a particle new to a shape starts: a point of the previous shape, or the view's
+// centre when that shape gave none.
+[[nodiscard]] vn::Vector2<float> outroEntryPoint(const std::optional<vn::Vector2<float>>& from,
+                                                 vn::Vector2<float> view);

@@ -13,7 +13,6 @@
 #include "game/menus/Clouds.h"
 #include "game/puzzle/Block.h"
 #include "game/puzzle/Game.h"
-#include "game/puzzle/end/EndChoices.h"
 #include "game/puzzle/orbs/Particle.h"
 #include "game/shell/GameData.h"
 #include "game/shell/background/LevelColor.h"
@@ -27,6 +26,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -48,12 +48,12 @@ vn::Vector2<float> parentPosition(const vn::Node* node) {
     return parent != nullptr ? parent->getPosition() : vn::Vector2<float>{};
 }
 
-// A random point of the first count points; null when there are none.
-const vn::Vector2<float>* randomPoint(const PointSet* set, std::size_t count) {
-    if (set == nullptr || count == 0) {
-        return nullptr;
+// A random point of the first count points of a shape; nothing when there are none.
+std::optional<vn::Vector2<float>> randomPoint(const PointSet* set, std::size_t count) {
+    if (set == nullptr) {
+        return std::nullopt;
     }
-    return &set->points[static_cast<std::size_t>(random(0, static_cast<int>(count) - 1))];
+    return outroRandomPoint(set->points, count);
 }
 
 void setCurve(GameData& data, float value) {
@@ -365,8 +365,7 @@ void Outro::transform() {
         if (outroParticleRole(i, np, nc) == ParticleRole::Enters) {
             // New to the shapes: it comes out of the previous shape, or out of the view's
             // centre when that shape had no points.
-            const vn::Vector2<float>* start = randomPoint(previous, np);
-            particle->setPosition((start != nullptr ? *start : view * 0.5f) - p);
+            particle->setPosition(outroEntryPoint(randomPoint(previous, np), view) - p);
         }
         particle->play(
             vn::tweens::Move::to(particle, target, d, vn::ease::exponential, 0, random(0.0f, m)),
@@ -462,10 +461,10 @@ void Outro::transform() {
     for (std::size_t i = nc; i < np; ++i) {
         vn::Sprite* particle = particles[i];
         const vn::Vector2<float> p = parentPosition(particle);
-        const vn::Vector2<float>* point = randomPoint(current, nc);
+        const std::optional<vn::Vector2<float>> point = randomPoint(current, nc);
         auto* fade = vn::tweens::Fade::to(particle, 0.0f, d, vn::ease::exponential);
         vn::TweenBase* move = nullptr;
-        if (point != nullptr) {
+        if (point) {
             move = vn::tweens::Move::to(particle, *point - p, d, vn::ease::exponential, 0,
                                         random(0.0f, m));
         }
@@ -476,9 +475,9 @@ void Outro::transform() {
     if (k == n - 2) {
         for (Particle* orb : game->swarm.orbs) {
             const float share = outroOrbTintShare(orb->getColor());
-            const vn::Vector2<float>* point = randomPoint(current, nc);
+            const std::optional<vn::Vector2<float>> point = randomPoint(current, nc);
             vn::TweenBase* move = nullptr;
-            if (point != nullptr) {
+            if (point) {
                 move =
                     vn::tweens::Move::to(orb, *point, d, vn::ease::exponential, 0, random(0.0f, m));
             }

@@ -1,9 +1,12 @@
 #include "game/story/OutroStepMath.h"
 
+#include "engine/core/Platform.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <set>
 
 namespace {
 
@@ -278,6 +281,38 @@ TEST(OutroStepMathTest, EveryParticleHasOneRoleAndEmptyShapesGiveNoneAPoint) {
     EXPECT_EQ(outroShownPoints(12000, 10000), 10000u);
     EXPECT_EQ(outroShownPoints(0, 10000), 0u);
     EXPECT_EQ(outroShownPoints(5, 0), 0u);
+}
+
+TEST(OutroStepMathTest, PointsAreDrawnOnlyFromWhatAShapeHolds) {
+    vn::seed(7u);
+    const std::vector<vn::Vector2<float>> none;
+    const std::vector<vn::Vector2<float>> points{
+        {1.0f, 1.0f}, {2.0f, 2.0f}, {3.0f, 3.0f}, {4.0f, 4.0f}, {5.0f, 5.0f}};
+    // Nothing to draw from: no point, and the generator is left as it was.
+    const std::mt19937 before = vn::getGenerator();
+    EXPECT_FALSE(outroRandomPoint(none, 0).has_value());
+    EXPECT_FALSE(outroRandomPoint(none, 10).has_value()); // a count past the points
+    EXPECT_FALSE(outroRandomPoint(points, 0).has_value());
+    EXPECT_EQ(vn::getGenerator(), before);
+
+    EXPECT_EQ(outroRandomPoint(points, 1), points[0]);
+    std::set<float> seen;
+    for (int i = 0; i < 300; ++i) {
+        const std::optional<vn::Vector2<float>> first = outroRandomPoint(points, 3);
+        ASSERT_TRUE(first.has_value());
+        EXPECT_LE(first->x, 3.0f); // only the first three
+        seen.insert(first->x);
+        const std::optional<vn::Vector2<float>> any = outroRandomPoint(points, 10000);
+        ASSERT_TRUE(any.has_value()); // a count past the points draws from all of them
+        seen.insert(any->x);
+    }
+    EXPECT_EQ(seen.size(), 5u);
+
+    // A particle new to a shape starts on a drawn point, or at the centre without one.
+    const vn::Vector2<float> view{1920.0f, 1080.0f};
+    EXPECT_EQ(outroEntryPoint(std::nullopt, view), (vn::Vector2<float>{960.0f, 540.0f}));
+    EXPECT_EQ(outroEntryPoint(vn::Vector2<float>{3.0f, 4.0f}, view),
+              (vn::Vector2<float>{3.0f, 4.0f}));
 }
 
 } // namespace
