@@ -216,10 +216,11 @@ private:
     void refreshDifficultyRows(int lastRow);
     [[nodiscard]] Submenu* findFirstPage(int* row) const;
 
-    // Seams to later parts of the game (see MenuSeams.cpp).
-    // Shows the closing screen next: origin 0 after the ending, 1 from Quit, 2 from the
-    // second chapter; lastRow becomes its last row's action. False while there is none.
+    // Readies the closing screen for its next opening (MenuDemo.cpp): origin 0 after the
+    // ending, 1 from Quit, 2 from the second chapter; lastRow, unless empty, becomes its
+    // last row's action. False when the scene has no closing screen.
     bool prepareDemoScreen(int origin, std::function<void()> lastRow);
+    // Seam to a later part of the game (see MenuSeams.cpp).
     void releaseAlbum();
 
     // The blur passes: one after each drawn frame.

@@ -3,14 +3,13 @@
 // that leads there is shown disabled:
 //
 //   sticker album          initializeAlbum, releaseAlbum       main menu: Album
-//   demo closing screen    initializeDemoScreen,               Play: Chapter 2; Quit Game
-//                          prepareDemoScreen                   quits at once
 //   video options          initializeVideo                     Options: Video
 //   stats pages            initializeStats                     Extras: Stats
 //   tutorials list         initializeTutorials                 Extras: Tutorials
 //
 // The intro and credits scenes are makers of MenuScenes, the logo scene is the shell's
-// first scene (game/shell/app/FirstScene.cpp).
+// first scene (game/shell/app/FirstScene.cpp), the demo closing screen is built in
+// MenuDemo.cpp.
 
 #include "game/menus/menu/Menu.h"
 
@@ -21,15 +20,6 @@ void Menu::initializeAlbum() {}
 
 // Seam: the album lets go of its sticker sheets and is detached.
 void Menu::releaseAlbum() {}
-
-// Seam: the closing screen (a "Demo" child at z 40, demoSubmenu's activation showing it,
-// the last row of its page opening the main menu).
-void Menu::initializeDemoScreen() {}
-
-// Seam: the closing screen's origin and last row; false while there is no screen.
-bool Menu::prepareDemoScreen(int /*origin*/, std::function<void()> /*lastRow*/) {
-    return false;
-}
 
 // Seam: the rows of videoSubmenu.
 void Menu::initializeVideo() {}

@@ -104,15 +104,26 @@ TEST_F(MenuDisplayTest, AFirstStartAsksForTheDifficulty) {
     EXPECT_GT(countBright(shot, 150, 150, 530, 930, 200), 300);
 }
 
-TEST_F(MenuDisplayTest, QuitGameAsksAndYesEndsTheGame) {
+TEST_F(MenuDisplayTest, QuitGameAsksAndYesEndsTheGameAfterTheClosingScreen) {
     data.returnTo = "";
     data.stats.reset(true);
     data.stats.levels[0] = Stats::levelSolved;
-    // Quit Game is the last row; the question waits on "Yes".
+    // Quit Game is the last row; the question waits on "Yes", the closing screen's last
+    // row ("Continue") quits.
     const bool ran =
         runScript(data,
-                  {pageReady(), keyStep(0.1f, GLFW_KEY_UP), keyStep(0.6f, GLFW_KEY_ENTER),
-                   shootStep(1.5f, "Quit"), keyStep(0.1f, GLFW_KEY_ENTER)},
+                  {pageReady(),
+                   keyStep(0.1f, GLFW_KEY_UP),
+                   keyStep(0.6f, GLFW_KEY_ENTER),
+                   shootStep(1.5f, "Quit"),
+                   keyStep(0.1f, GLFW_KEY_ENTER),
+                   {0.0f,
+                    [](vn::Core* core) {
+                        const auto* menu = dynamic_cast<scenes::Menu*>(core->getScene());
+                        return menu != nullptr && menu->currentSubmenu == menu->demoSubmenu;
+                    }},
+                   keyStep(1.5f, GLFW_KEY_DOWN),
+                   keyStep(0.6f, GLFW_KEY_ENTER)},
                   options);
     // The last step only pressed Enter: the pass ended because the menu quit.
     EXPECT_TRUE(ran);

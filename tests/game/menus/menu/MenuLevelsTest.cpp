@@ -11,16 +11,16 @@ namespace {
 using menutest::LevelScene;
 using menutest::MenuFixture;
 
-TEST_F(MenuFixture, OnlyTheFirstChapterOpensAndOnlyWhenItsFirstLevelIs) {
+TEST_F(MenuFixture, OnlyTheFirstTwoChaptersOpenAndOnlyWhenTheirFirstLevelIs) {
     struct Case {
         std::vector<int> open; // levels unlocked (1-based)
         std::vector<bool> chapters;
     };
     const Case cases[] = {
         {{1}, {true, false, false, false, false}},
-        // The second chapter would show the closing screen, which is not in the build.
-        {{1, 21, 41, 61, 81}, {true, false, false, false, false}},
-        {{21}, {false, false, false, false, false}},
+        // The second chapter shows the closing screen; the others stay closed.
+        {{1, 21, 41, 61, 81}, {true, true, false, false, false}},
+        {{21}, {false, true, false, false, false}},
     };
     for (const Case& c : cases) {
         gameData.stats.reset(true);

@@ -83,9 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkerCase{"2", false, -1, stage(0), 0},
                     MarkerCase{"5", false, 35, stage(0), 0},
                     // Pages of later parts fall back to the main menu while they are
-                    // empty.
-                    MarkerCase{"Video", false, 3, page(&scenes::Menu::mainSubmenu), -1},
-                    MarkerCase{"Demo", false, 3, page(&scenes::Menu::mainSubmenu), -1}));
+                    // empty ("Demo": DemoScreenTest).
+                    MarkerCase{"Video", false, 3, page(&scenes::Menu::mainSubmenu), -1}));
 
 // Every page, the page it goes back to and the row that gets the cursor there, for a
 // player whose level 1 is open (the main menu starts with Continue).
