@@ -12,6 +12,8 @@
 //   pass 0   2 at half size through "Color"        -> 3
 //   pass 1   3 through "BlurHorizontalFlat"        -> 4   (orbs, corners, panel back)
 //   pass 2   4 through "BlurVerticalFlat"          -> 3   blurSprite shows 3
+//
+// Targets 3 and 4 are half-size: passes 1 and 2 draw them at their own size.
 //   pass 3   done
 //
 // While the passes run, 8 keeps its last picture, so the screen never shows the
@@ -337,7 +339,10 @@ void Menu::blurPass() {
         sprite->setPosition(quarter);
         sprite->setProjection(vn::Projection::Orthographic);
         sprite->setRenderTarget(renderTarget(to));
-        sprite->setScale(0.5f);
+        // Drawn at the size of the half-size blur targets: the scenery (full size) at half
+        // its size, the blur targets at theirs, so that no pass shrinks the picture.
+        const float width = static_cast<float>(renderTarget(from)->getTexture().getSize().x);
+        sprite->setScale(width > 0.0f ? quarter.x * 2.0f / width : 0.5f);
         sprite->setShader(program);
         return sprite;
     };
