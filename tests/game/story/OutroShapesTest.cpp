@@ -171,6 +171,7 @@ TEST(OutroShapesTest, ARaisedCancelFlagStopsTheSpreadPassWithinAFewHundredPoints
 
 TEST(OutroShapesTest, AShapeHasAtMostOnePointPerParticleOfTheEnding) {
     static_assert(outroShapePointLimit == Outro::particleCount);
+    EXPECT_EQ(PointSetStore().pointLimit, Outro::particleCount);
 }
 
 } // namespace
