@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/core/Vector.h"
+#include "game/story/OutroShapes.h"
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -40,11 +42,13 @@ public:
     // generator of its own seeded with workerSeed.
     void start(vn::Core* core, int chapter, std::mt19937& generator, std::uint32_t workerSeed);
     // Builds entry n - i - 1 of pointSets with the given generator and raises its flag.
+    // Once `ended` is raised a build is given up part way and its flag stays down.
     void buildPointSet(int i, std::mt19937& generator);
     // Entry k once it is ready, waiting for the worker without spinning; null when it
     // will never be (the worker stopped before it, or k is outside the store).
     [[nodiscard]] const PointSet* waitFor(int k);
-    // Raises `ended` and joins the worker; the worker stops after the shape it builds.
+    // Raises `ended` and joins the worker; the worker gives up the shape it is building
+    // within a few hundred points. Calling it again does nothing more.
     void stop();
 
     std::vector<int> setIds;
@@ -54,12 +58,20 @@ public:
 
     static constexpr int mainThreadSets = 10;
 
+    // PointSetStore.cpp: a set with more points than this keeps this many of its shuffled
+    // points (an error is logged); one per particle of the ending. Set before start.
+    std::size_t pointLimit = outroShapePointLimit;
+
 private:
     void runWorker(std::uint32_t seed);
+    // Raises entry k's flag and wakes waitFor.
+    void markReady(PointSet& set);
+    // Tells waitFor that no more entries will be built.
+    void markStopped();
 
     vn::Core* core = nullptr;
     int chapter = 0;
     std::mutex setMutex;
     std::condition_variable setBuilt;
-    bool workerStopped = false; // under setMutex
+    bool workerStopped = false; // under setMutex: the worker has ended or never will run
 };
