@@ -21,6 +21,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/assets/LoadAssets.h"
 #include "game/story/Outro.h"
+#include "game/story/OutroStepMath.h"
 #include "game/story/OutroTimeline.h"
 #include "game/story/PointSetStore.h"
 

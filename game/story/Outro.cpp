@@ -26,6 +26,7 @@
 #include "game/shell/transitions/Transition.h"
 #include "game/story/Credits.h"
 #include "game/story/FrameBar.h"
+#include "game/story/OutroStepMath.h"
 #include "game/story/OutroTimeline.h"
 #include "game/story/Skip.h"
 

@@ -26,8 +26,3 @@ OutroTimeline makeOutroTimeline(const std::vector<float>& lineDurations, int set
         static_cast<float>(setCount + 1) * stepTime + (narration + 6.0f) + 4.5f;
     return timeline;
 }
-
-int outroSetCount(int chapter) {
-    return chapter >= 4 ? 27 : 20;
-}
-

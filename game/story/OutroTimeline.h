@@ -27,6 +27,3 @@ struct OutroTimeline {
 [[nodiscard]] OutroTimeline makeOutroTimeline(const std::vector<float>& lineDurations,
                                               int setCount);
 
-// The chapter's shapes: 20 for chapters 0 to 3, 27 for the last.
-[[nodiscard]] int outroSetCount(int chapter);
-

@@ -7,6 +7,7 @@
 #include "game/menus/menu/Menu.h"
 #include "game/puzzle/Game.h"
 #include "game/story/Outro.h"
+#include "game/story/OutroStepMath.h"
 #include "game/story/OutroTimeline.h"
 #include "game/story/Skip.h"
 #include "tests/game/menus/menu/LevelPlay.h"

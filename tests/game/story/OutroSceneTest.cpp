@@ -10,6 +10,7 @@
 #include "game/puzzle/end/EndScreen.h"
 #include "game/story/Credits.h"
 #include "game/story/Outro.h"
+#include "game/story/OutroStepMath.h"
 #include "game/story/OutroTimeline.h"
 #include "game/story/Skip.h"
 #include "tests/game/puzzle/GameFixture.h"

@@ -65,11 +65,4 @@ TEST(OutroTimelineTest, TheMusicMeetsItsMarkAfterTheLastStep) {
     EXPECT_FLOAT_EQ(5.625f + timeline.musicElapsed - finalPart, 6.25f);
 }
 
-TEST(OutroTimelineTest, TheLastChapterHasTheMenuPictureAndTheLogoMore) {
-    for (int chapter = 0; chapter < 4; ++chapter) {
-        EXPECT_EQ(outroSetCount(chapter), 20) << chapter;
-    }
-    EXPECT_EQ(outroSetCount(4), 27);
-}
-
 } // namespace
