@@ -189,14 +189,8 @@ void Game::initializeHud() {
     undoIcon->setScale(s1);
     undoIcon->setVisible(data.overlayVisible);
     undoRect = undoIcon->getBoundingBox(true);
-    // The pause area ends where the undo icon does, so that it never covers that icon
-    // (icons wider than about 0.6 of their 36-unit spacing would be swallowed whole); the
-    // undo area reaches from just left of the undo icon to the pause area.
-    const float undoRight = undoRect.x + undoRect.width;
-    if (pauseRect.x < undoRight) {
-        pauseRect.width -= undoRight - pauseRect.x;
-        pauseRect.x = undoRight;
-    }
+    // The undo area reaches from just left of the undo icon to the pause area, which the
+    // pause icon's narrow frame keeps clear of the undo icon.
     undoRect.x -= 0.1125f * undoRect.width;
     undoRect.width = pauseRect.x - undoRect.x;
 }

@@ -55,19 +55,21 @@ def bar():
 
 
 def pause():
-    c = Canvas(32, 36)
-    d = union(round_rect(c.x, c.y, 9.5, 18.0, 4.5, 14.0, 3.0),
-              round_rect(c.x, c.y, 22.5, 18.0, 4.5, 14.0, 3.0))
+    """Two slim bars. Narrow on purpose: the pause icon's pointer area is four and a half
+    icon widths, and it must end right of the undo icon 36 units to its left."""
+    c = Canvas(13, 36)
+    d = union(round_rect(c.x, c.y, 3.0, 18.0, 1.6, 12.0, 1.2),
+              round_rect(c.x, c.y, 10.0, 18.0, 1.6, 12.0, 1.2))
     return _soft(c, d, halo=0.25)
 
 
 def undo():
     """An arrow turning back: an arc over the top whose left end points down."""
-    c = Canvas(36, 36)
-    cx, cy, r = 18.0, 20.0, 10.5
-    ring = arc(c.x, c.y, cx, cy, r, 185.0, 385.0, 4.6)
+    c = Canvas(30, 36)
+    cx, cy, r = 16.0, 20.0, 8.5
+    ring = arc(c.x, c.y, cx, cy, r, 185.0, 385.0, 3.8)
     ex, ey = cx - r, cy + 1.0
-    head = polygon(c.x, c.y, [(ex - 7.5, ey - 1.0), (ex + 7.5, ey - 1.0), (ex, ey + 8.5)])
+    head = polygon(c.x, c.y, [(ex - 6.0, ey - 1.0), (ex + 6.0, ey - 1.0), (ex, ey + 7.0)])
     return _soft(c, union(ring, head - 0.8), halo=0.25)
 
 
