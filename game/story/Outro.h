@@ -107,6 +107,7 @@ public:
 
     static constexpr std::size_t particleCount = 10000;
 
-    // OutroSubtitles.cpp
+    // OutroSubtitles.cpp: makes subtitleLabel (transparent until its first line),
+    // subtitleBand and its two hidden subtitleBandQuads; initializeObjects calls it.
     void initializeSubtitles();
 };
