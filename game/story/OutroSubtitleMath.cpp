@@ -1,25 +1,9 @@
 #include "game/story/OutroSubtitleMath.h"
 
 #include "engine/core/Platform.h"
-#include "game/shell/Texts.h"
 
 #include <algorithm>
 #include <cmath>
-
-OutroLineSchedule outroLineSchedule(const std::vector<Subtitle>& subtitles) {
-    OutroLineSchedule schedule;
-    schedule.lines.reserve(subtitles.size());
-    float t = firstLineStart;
-    for (std::size_t i = 0; i < subtitles.size(); ++i) {
-        const float d = subtitles[i].duration;
-        // The first line stays a second longer: the narration opens on it.
-        const float shown = i == 0 ? d + 1.0f : d;
-        schedule.lines.push_back({t, shown});
-        t += shown + 0.5f;
-    }
-    schedule.end = t;
-    return schedule;
-}
 
 float subtitleBandTop(float labelY, float s) {
     return labelY - 32.0f * s;

@@ -7,39 +7,16 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <vector>
 
-struct Subtitle;
-
-// The arithmetic of the ending's narration, apart from its nodes: when the lines come up,
-// the corners of the band that sweeps over a line, the motes' spawn delays, the walk of
-// the spawn cursor over the first shape, a mote's drift and look, the spacing test and
-// the dimming near the line. Pure and window-free; Outro (OutroSubtitles.cpp) applies the
-// results. A line's own fades and sweeps follow subtitleTiming (IntroTimeline.h), the
-// rule the intro's lines use.
+// The arithmetic of the ending's narration, apart from its nodes: the corners of the band
+// that sweeps over a line, the motes' spawn delays, the walk of the spawn cursor over the
+// first shape, a mote's drift and look, the spacing test and the dimming near the line.
+// Pure and window-free; Outro (OutroSubtitles.cpp) applies the results. A line's own fades
+// and sweeps follow subtitleTiming (IntroTimeline.h), the rule of the intro's lines; when
+// the lines come up is Outro::start's.
 //
 // Coordinates are the view's (the logical resolution, y downwards); s is GameData::scale
 // and u GameData::interfaceScale. Times are seconds.
-
-// ---- The lines
-
-// One line as Outro::start schedules it: when it comes up (after start) and the duration
-// handed to Outro::showSubtitles.
-struct OutroLine {
-    float start = 0.0f;
-    float duration = 0.0f;
-};
-
-struct OutroLineSchedule {
-    std::vector<OutroLine> lines; // one per subtitle, in order
-    float end = 0.0f;             // t_end: the last line has gone, the reveal begins
-};
-
-// The first line comes up at 7.125 s and shows 1 s longer than its own duration; every
-// line after it comes up 0.5 s after the one before has gone. With no lines the schedule
-// ends at 7.125 s.
-inline constexpr float firstLineStart = 7.125f;
-[[nodiscard]] OutroLineSchedule outroLineSchedule(const std::vector<Subtitle>& subtitles);
 
 // ---- The band
 

@@ -2,7 +2,7 @@
 // bottom of the view, a black band that sweeps off each line as it comes up and back over
 // it as it goes, and glowing motes that rise on the outline of the first shape, drift
 // outwards and fade, dimmed where they come near the line. The arithmetic is in
-// OutroSubtitleMath.h; Outro::start decides when the lines come (outroLineSchedule).
+// OutroSubtitleMath.h; Outro::start decides when the lines come.
 //
 // Tween tags: the label 0 (its lines); the band 1 (a sweep) and 2 (the pending closing
 // sweep); the ending's node 42 (the emitter and the spawns it has scheduled); a mote's

@@ -1,6 +1,5 @@
 #include "game/story/OutroSubtitleMath.h"
 
-#include "game/shell/Texts.h"
 #include "game/story/IntroTimeline.h"
 
 #include <gtest/gtest.h>
@@ -10,44 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<Subtitle> linesOf(const std::vector<float>& durations) {
-    std::vector<Subtitle> lines;
-    for (float d : durations) {
-        lines.push_back({"line", d});
-    }
-    return lines;
-}
-
-TEST(OutroSubtitleMathTest, LinesFollowEachOtherHalfASecondApartAfterALongerFirstLine) {
-    const struct {
-        std::vector<float> durations;
-        std::vector<OutroLine> lines;
-        float end;
-    } cases[] = {
-        {{}, {}, 7.125f},
-        {{5.0f}, {{7.125f, 6.0f}}, 13.625f},
-        {{4.25f, 5.0f, 6.5f}, {{7.125f, 5.25f}, {12.875f, 5.0f}, {18.375f, 6.5f}}, 25.375f},
-    };
-    for (const auto& c : cases) {
-        const OutroLineSchedule schedule = outroLineSchedule(linesOf(c.durations));
-        ASSERT_EQ(schedule.lines.size(), c.lines.size());
-        for (std::size_t i = 0; i < c.lines.size(); ++i) {
-            EXPECT_FLOAT_EQ(schedule.lines[i].start, c.lines[i].start) << i;
-            EXPECT_FLOAT_EQ(schedule.lines[i].duration, c.lines[i].duration) << i;
-        }
-        EXPECT_FLOAT_EQ(schedule.end, c.end);
-        // With any lines, the reveal comes 8.125 s + the durations + 0.5 s a line after start.
-        if (!c.durations.empty()) {
-            float sum = 0.0f;
-            for (float d : c.durations) {
-                sum += d;
-            }
-            EXPECT_FLOAT_EQ(schedule.end,
-                            8.125f + sum + 0.5f * static_cast<float>(c.durations.size()));
-        }
-    }
-}
 
 TEST(OutroSubtitleMathTest, AFiveSecondLineFadesAndItsBandSweepsAtTheRightMoments) {
     const SubtitleTiming timing = subtitleTiming(5.0f);
