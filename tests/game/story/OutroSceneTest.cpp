@@ -26,6 +26,7 @@
 namespace {
 
 class OutroSceneTest : public gametest::GameFixture {
+public:
 protected:
     // Steps as the main loop does, in steps of `length`; counts game time.
     void run(float seconds, float length = 1.0f / 20.0f) {
@@ -78,6 +79,15 @@ protected:
                (chapter == 4 ? 4.8125f - 2.75f : 0.0f);
     }
 
+    // After a switch to the menu: whether it opens on its closing screen (the "Demo"
+    // marker, which the menu uses up).
+    bool closingScreenShown() {
+        run(1.0f);
+        auto* menu = dynamic_cast<scenes::Menu*>(core->getScene());
+        return menu != nullptr && menu->currentSubmenu == menu->demoSubmenu &&
+               menu->getChild("Demo") != nullptr;
+    }
+
     float clock = 0.0f;
 };
 
@@ -106,11 +116,11 @@ TEST_F(OutroSceneTest, LevelTwentyWonLeadsThroughItsEndingToTheClosingScreen) {
     EXPECT_EQ(ending->particles.size(), Outro::particleCount);
 
     ASSERT_TRUE(runUntilSwitch(won, 200.0f));
-    auto* menu = dynamic_cast<scenes::Menu*>(core->getScene());
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(gameData.returnTo, "Demo");
     // The final part 4.5 s before the menu's transition, which switches 1.375 + 3.875 s on.
-    EXPECT_NEAR(clock, finalPartTime(0) + 4.5f + 1.375f + 3.875f, 0.5f);
+    // Each of the 25 or so links of the chain starts at the end of a frame after the one
+    // before: up to a frame late each.
+    EXPECT_NEAR(clock, finalPartTime(0) + 4.5f + 1.375f + 3.875f, 30.0f * 0.05f);
+    EXPECT_TRUE(closingScreenShown());
 }
 
 TEST_F(OutroSceneTest, EveryChapterRunsThroughItsShapesToItsNextScene) {
@@ -128,10 +138,9 @@ TEST_F(OutroSceneTest, EveryChapterRunsThroughItsShapesToItsNextScene) {
             EXPECT_NE(dynamic_cast<scenes::Credits*>(core->getScene()), nullptr);
             EXPECT_EQ(gameData.returnTo, "");
             EXPECT_FALSE(gameData.creditsAfterOutro);
-            EXPECT_NEAR(clock, finalPartTime(4) + 5.0f + 5.0f + 4.0f, 0.5f);
+            EXPECT_NEAR(clock, finalPartTime(4) + 5.0f + 5.0f + 4.0f, 35.0f * 0.05f);
         } else {
-            EXPECT_NE(dynamic_cast<scenes::Menu*>(core->getScene()), nullptr);
-            EXPECT_EQ(gameData.returnTo, "Demo");
+            EXPECT_TRUE(closingScreenShown());
         }
         core->setScene(nullptr);
     }
@@ -164,10 +173,9 @@ TEST_F(OutroSceneTest, AHoldAfterTheSkipDelayLeavesForTheClosingScreen) {
     EXPECT_TRUE(ending->skip->done);
     EXPECT_TRUE(ending->shapes.ended);
     ASSERT_TRUE(runUntilSwitch(game, 10.0f));
-    EXPECT_NE(dynamic_cast<scenes::Menu*>(core->getScene()), nullptr);
-    EXPECT_EQ(gameData.returnTo, "Demo");
     // A 1 s fade and a 1.625 s hold after the completed hold.
     EXPECT_NEAR(clock - held, Skip::holdTime + 1.0f + 1.625f, 0.3f);
+    EXPECT_TRUE(closingScreenShown());
 }
 
 TEST_F(OutroSceneTest, TheLastChapterCanBeSkippedOnlyOnceSeen) {
@@ -189,10 +197,11 @@ TEST_F(OutroSceneTest, TheLastChapterCanBeSkippedOnlyOnceSeen) {
     run(Skip::holdTime + 0.2f);
     gameData.inputHeld = false;
     EXPECT_TRUE(second->skip->done);
-    ASSERT_TRUE(runUntilSwitch(game, 10.0f));
-    EXPECT_NE(dynamic_cast<scenes::Credits*>(core->getScene()), nullptr);
+    // The credits are told that the ending was skipped (they start their own music).
     EXPECT_TRUE(gameData.creditsAfterOutro);
     EXPECT_EQ(gameData.returnTo, "");
+    ASSERT_TRUE(runUntilSwitch(game, 10.0f));
+    EXPECT_NE(dynamic_cast<scenes::Credits*>(core->getScene()), nullptr);
 }
 
 TEST_F(OutroSceneTest, LeavingMidBuildStopsTheWorkerPromptly) {
@@ -209,60 +218,65 @@ TEST_F(OutroSceneTest, LeavingMidBuildStopsTheWorkerPromptly) {
     }
 }
 
-TEST_F(OutroSceneTest, TheChapterEndingBitDecidesTheRowsOfTheLastLevelOfAChapter) {
-    struct Case {
-        int level;
-        bool seen;
-        bool mainMenuRow; // the end screen offers the main menu
-        bool skipRow;     // Skip is enabled on the end screen and in the pause overlay
-    };
-    const Case cases[] = {
-        {20, false, false, false},
-        {20, true, true, true},
-        {100, false, false, false},
-        {100, true, true, false}, // the last level has nothing to skip to
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.level);
-        SCOPED_TRACE(c.seen);
-        gameData.stats.reset(true);
-        gameData.stats.tutorials.fill(true);
-        gameData.stats.skips = 3;
-        const std::size_t chapter = static_cast<std::size_t>((c.level - 1) / 20);
-        gameData.stats.chapters[chapter] = c.seen ? Stats::chapterEndingSeen : 0;
-        retry(c.level, 1);
-        scenes::Game* game = current;
+struct RowCase {
+    int level;
+    bool seen;   // the chapter's ending was seen before
+    bool solved; // the attempt is won, else lost
+};
 
-        pausePressed();
-        step(1.0f);
-        ASSERT_NE(game->pause, nullptr);
-        const std::vector<Button*>& pauseRows = game->pause->mainSubmenu->buttons;
-        ASSERT_GE(pauseRows.size(), 3u);
-        EXPECT_EQ(pauseRows[2]->properties.enabled, c.skipRow) << "pause: Skip";
-        game->pause->setEnabled(false);
-        step(1.0f);
+class OutroRowsTest : public OutroSceneTest, public testing::WithParamInterface<RowCase> {};
 
+// Until a chapter's ending has been seen, its last level leads only on to it: no Skip in
+// the pause overlay or on a lost attempt's end screen, no Main Menu on a won one's.
+TEST_P(OutroRowsTest, TheChapterEndingBitDecidesTheRowsOfTheLastLevelOfAChapter) {
+    const RowCase& c = GetParam();
+    // The last level has nothing to skip to.
+    const bool skipExpected = c.seen && c.level != Stats::levelCount;
+    gameData.stats.skips = 3;
+    gameData.stats.tooltips.fill(true); // no first-time tip holds the lost board
+    const auto chapter = static_cast<std::size_t>((c.level - 1) / 20);
+    gameData.stats.chapters[chapter] = c.seen ? Stats::chapterEndingSeen : 0;
+    retry(c.level, 1);
+    scenes::Game* game = current;
+
+    // The pause overlay's rows are made with the scene.
+    ASSERT_NE(game->pause, nullptr);
+    const std::vector<Button*>& pauseRows = game->pause->mainSubmenu->buttons;
+    ASSERT_GE(pauseRows.size(), 3u);
+    EXPECT_EQ(pauseRows[2]->properties.enabled, skipExpected) << "pause: Skip";
+
+    if (c.solved) {
         for (const GridCell cell : winningLine()) {
             pushCell({cell.column, cell.row});
         }
-        step(20.0f);
-        ASSERT_NE(game->endScreen, nullptr);
-        ASSERT_TRUE(game->endScreen->menuShown);
-        const std::vector<Button*>& rows = game->endScreen->submenu->buttons;
-        std::vector<std::string> texts;
-        bool skipEnabled = false;
-        for (const Button* row : rows) {
-            texts.push_back(row->properties.options.empty() ? "" : row->properties.options[0]);
-            if (texts.back() == gameData.texts.pause.skip) {
-                skipEnabled = row->properties.enabled;
-            }
+    } else {
+        for (int i = 0; i < 6; ++i) {
+            pushCell({0, 0}); // back and forth: never more than 2 charged
         }
-        const bool menuRow = std::find(texts.begin(), texts.end(), gameData.texts.endOfLevel.mainMenu) !=
-                             texts.end();
-        EXPECT_EQ(menuRow, c.mainMenuRow) << "end screen: Main Menu";
-        EXPECT_EQ(skipEnabled, c.skipRow) << "end screen: Skip";
-        core->setScene(nullptr);
+    }
+    ASSERT_TRUE(game->ended);
+    step(20.0f);
+    ASSERT_NE(game->endScreen, nullptr);
+    ASSERT_TRUE(game->endScreen->menuShown);
+    bool menuRow = false;
+    bool skipRow = false;
+    for (const Button* row : game->endScreen->submenu->buttons) {
+        const std::string text = row->properties.options.empty() ? "" : row->properties.options[0];
+        menuRow = menuRow || text == gameData.texts.endOfLevel.mainMenu;
+        skipRow = skipRow || (text == gameData.texts.pause.skip && row->properties.enabled);
+    }
+    if (c.solved) {
+        EXPECT_EQ(menuRow, c.seen) << "won: Main Menu";
+    } else {
+        EXPECT_EQ(skipRow, skipExpected) << "lost: Skip";
+        EXPECT_TRUE(menuRow) << "lost: Main Menu";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(LastLevels, OutroRowsTest,
+                         testing::Values(RowCase{20, false, true}, RowCase{20, true, true},
+                                         RowCase{20, false, false}, RowCase{20, true, false},
+                                         RowCase{100, false, true}, RowCase{100, true, true},
+                                         RowCase{100, true, false}));
 
 } // namespace
