@@ -96,7 +96,15 @@ void Game::end(bool solved, bool tooltipShown, bool delayed) {
     }
 
     if (delayed) {
-        play(later(solved ? 15.625f : 0.75f, [this] { endScreen->show(); }), tags::pausable);
+        // A Skip may have brought the screen in early and its Continue started the chapter
+        // ending, which lets the screen go.
+        play(later(solved ? 15.625f : 0.75f,
+                   [this] {
+                       if (endScreen != nullptr) {
+                           endScreen->show();
+                       }
+                   }),
+             tags::pausable);
     } else {
         endScreen->show();
     }

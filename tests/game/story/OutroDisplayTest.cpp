@@ -98,8 +98,38 @@ protected:
                 }};
     }
 
+    // Pushes each cell of the line, (column, row) cells: the selection is put on the cell
+    // and Enter pushes it, a key every few frames until the push is counted.
+    ScriptStep pushLine(const std::vector<std::pair<int, int>>& line) {
+        return {0.0f, [this, line](vn::Core* core) {
+                    auto* game = dynamic_cast<scenes::Game*>(core->getScene());
+                    if (game == nullptr || pushed == line.size()) {
+                        return true;
+                    }
+                    if (movesBefore >= 0 && game->movesLeft < movesBefore) {
+                        ++pushed;
+                        movesBefore = -1;
+                        return pushed == line.size();
+                    }
+                    if (++frames % 6 != 0) {
+                        return false;
+                    }
+                    const vn::Vector2<int> cell{line[pushed].first, line[pushed].second};
+                    if (game->selectedCell != cell) {
+                        game->select(game->blockAt(cell), Direction::Down, true);
+                        game->selectedCell = cell;
+                    }
+                    movesBefore = game->movesLeft;
+                    menutest::pressKey(core, GLFW_KEY_ENTER);
+                    return false;
+                }};
+    }
+
     GameData data;
     menutest::RunOptions options;
+    std::size_t pushed = 0;
+    int frames = 0;
+    int movesBefore = -1;
     menutest::LevelPlayer player{data};
     OutroTimeline timeline;
     float clock = 0.0f;
@@ -115,7 +145,7 @@ TEST_F(OutroDisplayTest, LevelTwentyWonPlaysTheChapterEndingToTheClosingScreen) 
     const float zoom = firstStep + 19.0f * 2.75f + 3.0f; // the final part 3 s on
     const bool ran = runScript(
         data,
-        {startClock(), player.levelRuns(20, true), player.playLine(levelTwentyLine),
+        {startClock(), player.levelRuns(20, true), pushLine(levelTwentyLine),
          player.continueUntil([](vn::Core* core) { return ending(core) != nullptr; }),
          when([](vn::Core* core) { return ending(core) != nullptr; }, &endingAt),
          shootStep(line, "OutroSubtitles"), shootStep(shape - line, "OutroPoints"),
@@ -139,7 +169,7 @@ TEST_F(OutroDisplayTest, LevelTwentyWonPlaysTheChapterEndingToTheClosingScreen) 
          closingScreen(), menutest::quitStep(1.0f)},
         options);
     ASSERT_TRUE(ran);
-    EXPECT_EQ(player.pushed, levelTwentyLine.size());
+    EXPECT_EQ(pushed, levelTwentyLine.size());
     // The final part 4.5 s before the menu's transition, which switches 1.375 + 3.875 s on.
     EXPECT_NEAR(menuAt - endingAt, firstStep + 19.0f * 2.75f + 4.5f + 5.25f, 1.0f);
 

@@ -98,7 +98,12 @@ TEST_F(OutroSceneTest, LevelTwentyWonLeadsThroughItsEndingToTheClosingScreen) {
     }
     scenes::Game* won = current;
     ASSERT_TRUE(won->ended);
-    step(20.0f);
+    // The player does not wait for the end screen: Skip brings it in at once, long before
+    // its own time (15.625 s), and Continue is taken as soon as its rows are in.
+    for (int i = 0; i < 140 && !won->endScreen->menuShown; ++i) {
+        skip();
+        step(0.1f);
+    }
     ASSERT_TRUE(won->endScreen->menuShown);
     select(); // Continue: the first row once the end screen of a chapter's last level is in
     ASSERT_NE(won->outro, nullptr) << "Continue after level 20 opens the chapter's ending";

@@ -87,6 +87,16 @@ TEST_F(DemoScreenDisplayTest, AfterTheEndingItComesFirstAndBuyOpensTheStorePageA
     EXPECT_GT(countBright(shot, 660, 300, 1260, 640, 200), 200) << "the logo";
     EXPECT_GT(countBright(shot, 780, 760, 1140, 960, 200), 200) << "the rows";
     EXPECT_LT(countBright(shot, 0, 760, 480, 960, 200), 20) << "nothing on the left";
+    // The blurred copy of the scenery fills the view: no dark box where its passes would
+    // have shrunk it (left of the caption, inside the middle half).
+    int dark = 0;
+    for (int y = 600; y < 780; y += 2) {
+        for (int x = 500; x < 580; x += 2) {
+            const vn::test::Pixel p = shot.at(x, y);
+            dark += p.r < 8 && p.g < 8 && p.b < 8 ? 1 : 0;
+        }
+    }
+    EXPECT_LT(dark, 100) << "the blurred copy covers the view";
 }
 
 TEST_F(DemoScreenDisplayTest, QuitGameShowsItAndContinueQuits) {
