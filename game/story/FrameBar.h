@@ -11,9 +11,8 @@
 //   +----------------+   top: (0, 0) to (w, d); right and left run between the
 //   |                |   top and bottom bars, a pixel into each, d wide
 //   +----------------+
-[[nodiscard]] inline std::array<vn::Vector2<float>, 4> frameBar(std::size_t side,
-                                                                vn::Vector2<float> size,
-                                                                float thickness) {
+[[nodiscard]] inline std::array<vn::Vector2<float>, 4>
+frameBar(std::size_t side, vn::Vector2<float> size, float thickness) {
     const float w = size.x;
     const float h = size.y;
     const float d = thickness;

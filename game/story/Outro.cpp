@@ -98,9 +98,9 @@ void Outro::initialize() {
 
     for (const char* name : {"Cursor", "CursorShadow"}) {
         if (vn::Node* node = game->getChild(name)) {
-            node->play(new vn::Group(true, vn::tweens::Fade::to(node, 0.0f, 0.175f, vn::ease::sine),
-                                     vn::tweens::call([node](void*) { node->setVisible(false); },
-                                                      nullptr)),
+            node->play(new vn::Group(
+                           true, vn::tweens::Fade::to(node, 0.0f, 0.175f, vn::ease::sine),
+                           vn::tweens::call([node](void*) { node->setVisible(false); }, nullptr)),
                        0);
         }
     }
@@ -319,10 +319,9 @@ void Outro::start() {
         composite->setAnchor({0.5f, 0.5f});
         composite->setPosition({w / 2.0f, h / 2.0f});
         composite->setScale(1.325f);
-        composite->play(
-            vn::tweens::Scale::to(composite, {1.0f, 1.0f}, 5.0f, vn::ease::exponentialOut, 0,
-                                  reveal),
-            0);
+        composite->play(vn::tweens::Scale::to(composite, {1.0f, 1.0f}, 5.0f,
+                                              vn::ease::exponentialOut, 0, reveal),
+                        0);
     }
 
     // The frame grows in from the view's edges to b on every side.
@@ -332,12 +331,11 @@ void Outro::start() {
         bar->setColor(black);
         bar->setProjection(vn::Projection::Orthographic);
         bar->setPoints(frameBar(k, size, 0.0f).data());
-        bar->play(vn::tweens::tween(
-                      [bar, k, size, b](float v) {
-                          bar->setPoints(frameBar(k, size, b * v).data());
-                      },
-                      0.0f, 1.0f, 2.625f, vn::ease::linear, 0, reveal),
-                  0);
+        bar->play(
+            vn::tweens::tween(
+                [bar, k, size, b](float v) { bar->setPoints(frameBar(k, size, b * v).data()); },
+                0.0f, 1.0f, 2.625f, vn::ease::linear, 0, reveal),
+            0);
         frameBars[k] = bar;
     }
 
@@ -353,11 +351,12 @@ void Outro::start() {
     if (vn::Sprite* picture = game->pictureSprite) {
         picture->stopAllTweens(lightTag);
         picture->setScale(l * 0.9825f);
-        picture->play(
-            new vn::Group(true, vn::tweens::Scale::to(picture, {l * 0.975f, l * 0.975f}, 1.5f,
-                                                      vn::ease::sineOut),
-                          vn::tweens::Scale::to(picture, {l, l}, 4.5f, vn::ease::sineIn), reveal),
-            lightTag);
+        picture->play(new vn::Group(true,
+                                    vn::tweens::Scale::to(picture, {l * 0.975f, l * 0.975f}, 1.5f,
+                                                          vn::ease::sineOut),
+                                    vn::tweens::Scale::to(picture, {l, l}, 4.5f, vn::ease::sineIn),
+                                    reveal),
+                      lightTag);
     }
     constexpr std::array<float, 3> lampSizes{1.25f, 1.0f, 1.0125f};
     for (std::size_t k = 0; k < game->levelLights.size(); ++k) {
@@ -368,8 +367,7 @@ void Outro::start() {
         const float f = lampSizes[k] * 0.5f * 1.675f * l;
         lamp->stopAllTweens(lightTag);
         lamp->setScale(f * 1.0725f);
-        lamp->play(new vn::Group(true,
-                                 vn::tweens::Scale::to(lamp, {f, f}, 2.0f, vn::ease::sineOut),
+        lamp->play(new vn::Group(true, vn::tweens::Scale::to(lamp, {f, f}, 2.0f, vn::ease::sineOut),
                                  vn::tweens::Scale::to(lamp, {f * 1.145f, f * 1.145f}, 4.0f,
                                                        vn::ease::sineIn),
                                  reveal),
@@ -399,9 +397,9 @@ bool Outro::update(float /*delta*/) {
         }
     }
     if (data.lighting != nullptr) {
-        data.lighting->setUniform("properties", vn::Vector3<float>{data.resolution.x / 2.0f,
-                                                                  data.resolution.y / 2.0f,
-                                                                  uniform()});
+        data.lighting->setUniform(
+            "properties",
+            vn::Vector3<float>{data.resolution.x / 2.0f, data.resolution.y / 2.0f, uniform()});
     }
     const std::size_t scaled = std::min(particleScales.size(), particles.size());
     for (std::size_t i = 0; i < scaled; ++i) {
@@ -432,13 +430,13 @@ void Outro::play(bool skipped) {
                        GameData& shared = *gameData;
                        if (skipped) {
                            shared.audio.updateParameter(game, Parameter::Fade, 0.0f, 1.25f, 0.0f);
-                           shared.audio.updateParameter(game, Parameter::SkipProgress, 1.0f,
-                                                        1.25f, 0.0f);
+                           shared.audio.updateParameter(game, Parameter::SkipProgress, 1.0f, 1.25f,
+                                                        0.0f);
                            shared.creditsAfterOutro = true;
                        }
                        static_cast<void>(transition(game, new scenes::Credits(getCore()),
-                                                    skipped ? 1.125f : 4.0f,
-                                                    skipped ? 1.0f : 5.0f, 1.0f));
+                                                    skipped ? 1.125f : 4.0f, skipped ? 1.0f : 5.0f,
+                                                    1.0f));
                    }),
              0);
     } else if (skipped) {
@@ -468,4 +466,3 @@ void Outro::play(bool skipped) {
         skip->setEnabled(false);
     }
 }
-

@@ -22,7 +22,6 @@ OutroTimeline makeOutroTimeline(const std::vector<float>& lineDurations, int set
     }
     timeline.reveal = t;
     timeline.musicFade = narration;
-    timeline.musicElapsed =
-        static_cast<float>(setCount + 1) * stepTime + (narration + 6.0f) + 4.5f;
+    timeline.musicElapsed = static_cast<float>(setCount + 1) * stepTime + (narration + 6.0f) + 4.5f;
     return timeline;
 }

@@ -26,4 +26,3 @@ struct OutroTimeline {
 
 [[nodiscard]] OutroTimeline makeOutroTimeline(const std::vector<float>& lineDurations,
                                               int setCount);
-

@@ -78,25 +78,6 @@ protected:
                            menu->getChild("Demo") != nullptr;
                 }};
     }
-    // Records the game time since the run started at which a condition first held.
-    ScriptStep when(std::function<bool(vn::Core*)> condition, float* at) {
-        return {0.0f, [this, condition, at](vn::Core* core) {
-                    if (condition(core)) {
-                        *at = clock;
-                        return true;
-                    }
-                    return false;
-                }};
-    }
-    ScriptStep startClock() {
-        return {0.0f, [this](vn::Core* core) {
-                    core->getEventDispatcher()->update.attach(this, [this](float step) {
-                        clock += step;
-                        return true;
-                    });
-                    return true;
-                }};
-    }
 
     // Pushes each cell of the line, (column, row) cells: the selection is put on the cell
     // and Enter pushes it, a key every few frames until the push is counted.
@@ -132,7 +113,7 @@ protected:
     int movesBefore = -1;
     menutest::LevelPlayer player{data};
     OutroTimeline timeline;
-    float clock = 0.0f;
+    menutest::ScriptClock clock;
 };
 
 TEST_F(OutroDisplayTest, LevelTwentyWonPlaysTheChapterEndingToTheClosingScreen) {
@@ -141,14 +122,17 @@ TEST_F(OutroDisplayTest, LevelTwentyWonPlaysTheChapterEndingToTheClosingScreen) 
     const float start = 0.375f;
     const float line = start + timeline.lines.front().start + 2.0f; // the first line is in
     const float firstStep = start + timeline.reveal + 6.0f + 3.25f;
-    const float shape = firstStep + 4.0f * 2.75f + 2.0f; // a shape formed, its lights in
-    const float zoom = firstStep + 19.0f * 2.75f + 3.0f; // the final part 3 s on
+    const float shape = firstStep + 4.0f * 2.75f + 2.0f;  // a shape formed, its lights in
+    const float zoom = firstStep + 19.0f * 2.75f + 4.25f; // the final part 4.25 s on
     const bool ran = runScript(
         data,
-        {startClock(), player.levelRuns(20, true), pushLine(levelTwentyLine),
+        {clock.start(),
+         player.levelRuns(20, true),
+         pushLine(levelTwentyLine),
          player.continueUntil([](vn::Core* core) { return ending(core) != nullptr; }),
-         when([](vn::Core* core) { return ending(core) != nullptr; }, &endingAt),
-         shootStep(line, "OutroSubtitles"), shootStep(shape - line, "OutroPoints"),
+         clock.when([](vn::Core* core) { return ending(core) != nullptr; }, &endingAt),
+         shootStep(line, "OutroSubtitles"),
+         shootStep(shape - line, "OutroPoints"),
          {0.0f,
           [](vn::Core* core) {
               const Outro* outro = ending(core);
@@ -164,14 +148,16 @@ TEST_F(OutroDisplayTest, LevelTwentyWonPlaysTheChapterEndingToTheClosingScreen) 
               return true;
           }},
          shootStep(zoom - shape, "OutroZoom"),
-         when([](vn::Core* core) { return dynamic_cast<scenes::Menu*>(core->getScene()); },
-              &menuAt),
-         closingScreen(), menutest::quitStep(1.0f)},
+         clock.when([](vn::Core* core) { return dynamic_cast<scenes::Menu*>(core->getScene()); },
+                    &menuAt),
+         closingScreen(),
+         menutest::quitStep(1.0f)},
         options);
     ASSERT_TRUE(ran);
     EXPECT_EQ(pushed, levelTwentyLine.size());
     // The final part 4.5 s before the menu's transition, which switches 1.375 + 3.875 s on.
-    EXPECT_NEAR(menuAt - endingAt, firstStep + 19.0f * 2.75f + 4.5f + 5.25f, 1.0f);
+    // Each of the 25 or so links of the chain starts a frame (up to 0.15 s here) late.
+    EXPECT_NEAR(menuAt - endingAt, firstStep + 19.0f * 2.75f + 4.5f + 5.25f, 3.0f);
 
     Stats saved;
     saved.load();
@@ -196,7 +182,8 @@ TEST_F(OutroDisplayTest, AHoldOnTheSkipPromptLeavesForTheClosingScreen) {
     float menuAt = 0.0f;
     const bool ran = runScript(
         data,
-        {startClock(), player.levelRuns(20, true),
+        {clock.start(),
+         player.levelRuns(20, true),
          {0.0f,
           [](vn::Core* core) {
               auto* game = dynamic_cast<scenes::Game*>(core->getScene());
@@ -206,7 +193,7 @@ TEST_F(OutroDisplayTest, AHoldOnTheSkipPromptLeavesForTheClosingScreen) {
          {4.0f,
           [this, &heldAt](vn::Core* core) {
               vn::test::sendKey(core->getWindow(), GLFW_KEY_SPACE, true);
-              heldAt = clock;
+              heldAt = clock.time;
               return true;
           }},
          {0.0f,
@@ -219,9 +206,10 @@ TEST_F(OutroDisplayTest, AHoldOnTheSkipPromptLeavesForTheClosingScreen) {
               vn::test::sendKey(core->getWindow(), GLFW_KEY_SPACE, false);
               return true;
           }},
-         when([](vn::Core* core) { return dynamic_cast<scenes::Menu*>(core->getScene()); },
-              &menuAt),
-         closingScreen(), menutest::quitStep(0.5f)},
+         clock.when([](vn::Core* core) { return dynamic_cast<scenes::Menu*>(core->getScene()); },
+                    &menuAt),
+         closingScreen(),
+         menutest::quitStep(0.5f)},
         options);
     ASSERT_TRUE(ran);
     // A full hold, a 1 s fade and a 1.625 s hold.

@@ -1,8 +1,7 @@
-#include "game/story/PointSetStore.h"
-
 #include "engine/vn.h"
 #include "game/shell/GameData.h"
 #include "game/story/Outro.h"
+#include "game/story/PointSetStore.h"
 #include "tests/assets/BuiltArchive.h"
 #include "tests/game/shell/ShellTestSupport.h"
 

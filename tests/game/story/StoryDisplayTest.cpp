@@ -41,26 +41,6 @@ protected:
         options.timeScale = 3.0f;
     }
 
-    // Records the game time since the run started at which a condition first held.
-    ScriptStep when(std::function<bool(vn::Core*)> condition, float* at) {
-        return {0.0f, [this, condition, at](vn::Core* core) {
-                    if (condition(core)) {
-                        *at = clock;
-                        return true;
-                    }
-                    return false;
-                }};
-    }
-    // Counts game time; the first step of every script.
-    ScriptStep startClock() {
-        return {0.0f, [this](vn::Core* core) {
-                    core->getEventDispatcher()->update.attach(this, [this](float step) {
-                        clock += step;
-                        return true;
-                    });
-                    return true;
-                }};
-    }
     static bool isMenu(vn::Core* core) {
         return dynamic_cast<scenes::Menu*>(core->getScene()) != nullptr;
     }
@@ -82,16 +62,17 @@ protected:
 
     GameData data;
     menutest::RunOptions options;
-    double clock = 0.0;
+    menutest::ScriptClock clock;
 };
 
 TEST_F(StoryDisplayTest, TheLogosRunToTheMenuByThemselves) {
     data.returnTo = "Start";
     float menuAt = 0.0f;
-    const bool ran = runScript(data,
-                               {startClock(), shootStep(3.75f, "Logos1"),
-                                shootStep(7.25f, "Logos2"), when(isMenu, &menuAt), quitStep(0.5f)},
-                               options);
+    const bool ran =
+        runScript(data,
+                  {clock.start(), shootStep(3.75f, "Logos1"), shootStep(7.25f, "Logos2"),
+                   clock.when(isMenu, &menuAt), quitStep(0.5f)},
+                  options);
     ASSERT_TRUE(ran);
     // 13.625 s of logos, 1.5 s of black.
     EXPECT_NEAR(menuAt, 15.125f, 0.25f);
@@ -118,7 +99,7 @@ TEST_F(StoryDisplayTest, AKeyInTheFirstSecondDoesNothingAndAKeyAfterItSkips) {
     float menuAt = 0.0f;
     const bool ran =
         runScript(data,
-                  {startClock(),
+                  {clock.start(),
                    keyStep(0.25f, GLFW_KEY_SPACE),
                    {0.5f,
                     [](vn::Core* core) {
@@ -129,7 +110,7 @@ TEST_F(StoryDisplayTest, AKeyInTheFirstSecondDoesNothingAndAKeyAfterItSkips) {
                         return true;
                     }},
                    keyStep(0.75f, GLFW_KEY_A),
-                   when(isMenu, &menuAt),
+                   clock.when(isMenu, &menuAt),
                    {0.5f,
                     [](vn::Core* core) {
                         EXPECT_NE(core->getScene()->getChild("Output"), nullptr)
@@ -152,8 +133,8 @@ protected:
         options.firstScene = [](vn::Core* core) { return new scenes::Menu(core); };
     }
     std::vector<ScriptStep> toCredits(float* at) {
-        return {startClock(), pageReady(), keyStep(0.1f, GLFW_KEY_UP),
-                keyStep(0.6f, GLFW_KEY_ENTER), when(isCredits, at)};
+        return {clock.start(), pageReady(), keyStep(0.1f, GLFW_KEY_UP),
+                keyStep(0.6f, GLFW_KEY_ENTER), clock.when(isCredits, at)};
     }
     static ScriptStep backOnCredits() {
         return {0.0f, [](vn::Core* core) {
@@ -174,7 +155,7 @@ TEST_F(CreditsDisplayTest, ExtrasCreditsRollsToItsEndAndBackToTheMenu) {
     std::vector<ScriptStep> script = toCredits(&creditsAt);
     // The first special-thanks screen is all in from 37.5 s to 38.25 s.
     script.push_back(shootStep(37.8f, "Credits"));
-    script.push_back(when(isMenu, &menuAt));
+    script.push_back(clock.when(isMenu, &menuAt));
     script.push_back(pageReady());
     script.push_back(backOnCredits());
     script.push_back(quitStep(0.1f));
@@ -197,7 +178,7 @@ TEST_F(CreditsDisplayTest, ACompletedHoldSkipsTheCredits) {
     std::vector<ScriptStep> script = toCredits(&creditsAt);
     script.push_back({3.0f, [this, &heldAt](vn::Core* core) {
                           vn::test::sendKey(core->getWindow(), GLFW_KEY_SPACE, true);
-                          heldAt = clock;
+                          heldAt = clock.time;
                           return true;
                       }});
     script.push_back(shootStep(1.1f, "SkipPrompt"));
@@ -207,7 +188,7 @@ TEST_F(CreditsDisplayTest, ACompletedHoldSkipsTheCredits) {
                               << "the held key counts";
                           return true;
                       }});
-    script.push_back(when(isMenu, &menuAt));
+    script.push_back(clock.when(isMenu, &menuAt));
     script.push_back({0.0f, [](vn::Core* core) {
                           vn::test::sendKey(core->getWindow(), GLFW_KEY_SPACE, false);
                           return true;

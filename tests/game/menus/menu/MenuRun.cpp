@@ -14,8 +14,29 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 namespace menutest {
+
+ScriptStep ScriptClock::start() {
+    return {0.0f, [this](vn::Core* core) {
+                core->getEventDispatcher()->update.attach(this, [this](float step) {
+                    time += step;
+                    return true;
+                });
+                return true;
+            }};
+}
+
+ScriptStep ScriptClock::when(std::function<bool(vn::Core*)> condition, float* at) {
+    return {0.0f, [this, condition = std::move(condition), at](vn::Core* core) {
+                if (condition(core)) {
+                    *at = time;
+                    return true;
+                }
+                return false;
+            }};
+}
 
 bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions& options) {
     data.config.fullscreen = false;

@@ -44,6 +44,17 @@ bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions&
 // after the switch to the menu).
 [[nodiscard]] ScriptStep menuShown();
 
+// Game time since a script's first step, for steps that note when something happened.
+class ScriptClock {
+public:
+    // The first step of a script: the clock starts counting the game's update steps.
+    [[nodiscard]] ScriptStep start();
+    // Waits until the condition holds and notes the time at which it first did.
+    [[nodiscard]] ScriptStep when(std::function<bool(vn::Core*)> condition, float* at);
+
+    float time = 0.0f;
+};
+
 // build/tests/screenshots/<name>.png, the folder made.
 [[nodiscard]] std::string screenshotPath(const std::string& name);
 
