@@ -333,8 +333,10 @@ TEST_F(GamePresentationTest, ContinueAtAChaptersEndLeavesTheLevels) {
     step(0.5f); // the first row is highlighted
     select();
     step(0.1f);
-    EXPECT_NE(won->getChild("TransitionIn"), nullptr) << "on to the chapter's ending";
-    step(3.0f); // the next scene takes over
+    EXPECT_NE(won->outro, nullptr) << "on to the chapter's ending, over this scene";
+    EXPECT_EQ(won->getChild("TransitionIn"), nullptr);
+    step(3.0f); // the ending's black cover has let the end screen go
+    EXPECT_EQ(won->endScreen, nullptr);
 }
 
 } // namespace
