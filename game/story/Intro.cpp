@@ -10,6 +10,7 @@
 #include "game/shell/transitions/Transition.h"
 #include "game/story/FrameBar.h"
 #include "game/story/Skip.h"
+#include "game/story/SubtitleLine.h"
 
 #include <cmath>
 
@@ -283,13 +284,7 @@ void Intro::showSubtitles(const std::string& text, float duration, float start, 
 void Intro::runSubtitle(const std::string& text, float duration, bool withBanner) {
     const SubtitleTiming timing = subtitleTiming(duration);
     vn::Label* label = subtitleLabel;
-    label->setOpacity(0.0f);
-    label->setString(text, true);
-    label->play(new vn::Group(true,
-                              vn::tweens::Fade::to(label, 1.0f, timing.fadeIn, vn::ease::quadratic),
-                              vn::tweens::Fade::to(label, 0.0f, timing.fadeOut, vn::ease::quadratic,
-                                                   0, timing.fadeOutDelay)),
-                lineTag);
+    playSubtitleLine(label, text, timing, lineTag);
     if (!withBanner) {
         return;
     }

@@ -15,6 +15,7 @@
 #include "game/story/IntroTimeline.h"
 #include "game/story/Outro.h"
 #include "game/story/OutroSubtitleMath.h"
+#include "game/story/SubtitleLine.h"
 
 #include <cmath>
 #include <cstdint>
@@ -49,13 +50,7 @@ void runLine(Outro& outro, const std::string& text, float duration) {
         return;
     }
     const SubtitleTiming timing = subtitleTiming(duration);
-    label->setOpacity(0.0f);
-    label->setString(text, true);
-    label->play(new vn::Group(true,
-                              vn::tweens::Fade::to(label, 1.0f, timing.fadeIn, vn::ease::quadratic),
-                              vn::tweens::Fade::to(label, 0.0f, timing.fadeOut, vn::ease::quadratic,
-                                                   0, timing.fadeOutDelay)),
-                lineTag);
+    playSubtitleLine(label, text, timing, lineTag);
 
     // The band is released when the scene is revealed; no line runs after that.
     vn::Node* band = outro.subtitleBand;
