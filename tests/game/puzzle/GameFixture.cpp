@@ -135,9 +135,12 @@ GameFixture::GameFixture() : core(std::make_unique<vn::Core>()) {
 }
 
 GameFixture::~GameFixture() {
-    core->setScene(nullptr);
-    gameData.releaseRenderTargets();
-    core.reset();
+    // A test may have let the core go already, as a closed window does.
+    if (core != nullptr) {
+        core->setScene(nullptr);
+        gameData.releaseRenderTargets();
+        core.reset();
+    }
     vn::setAssetStorageData({});
 }
 

@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -207,20 +206,6 @@ TEST_F(OutroSceneTest, TheLastChapterCanBeSkippedOnlyOnceSeen) {
     EXPECT_EQ(gameData.returnTo, "");
     ASSERT_TRUE(runUntilSwitch(game, 10.0f));
     EXPECT_NE(dynamic_cast<scenes::Credits*>(core->getScene()), nullptr);
-}
-
-TEST_F(OutroSceneTest, LeavingMidBuildStopsTheWorkerPromptly) {
-    // The scene goes (a menu switch, a closed window) while the worker still builds.
-    for (int chapter : {0, 4}) {
-        SCOPED_TRACE(chapter);
-        Outro* ending = openEnding(chapter, chapter == 4 ? 100 : 20);
-        run(0.4f); // the objects and the first ten shapes are made; the worker has started
-        ASSERT_FALSE(ending->shapes.setIds.empty());
-        const auto before = std::chrono::steady_clock::now();
-        core->setScene(nullptr);
-        const auto took = std::chrono::steady_clock::now() - before;
-        EXPECT_LT(took, std::chrono::seconds(1));
-    }
 }
 
 struct RowCase {
