@@ -14,6 +14,18 @@
 // the build packs; run under xvfb-run:
 //     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset"
 //     build/benchmarks/benchmarks/ChapterEndingBenchmark
+//
+// Figures (benchmarks preset, Xvfb with llvmpipe on an 8-core machine, load about 3; ms,
+// wall clock / CPU time of the main thread; about 3,100 of the particles are lit, one per
+// point of the shape shown):
+//   endingFrame/0    77.3 / 5.84   3096 requests
+//   endingFrame/1    74.2 / 5.58   3097 requests
+//   endingFrame/2    90.5 / 5.84   3098 requests   (the busiest)
+//   shapesBuilt/0     9.9 / 4.8    59,941 points in 20 shapes
+//   shapesBuilt/4    14.1 / 5.9    84,919 points in 27 shapes
+// The main thread's own work stays under 6 ms of the 16.7 ms frame; the wall clock is the
+// software renderer drawing the full-screen passes. The worker has every shape long before
+// the first step needs it (about 14 s after the ending starts).
 
 #include "benchmarks/support/GameBenchmark.h"
 #include "engine/vn.h"
