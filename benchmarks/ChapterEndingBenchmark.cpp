@@ -25,7 +25,7 @@
 //   shapesBuilt/4    14.1 / 5.9    84,919 points in 27 shapes
 // The main thread's own work stays under 6 ms of the 16.7 ms frame; the wall clock is the
 // software renderer drawing the full-screen passes. The worker has every shape long before
-// the first step needs it (about 14 s after the ending starts).
+// the first of its shapes is shown (over a minute after the ending starts).
 
 #include "benchmarks/support/GameBenchmark.h"
 #include "engine/vn.h"
