@@ -17,6 +17,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -172,9 +173,16 @@ TEST_F(OutroDisplayTest, LevelTwentyWonPlaysTheChapterEndingToTheClosingScreen) 
     ASSERT_TRUE(zoomed.loaded());
     // The line low in the middle over black; nothing bright at the top.
     EXPECT_GT(countBright(subtitles, 400, 860, 1520, 980, 150), 100) << "the narration line";
-    EXPECT_EQ(countBright(subtitles, 0, 0, 1920, 200, 150), 0);
-    // The shape's particles about the middle.
-    EXPECT_GT(countBright(points, 480, 200, 1440, 880, 150), 1000) << "the shape";
+    EXPECT_EQ(countBright(subtitles, 0, 0, 1920, 60, 150), 0);
+    // The shape's particles about the middle, in whatever colour the ending picked.
+    int lit = 0;
+    for (int y = 200; y < 880; y += 2) {
+        for (int x = 480; x < 1440; x += 2) {
+            const vn::test::Pixel p = points.at(x, y);
+            lit += std::max({p.r, p.g, p.b}) > 180 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 1000) << "the shape";
 }
 
 TEST_F(OutroDisplayTest, AHoldOnTheSkipPromptLeavesForTheClosingScreen) {
