@@ -79,30 +79,20 @@ void endingFrame(benchmark::State& state) {
         core->setScene(game);
         core->skipFrames = 0;
 
-        const auto simulate = [&](float step) {
-            core->getScheduler()->tick(step);
-            core->getTweener()->tick(step);
-            core->getEventDispatcher()->update.dispatch(step);
-        };
-        const auto frame = [&] {
-            simulate(1.0f / 60.0f);
-            core->redraw();
-            core->getEventDispatcher()->postRender.dispatch();
-        };
         for (int i = 0; i < 30; ++i) {
-            frame();
+            drawFrame(core.get());
         }
         game->playOutro(0);
         const float until = moment(data, static_cast<int>(state.range(0)));
         for (float time = 0.0f; time < until; time += 0.1f) {
-            simulate(0.1f);
+            simulateStep(core.get(), 0.1f);
             vn::deleteRemovedTweens();
         }
         for (int i = 0; i < 10; ++i) {
-            frame();
+            drawFrame(core.get());
         }
         for (auto _ : state) {
-            frame();
+            drawFrame(core.get());
         }
         state.counters["requests"] = static_cast<double>(core->getRenderer()->getRequestCount());
 

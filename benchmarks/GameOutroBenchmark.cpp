@@ -39,23 +39,16 @@ void outroFrame(benchmark::State& state) {
         core->setScene(game);
         core->skipFrames = 0;
 
-        const auto frame = [&] {
-            core->getScheduler()->tick(1.0f / 60.0f);
-            core->getTweener()->tick(1.0f / 60.0f);
-            core->getEventDispatcher()->update.dispatch(1.0f / 60.0f);
-            core->redraw();
-            core->getEventDispatcher()->postRender.dispatch();
-        };
         for (int i = 0; i < 30; ++i) {
-            frame();
+            drawFrame(core.get());
         }
         // Solved: the board dissolves at 1.25 s, the orbs gather from 2.5 s on.
         game->end(true, false, true);
         for (int i = 0; i < 150; ++i) {
-            frame();
+            drawFrame(core.get());
         }
         for (auto _ : state) {
-            frame();
+            drawFrame(core.get());
         }
         state.counters["screenOrbs"] = static_cast<double>(game->swarm.screenOrbs.size());
         state.counters["requests"] = static_cast<double>(core->getRenderer()->getRequestCount());

@@ -55,25 +55,15 @@ void introFrame(benchmark::State& state) {
         core->setScene(intro);
         core->skipFrames = 0;
 
-        const auto simulate = [&](float step) {
-            core->getScheduler()->tick(step);
-            core->getTweener()->tick(step);
-            core->getEventDispatcher()->update.dispatch(step);
-        };
-        const auto frame = [&] {
-            simulate(1.0f / 60.0f);
-            core->redraw();
-            core->getEventDispatcher()->postRender.dispatch();
-        };
         for (float time = 0.0f; time < moment; time += 0.1f) {
-            simulate(0.1f);
+            simulateStep(core.get(), 0.1f);
             vn::deleteRemovedTweens();
         }
         for (int i = 0; i < 10; ++i) {
-            frame();
+            drawFrame(core.get());
         }
         for (auto _ : state) {
-            frame();
+            drawFrame(core.get());
         }
         state.counters["particles"] = static_cast<double>(intro->particleCount);
         state.counters["orbiting"] = static_cast<double>(intro->orbiting.size());

@@ -25,3 +25,15 @@ std::unique_ptr<vn::Core> openGameWindow(GameData& data, const char* title) {
     core->setFramerateLimit(0);
     return core;
 }
+
+void simulateStep(vn::Core* core, float step) {
+    core->getScheduler()->tick(step);
+    core->getTweener()->tick(step);
+    core->getEventDispatcher()->update.dispatch(step);
+}
+
+void drawFrame(vn::Core* core) {
+    simulateStep(core, 1.0f / 60.0f);
+    core->redraw();
+    core->getEventDispatcher()->postRender.dispatch();
+}

@@ -157,8 +157,7 @@ scenes::Game* GameFixture::retry(int level, int failures) {
     return play(level);
 }
 
-void GameFixture::step(float seconds) {
-    constexpr float length = 1.0f / 60.0f;
+float GameFixture::step(float seconds, float length) {
     const int steps = std::max(1, static_cast<int>(std::lround(seconds / length)));
     vn::EventDispatcher* events = core->getEventDispatcher();
     for (int i = 0; i < steps; ++i) {
@@ -174,6 +173,7 @@ void GameFixture::step(float seconds) {
         }
     }
     vn::deleteRemovedTweens();
+    return static_cast<float>(steps) * length;
 }
 
 void GameFixture::waitForLanding() {

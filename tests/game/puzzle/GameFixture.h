@@ -44,9 +44,10 @@ protected:
     // A retry: the scene starts playable (GameData::failures = failures > 0).
     scenes::Game* retry(int level, int failures);
 
-    // Simulates seconds in 60 Hz steps as the main loop does: scheduler, tweener, update,
-    // a frame drawn, the post-render event, and the frame's end (actionTaken cleared).
-    void step(float seconds);
+    // Simulates seconds in steps of length (60 Hz unless given) as the main loop does:
+    // scheduler, tweener, update, a frame drawn, the post-render event, and the frame's end
+    // (actionTaken cleared); returns the game time simulated.
+    float step(float seconds, float length = 1.0f / 60.0f);
     // Steps until the board of a first attempt has landed.
     void waitForLanding();
 

@@ -25,24 +25,9 @@
 namespace {
 
 class OutroSceneTest : public gametest::GameFixture {
-public:
 protected:
     // Steps as the main loop does, in steps of `length`; counts game time.
-    void run(float seconds, float length = 1.0f / 20.0f) {
-        vn::EventDispatcher* events = core->getEventDispatcher();
-        const int steps = std::max(1, static_cast<int>(std::lround(seconds / length)));
-        for (int i = 0; i < steps; ++i) {
-            core->getScheduler()->tick(length);
-            core->getTweener()->tick(length);
-            events->update.dispatch(length);
-            core->refillRequests();
-            core->redraw();
-            events->postRender.dispatch();
-            gameData.actionTaken = false;
-            clock += length;
-        }
-        vn::deleteRemovedTweens();
-    }
+    void run(float seconds, float length = 1.0f / 20.0f) { clock += step(seconds, length); }
     // Runs until the core's scene is no longer `scene`; false when it did not change
     // within seconds. `clock` then holds the game time of the switch.
     bool runUntilSwitch(vn::Scene* scene, float seconds) {
