@@ -1,5 +1,5 @@
 // The chapter ending's frame: construction, the master timeline laid out by initialize
-// and start, the objects, the update step, the skip and the final part. The shapes' steps
+// and start, the objects, the update step, the skip and the finale. The shapes' steps
 // are in OutroSteps.cpp, the narration in OutroSubtitles.cpp.
 //
 // Seconds after initialize (S = 0.375, the call of start; E = S + the reveal time):

@@ -15,7 +15,7 @@ namespace scenes {
 class Game;
 }
 
-// A glowing mote of the subtitle part: spawned on the first shape's outline, it drifts
+// A glowing mote of the narration: spawned on the first shape's outline, it drifts
 // outwards and fades. Records are reused, never removed.
 struct SubtitleParticle {
     float opacity = 0.0f; // its own opacity; the shown one is dimmed near the line
@@ -33,7 +33,7 @@ struct SubtitleParticle {
 // follow (chapter 4).
 //
 //   Outro.cpp           construction, the master timeline, the objects, the update step,
-//                       the skip and the final part
+//                       the skip and the finale
 //   PointSetStore.h     the shapes: ids, building, the worker thread and the hand-over
 //   OutroSteps.cpp      the first shape, one step per shape, the zoom-out
 //   OutroSubtitles.cpp  the narration lines, their band, the motes and their dimming
@@ -54,7 +54,7 @@ public:
     void createParticles();
     void start();
     using vn::Node::play;
-    // The final part: the zoom-out and the menu (chapters 0 to 3), the credits (4).
+    // The finale: the zoom-out and the menu (chapters 0 to 3), the credits (4).
     // skipped: the skip prompt ended the ending. Only the first call counts.
     void play(bool skipped);
 
@@ -102,7 +102,7 @@ public:
     std::vector<float> particleTints;
     std::vector<float> particleScales;
     // The shapes: their ids, the store, the worker and its `ended` flag (raised when the
-    // final part starts and on destruction).
+    // finale starts and on destruction).
     PointSetStore shapes;
 
     static constexpr std::size_t particleCount = 10000;

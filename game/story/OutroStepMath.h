@@ -14,7 +14,7 @@
 //
 // A chapter's shapes are entries 0 .. n - 1 of its store and are shown from the last to
 // the first: the first shape shows at once, then one step per shape k = n - 2 .. 0, and
-// one more call (k = -1) starts the final part.
+// one more call (k = -1) starts the finale.
 
 // Times in seconds.
 constexpr float outroFirstStepDelay = 3.25f; // from playTransition to the first step
@@ -41,8 +41,8 @@ constexpr float outroBlueHue = 14.5f;
 // The step that turns the particles into the logo: chapter 4, k = 0.
 [[nodiscard]] bool isOutroLogoStep(int chapter, int k);
 
-// What a call of transform does first. Finish: k < 0, the final part starts. Stop: the
-// final part has started already (ended), so the shape may never be built and nothing
+// What a call of transform does first. Finish: k < 0, the finale starts. Stop: the
+// finale has started already (ended), so the shape may never be built and nothing
 // more is shown. Show: wait for shape k and show it.
 enum class OutroStepStart { Finish, Stop, Show };
 [[nodiscard]] OutroStepStart outroStepStart(int k, bool ended);

@@ -297,7 +297,7 @@ void Outro::transform() {
         play(false);
         return;
     case OutroStepStart::Stop:
-        // The final part has started: the worker may never build this shape.
+        // The finale has started: the worker may never build this shape.
         return;
     case OutroStepStart::Show:
         break;

@@ -216,7 +216,7 @@ void scheduleSpawn(Outro& outro) {
     const float r = uniformUnit(vn::getGenerator());
     const float delay = spawnDelay({outro.spawnDelayMin, outro.spawnDelayMax}, r);
     Outro* self = &outro;
-    // Outro::play(bool) is the ending's final part; the node's play runs a tween.
+    // Outro::play(bool) is the ending's finale; the node's play runs a tween.
     outro.vn::Node::play(later(delay, [self]() { spawnMote(*self); }), emitterTag);
 }
 

@@ -42,7 +42,7 @@ public:
     // generator of its own seeded with workerSeed.
     void start(vn::Core* core, int chapter, std::mt19937& generator, std::uint32_t workerSeed);
     // Builds entry n - i - 1 of pointSets with the given generator and raises its flag.
-    // Once `ended` is raised a build is given up part way and its flag stays down.
+    // Once `ended` is raised a build is given up half way and its flag stays down.
     void buildPointSet(int i, std::mt19937& generator);
     // Entry k once it is ready, waiting for the worker without spinning; null when it
     // will never be (the worker stopped before it, or k is outside the store).

@@ -17,7 +17,7 @@ inline constexpr const char* storePageAddress = "https://glimmerfall.example.com
 [[nodiscard]] std::function<void(const std::string& address)>& storePageOpener();
 
 // The demo edition's closing screen, a page of the menu scene: the game's logo above
-// three rows, centred in the lower part of the screen.
+// three rows, centred in the lower quarter of the screen.
 //
 //          [ logo ]            at (W/2, H/2 - 50 x scale), swaying and breathing
 //
@@ -36,7 +36,7 @@ inline constexpr const char* storePageAddress = "https://glimmerfall.example.com
 //   origin 2   from the second chapter: Back returns to the chapter list
 //
 // A pooled node owned by the menu scene, as are its page, rows and logo; its destructor
-// frees only the node part. Main thread.
+// frees only its node. Main thread.
 class DemoScreen : public vn::Node {
 public:
     // Attached to parent at zOrder, closed, origin 1.

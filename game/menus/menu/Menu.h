@@ -117,7 +117,7 @@ public:
     void blur(float opacity, bool keepCorners);
     void updateParallax(float x, float y);
 
-    // Whether the page was built with rows (the pages of later parts may be empty).
+    // Whether the page was built with rows (pages still to be built may be empty).
     [[nodiscard]] static bool hasRows(const Submenu* page);
 
     // State, in the order of the menu's design; see the .cpp files for who writes what.
@@ -220,7 +220,7 @@ private:
     // ending, 1 from Quit, 2 from the second chapter; lastRow, unless empty, becomes its
     // last row's action. False when the scene has no closing screen.
     bool prepareDemoScreen(int origin, std::function<void()> lastRow);
-    // Seam to a later part of the game (see MenuSeams.cpp).
+    // Seam to a page built later in the game (see MenuSeams.cpp).
     void releaseAlbum();
 
     // The blur passes: one after each drawn frame.

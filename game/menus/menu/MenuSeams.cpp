@@ -1,4 +1,4 @@
-// The menu's pages that later parts of the game fill: one seam each. Until its part is
+// The menu's pages still to be built: one seam each. Until its code is
 // in the build a page stays without rows (or its screen node is not made), and the row
 // that leads there is shown disabled:
 //

@@ -124,7 +124,7 @@ TEST_F(OutroDisplayTest, LevelTwentyWonPlaysTheChapterEndingToTheClosingScreen) 
     const float line = start + timeline.lines.front().start + 2.0f; // the first line is in
     const float firstStep = start + timeline.reveal + 6.0f + 3.25f;
     const float shape = firstStep + 4.0f * 2.75f + 2.0f;  // a shape formed, its lights in
-    const float zoom = firstStep + 19.0f * 2.75f + 4.25f; // the final part 4.25 s on
+    const float zoom = firstStep + 19.0f * 2.75f + 4.25f; // 4.25 s into the finale
     const bool ran = runScript(
         data,
         {clock.start(),
@@ -156,7 +156,7 @@ TEST_F(OutroDisplayTest, LevelTwentyWonPlaysTheChapterEndingToTheClosingScreen) 
         options);
     ASSERT_TRUE(ran);
     EXPECT_EQ(pushed, levelTwentyLine.size());
-    // The final part 4.5 s before the menu's transition, which switches 1.375 + 3.875 s on.
+    // The finale starts 4.5 s before the menu's transition, which switches 1.375 + 3.875 s on.
     // Each of the 25 or so links of the chain starts a frame (up to 0.15 s here) late.
     EXPECT_NEAR(menuAt - endingAt, firstStep + 19.0f * 2.75f + 4.5f + 5.25f, 3.0f);
 

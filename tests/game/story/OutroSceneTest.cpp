@@ -51,7 +51,7 @@ protected:
         return game->outro;
     }
 
-    // Seconds from initialize to the final part of a chapter 0..3 ending.
+    // Seconds from initialize to the finale of a chapter 0..3 ending.
     [[nodiscard]] float finalPartTime(int chapter) const {
         std::vector<float> durations;
         for (const Subtitle& line : gameData.texts.chapterSubtitles[chapter]) {
@@ -105,7 +105,7 @@ TEST_F(OutroSceneTest, LevelTwentyWonLeadsThroughItsEndingToTheClosingScreen) {
     EXPECT_EQ(ending->particles.size(), Outro::particleCount);
 
     ASSERT_TRUE(runUntilSwitch(won, 200.0f));
-    // The final part 4.5 s before the menu's transition, which switches 1.375 + 3.875 s on.
+    // The finale starts 4.5 s before the menu's transition, which switches 1.375 + 3.875 s on.
     // Each of the 25 or so links of the chain starts at the end of a frame after the one
     // before: up to a frame late each.
     EXPECT_NEAR(clock, finalPartTime(0) + 4.5f + 1.375f + 3.875f, 30.0f * 0.05f);

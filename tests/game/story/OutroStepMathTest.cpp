@@ -23,13 +23,13 @@ void expectColor(vn::Color actual, vn::Color expected, const char* what) {
 TEST(OutroStepMathTest, StepsComeEveryStepTimeAfterTheFirstShapeAndTheLogoWaitsLonger) {
     for (int chapter = 0; chapter < 4; ++chapter) {
         const std::vector<float> times = outroStepTimes(chapter);
-        ASSERT_EQ(times.size(), 20u) << chapter; // k = 18 .. 0, then the final part
+        ASSERT_EQ(times.size(), 20u) << chapter; // k = 18 .. 0, then the finale
         for (std::size_t i = 0; i < times.size(); ++i) {
             EXPECT_FLOAT_EQ(times[i], 3.25f + 2.75f * static_cast<float>(i)) << i;
         }
     }
     const std::vector<float> last = outroStepTimes(4);
-    ASSERT_EQ(last.size(), 27u); // k = 25 .. 0, then the final part
+    ASSERT_EQ(last.size(), 27u); // k = 25 .. 0, then the finale
     EXPECT_FLOAT_EQ(last.front(), 3.25f);
     // Call 24 is the menu step (k = 1); the logo step waits 4.8125 s for it.
     EXPECT_FLOAT_EQ(last[24], 3.25f + 24.0f * 2.75f);

@@ -56,7 +56,7 @@ TEST(OutroTimelineTest, TheMusicMeetsItsMarkAfterTheLastStep) {
         EXPECT_FLOAT_EQ(timeline.musicFade, c.fade);
         EXPECT_FLOAT_EQ(timeline.musicElapsed, c.elapsed);
     }
-    // The music starts 5.625 s after the ending and its mark is T later; the final part of
+    // The music starts 5.625 s after the ending and its mark is T later; the finale of
     // a chapter 0..3 ending starts 0.375 + E + 6 + 3.25 + 19 x 2.75 s after it: 6.25 s
     // before the mark.
     const std::vector<float> durations{5.0f, 4.0f, 6.5f};

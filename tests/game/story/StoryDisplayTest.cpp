@@ -2,7 +2,7 @@
 // the content the build packed, driven by keys through the display server. The screens
 // are kept in build/tests/screenshots for review: Logos1 (the team logo), Logos2 (the
 // engine and sound marks with the credit line, the version and the demo mark), Credits
-// (a screen of the special thanks) and SkipPrompt (the prompt's bar part way).
+// (a screen of the special thanks) and SkipPrompt (the prompt's bar half full).
 #include "game/menus/Submenu.h"
 #include "game/menus/menu/Menu.h"
 #include "game/story/Credits.h"

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // The Continue row's check has made an impossible last level 1.
                     MarkerCase{"2", false, -1, stage(0), 0},
                     MarkerCase{"5", false, 35, stage(0), 0},
-                    // Pages of later parts fall back to the main menu while they are
+                    // Pages still to be built fall back to the main menu while they are
                     // empty ("Demo": DemoScreenTest).
                     MarkerCase{"Video", false, 3, page(&scenes::Menu::mainSubmenu), -1}));
 
