@@ -46,11 +46,7 @@ namespace {
 
 // Seconds from the ending's start to each measured moment of chapter 0.
 float moment(const GameData& data, int which) {
-    std::vector<float> durations;
-    for (const Subtitle& line : data.texts.chapterSubtitles[0]) {
-        durations.push_back(line.duration);
-    }
-    const OutroTimeline timeline = makeOutroTimeline(durations, outroSetCount(0));
+    const OutroTimeline timeline = makeOutroTimeline(data.texts, 0, outroSetCount(0));
     const float firstStep = 0.375f + timeline.reveal + 6.0f + 3.25f;
     switch (which) {
     case 0:

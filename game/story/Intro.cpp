@@ -8,6 +8,7 @@
 #include "game/shell/shared/Later.h"
 #include "game/shell/shared/Points.h"
 #include "game/shell/transitions/Transition.h"
+#include "game/story/AberrationCurve.h"
 #include "game/story/FrameBar.h"
 #include "game/story/Skip.h"
 #include "game/story/SubtitleLine.h"
@@ -204,10 +205,7 @@ void Intro::initializeObjects() {
     data.color = introColor;
     data.hueIndex = 14.5f;
     setColorGrading(core, data.color, 14.5f, 1.0f, 1.0f);
-    if (data.chromaticAberration != nullptr) {
-        data.chromaticAberration->setUniform("curve",
-                                             vn::Vector2<float>{20.0f, data.aberrationOffset});
-    }
+    setAberrationCurve(data.chromaticAberration, 20.0f, data.aberrationOffset);
 
     // Bars that fade from black at the screen's edges to clear b pixels inside.
     const float b = std::ceil(8.0f * t);

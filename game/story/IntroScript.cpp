@@ -12,6 +12,7 @@
 #include "game/menus/Clouds.h"
 #include "game/shell/GameData.h"
 #include "game/shell/shared/Later.h"
+#include "game/story/AberrationCurve.h"
 #include "game/story/FrameBar.h"
 #include "game/story/Intro.h"
 
@@ -31,12 +32,6 @@ void setEffectTargetsActive(GameData& data, bool active) {
         if (vn::RenderTexture* target = data.renderTargetAt(index)) {
             target->active = active;
         }
-    }
-}
-
-void setCurve(vn::Shader::Program* program, float exponent, float strength) {
-    if (program != nullptr) {
-        program->setUniform("curve", vn::Vector2<float>{exponent, strength});
     }
 }
 
@@ -112,7 +107,8 @@ void Intro::start() {
                      0);
     play(vn::tweens::tween(
              [this](float value) {
-                 setCurve(gameData->chromaticAberration, value, gameData->aberrationOffset);
+                 setAberrationCurve(gameData->chromaticAberration, value,
+                                    gameData->aberrationOffset);
              },
              20.0f, 1.25f, 10.0f, vn::ease::sine, 0, at.aberration),
          0);
@@ -221,9 +217,9 @@ void Intro::startGame() {
             0);
     }
 
-    setCurve(data.coloredChromaticAberration, 0.01f, data.aberrationOffset);
+    setAberrationCurve(data.coloredChromaticAberration, 0.01f, data.aberrationOffset);
     const auto curve = [this](float value) {
-        setCurve(gameData->coloredChromaticAberration, value, gameData->aberrationOffset);
+        setAberrationCurve(gameData->coloredChromaticAberration, value, gameData->aberrationOffset);
     };
     play(new vn::Group(true,
                        vn::tweens::tween(curve, 0.01f, 10.0f, 2.0f, vn::ease::linear, 0, at.swarm),

@@ -24,8 +24,10 @@
 #include "game/shell/GameData.h"
 #include "game/shell/shared/Later.h"
 #include "game/shell/transitions/Transition.h"
+#include "game/story/AberrationCurve.h"
 #include "game/story/Credits.h"
 #include "game/story/FrameBar.h"
+#include "game/story/IntroMotion.h"
 #include "game/story/OutroStepMath.h"
 #include "game/story/OutroTimeline.h"
 #include "game/story/Skip.h"
@@ -45,25 +47,8 @@ constexpr unsigned endingSeed = 1472339875u; // divided by chapter + 1
 constexpr int curveTag = -1;
 constexpr int lightTag = 2; // the level lights' breathing, on each light
 
-float uniform() {
-    return static_cast<float>(vn::getGenerator()()) * 0x1.0p-32f;
-}
-
-void setCurve(GameData& data, float exponent) {
-    if (data.coloredChromaticAberration != nullptr) {
-        data.coloredChromaticAberration->setUniform(
-            "curve", vn::Vector2<float>{exponent, data.aberrationOffset});
-    }
-}
-
-std::vector<float> lineDurations(const GameData& data, int chapter) {
-    std::vector<float> durations;
-    const auto& lines = data.texts.chapterSubtitles[static_cast<std::size_t>(chapter)];
-    durations.reserve(lines.size());
-    for (const Subtitle& line : lines) {
-        durations.push_back(line.duration);
-    }
-    return durations;
+void setCurve(const GameData& data, float exponent) {
+    setAberrationCurve(data.coloredChromaticAberration, exponent, data.aberrationOffset);
 }
 
 } // namespace
@@ -118,10 +103,9 @@ void Outro::initialize() {
     data.audio.setParameter(Parameter::SkipProgress, 0.0f);
     data.audio.updateParameter(game, Parameter::Fade, 0.0f, 3.0f, 0.0f);
 
+    timeline = makeOutroTimeline(data.texts, chapter, outroSetCount(chapter));
     play(later(5.625f,
                [this]() {
-                   const OutroTimeline timeline =
-                       makeOutroTimeline(lineDurations(*gameData, chapter), outroSetCount(chapter));
                    gameData->audio.playOutroMusic(timeline.musicElapsed);
                    gameData->audio.updateParameter(game, Parameter::Fade, 0.3125f,
                                                    timeline.musicFade, 0.0f);
@@ -170,7 +154,7 @@ void Outro::initializeObjects() {
     clouds = game->create<Clouds>(nullptr, game->output, 0, -1.0f, -1.0f);
     clouds->speed = -0.75f;
     clouds->setOpacity(0.0f);
-    clouds->update(60.0f * uniform());
+    clouds->update(60.0f * uniformUnit(vn::getGenerator()));
 
     const vn::Color light = vn::Color::merge(white, data.color, 0.875f);
     const vn::Color dark = vn::Color::merge(black, data.color, 0.02f);
@@ -248,12 +232,12 @@ void Outro::createParticles() {
         particle->setOpacity(0.0f);
         particle->setPosition({w / 2.0f, h / 2.0f});
         particle->setPremultiplyAdditive(true);
-        particle->setScale((0.3f + 0.2f * uniform()) * 1.375f * u);
+        particle->setScale((0.3f + 0.2f * uniformUnit(vn::getGenerator())) * 1.375f * u);
         particle->setRenderTarget(data.renderTargetAt(2));
         particle->setTransformationalParent(game->layers[vn::getGenerator()() % 5]);
     }
     for (float& tint : particleTints) {
-        tint = 0.6f + 0.4f * uniform();
+        tint = 0.6f + 0.4f * uniformUnit(vn::getGenerator());
     }
     for (Particle* orb : game->swarm.orbs) {
         orb->scale(1.25f);
@@ -295,8 +279,6 @@ void Outro::start() {
                }),
          0);
 
-    const OutroTimeline timeline =
-        makeOutroTimeline(lineDurations(data, chapter), static_cast<int>(shapes.setIds.size()));
     const auto& lines = data.texts.chapterSubtitles[static_cast<std::size_t>(chapter)];
     for (std::size_t i = 0; i < lines.size() && i < timeline.lines.size(); ++i) {
         showSubtitles(lines[i].text, timeline.lines[i].duration, timeline.lines[i].start);
@@ -398,8 +380,8 @@ bool Outro::update(float /*delta*/) {
     }
     if (data.lighting != nullptr) {
         data.lighting->setUniform(
-            "properties",
-            vn::Vector3<float>{data.resolution.x / 2.0f, data.resolution.y / 2.0f, uniform()});
+            "properties", vn::Vector3<float>{data.resolution.x / 2.0f, data.resolution.y / 2.0f,
+                                             uniformUnit(vn::getGenerator())});
     }
     const std::size_t scaled = std::min(particleScales.size(), particles.size());
     for (std::size_t i = 0; i < scaled; ++i) {

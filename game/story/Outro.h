@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/vn.h"
+#include "game/story/OutroTimeline.h"
 #include "game/story/PointSetStore.h"
 
 #include <array>
@@ -104,6 +105,8 @@ public:
     // The shapes: their ids, the store, the worker and its `ended` flag (raised when the
     // finale starts and on destruction).
     PointSetStore shapes;
+    // When the lines, the reveal and the music come; made by initialize.
+    OutroTimeline timeline;
 
     static constexpr std::size_t particleCount = 10000;
 

@@ -18,6 +18,7 @@
 #include "game/shell/background/LevelColor.h"
 #include "game/shell/shared/Later.h"
 #include "game/shell/shared/Levels.h"
+#include "game/story/AberrationCurve.h"
 #include "game/story/IntroMotion.h"
 #include "game/story/Outro.h"
 #include "game/story/OutroStepMath.h"
@@ -56,11 +57,8 @@ std::optional<vn::Vector2<float>> randomPoint(const PointSet* set, std::size_t c
     return outroRandomPoint(set->points, count);
 }
 
-void setCurve(GameData& data, float value) {
-    if (data.coloredChromaticAberration != nullptr) {
-        data.coloredChromaticAberration->setUniform(
-            "curve", vn::Vector2<float>{value, data.aberrationOffset});
-    }
+void setCurve(const GameData& data, float value) {
+    setAberrationCurve(data.coloredChromaticAberration, value, data.aberrationOffset);
 }
 
 void colorClouds(Clouds* clouds, vn::Color color) {

@@ -1,5 +1,7 @@
 #include "game/story/OutroTimeline.h"
 
+#include "game/shell/Texts.h"
+
 namespace {
 
 constexpr float firstLine = 7.125f;
@@ -24,4 +26,14 @@ OutroTimeline makeOutroTimeline(const std::vector<float>& lineDurations, int set
     timeline.musicFade = narration;
     timeline.musicElapsed = static_cast<float>(setCount + 1) * stepTime + (narration + 6.0f) + 4.5f;
     return timeline;
+}
+
+OutroTimeline makeOutroTimeline(const Texts& texts, int chapter, int setCount) {
+    std::vector<float> durations;
+    if (chapter >= 0 && static_cast<std::size_t>(chapter) < texts.chapterSubtitles.size()) {
+        for (const Subtitle& line : texts.chapterSubtitles[static_cast<std::size_t>(chapter)]) {
+            durations.push_back(line.duration);
+        }
+    }
+    return makeOutroTimeline(durations, setCount);
 }

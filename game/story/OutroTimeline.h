@@ -2,6 +2,8 @@
 
 #include <vector>
 
+struct Texts;
+
 // The chapter ending's master timeline, worked out from the durations of the chapter's
 // narration lines (in seconds) and the number of its shapes. Pure arithmetic, no window.
 //
@@ -26,3 +28,7 @@ struct OutroTimeline {
 
 [[nodiscard]] OutroTimeline makeOutroTimeline(const std::vector<float>& lineDurations,
                                               int setCount);
+
+// The timeline of a chapter's ending (0 to 4) from the durations of its narration lines in
+// the texts.
+[[nodiscard]] OutroTimeline makeOutroTimeline(const Texts& texts, int chapter, int setCount);

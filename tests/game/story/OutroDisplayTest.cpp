@@ -60,11 +60,7 @@ protected:
         data.failures = 1; // a retry: the board stands in place
         options.firstScene = [](vn::Core* core) { return new scenes::Game(false, 20, core); };
 
-        std::vector<float> durations;
-        for (const Subtitle& line : data.texts.chapterSubtitles[0]) {
-            durations.push_back(line.duration);
-        }
-        timeline = makeOutroTimeline(durations, outroSetCount(0));
+        timeline = makeOutroTimeline(data.texts, 0, outroSetCount(0));
     }
 
     static Outro* ending(vn::Core* core) {

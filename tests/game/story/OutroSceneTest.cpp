@@ -53,11 +53,8 @@ protected:
 
     // Seconds from initialize to the finale of a chapter 0..3 ending.
     [[nodiscard]] float finalPartTime(int chapter) const {
-        std::vector<float> durations;
-        for (const Subtitle& line : gameData.texts.chapterSubtitles[chapter]) {
-            durations.push_back(line.duration);
-        }
-        const OutroTimeline timeline = makeOutroTimeline(durations, outroSetCount(chapter));
+        const OutroTimeline timeline =
+            makeOutroTimeline(gameData.texts, chapter, outroSetCount(chapter));
         const float steps = static_cast<float>(outroSetCount(chapter) - 1) * 2.75f;
         return 0.375f + timeline.reveal + 6.0f + 3.25f + steps +
                (chapter == 4 ? 4.8125f - 2.75f : 0.0f);
