@@ -61,8 +61,9 @@ public:
     void loadPages(int slot, bool now);
     // The sticker sprite of slot k (its sheet must be loaded).
     void createSticker(int slot);
-    // Waits for a pending sheet and builds its stickers (update(0)); nothing when the
-    // loader was stopped or nothing is pending.
+    // Waits (a few seconds at most) for a pending sheet and builds its stickers, as
+    // update's hand-over does, whether or not the album is open; nothing when the loader
+    // was stopped or nothing is pending.
     void waitForLoader();
 
     // Opens (true) or closes (false) the album. The menu's page activation calls it.
@@ -140,4 +141,9 @@ private:
     // AlbumSheets.cpp
     void buildStickers(int sheet);
     void clearStickers(int sheet);
+    // The loader's hand-over: the stickers of the loaded sheet when it is in the window,
+    // else the sheet goes again; the loader is idle afterwards.
+    void takeLoadedSheet();
+    // removeFrames, repeated while a second copy of the sheet is still registered.
+    void unloadSheet(int sheet);
 };
