@@ -122,6 +122,8 @@ const LinkCase links[] = {
 
 TEST_F(MenuFixture, EveryPageGoesBackAlongTheTreeWithCancel) {
     gameData.stats.levels[0] = Stats::levelStarted;
+    // The album's welcome tooltip, on its first opening, holds "Cancel" back.
+    gameData.stats.tooltips[3] = true;
     open("");
     for (const LinkCase& link : links) {
         SCOPED_TRACE(link.name);
