@@ -12,6 +12,7 @@
 #include "game/shell/input/Vibration.h"
 #include "game/shell/input/WaitingScenes.h"
 #include "game/shell/options/OptionSubmenus.h"
+#include "game/shell/shared/ReleaseBelow.h"
 #include "game/shell/transitions/Transition.h"
 
 #include <algorithm>
@@ -367,6 +368,8 @@ void Menu::onLanguageChanged(const std::string& oldTextFont, const std::string& 
     blockLabels.fill(nullptr);
     releaseAlbum();
     if (vn::Node* demo = getChild("Demo")) {
+        // Its page and logo go with it.
+        releaseBelow(demo);
         demo->detachSelf(true);
     }
 

@@ -12,19 +12,7 @@
 #include "game/menus/album/Album.h"
 #include "game/menus/menu/Menu.h"
 #include "game/puzzle/orbs/Particle.h"
-
-namespace {
-
-// Releases every node below node, deepest first.
-void releaseBelow(vn::Node* node) {
-    while (!node->getChildren().empty()) {
-        vn::Node* child = node->getChildren().back();
-        releaseBelow(child);
-        child->detachSelf(true);
-    }
-}
-
-} // namespace
+#include "game/shell/shared/ReleaseBelow.h"
 
 namespace scenes {
 
