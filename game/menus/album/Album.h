@@ -3,6 +3,7 @@
 #include "engine/vn.h"
 #include "game/menus/album/AlbumLoader.h"
 #include "game/menus/album/AlbumLogic.h"
+#include "game/shell/Controls.h"
 
 #include <array>
 #include <vector>
@@ -60,8 +61,9 @@ public:
     void loadPages(int slot, bool now);
     // The sticker sprite of slot k (its sheet must be loaded).
     void createSticker(int slot);
-    // Waits for a pending sheet and builds its stickers (update(0)); nothing when the
-    // loader was stopped or nothing is pending.
+    // Waits (a few seconds at most) for a pending sheet and builds its stickers, as
+    // update's hand-over does, whether or not the album is open; nothing when the loader
+    // was stopped or nothing is pending.
     void waitForLoader();
 
     // Opens (true) or closes (false) the album. The menu's page activation calls it.
@@ -104,13 +106,44 @@ private:
     // AlbumInput.cpp
     void initializeEvents();
     bool dismissTooltip();
+    void showTooltip();
+    bool onWindowClose();
+    bool onMousePressed(int button);
+    bool onMouseReleased(int button);
+    bool onPointerMoved(vn::Vector2<float> position);
+    bool onControls(Controls scheme);
+    bool onCancel();
+    bool onChangeSection(Direction direction);
+    bool onMove(Direction direction, bool repeat);
+    bool onSelect(bool pressed);
+    // The focus moves between the tab row (-1), the stickers (0) and Back (1).
+    void changeRow(int row);
+    // Twice the tab's distance from the middle over the width: -1 left edge, 1 right.
+    [[nodiscard]] float tabPan(int tab);
+    // The first tab whose box holds point strictly inside, else -1.
+    [[nodiscard]] int tabAt(vn::Vector2<float> point);
     // AlbumNavigation.cpp
     void revealSlots(int slot);
     void updateTabs(int highlighted);
     void rescaleTabs(int stage);
     void showStickerName(int sticker, bool unlocked);
     void hideName();
+    // The sticker sprite of slot k (its slot node's first child); null when it has none or
+    // k is not a slot.
+    [[nodiscard]] vn::Node* stickerOf(int slot) const;
+    // Whether sticker n shows as locked (its shown state).
+    [[nodiscard]] bool isLocked(int sticker) const;
+    // While the strip is invisible during a stage change: the window, the selection and
+    // the stickers of stage st.
+    void changeStage(int stage);
+    // The pointer's move dispatched again where it rests (the mouse scheme only).
+    void replayPointer();
     // AlbumSheets.cpp
     void buildStickers(int sheet);
     void clearStickers(int sheet);
+    // The loader's hand-over: the stickers of the loaded sheet when it is in the window,
+    // else the sheet goes again; the loader is idle afterwards.
+    void takeLoadedSheet();
+    // removeFrames, repeated while a second copy of the sheet is still registered.
+    void unloadSheet(int sheet);
 };

@@ -15,4 +15,7 @@ public:
     virtual void setOrbsVisible(bool visible) = 0;
     // The page the album returns to when it closes (the main menu).
     [[nodiscard]] virtual Submenu* getAlbumReturnPage() = 0;
+    // The row-less page that stands for the album: the return page's row with this page
+    // as its target is the album's row.
+    [[nodiscard]] virtual Submenu* getAlbumPage() = 0;
 };

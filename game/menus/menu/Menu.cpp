@@ -236,6 +236,12 @@ void Menu::buildPages() {
     initializeControlsSubmenu(this, controlsSubmenu, controlsDetailSubmenu);
     initializeGameSubmenu(this, gameSubmenu);
     initializeVideo();
+    // The album is built after the main menu: its row opens once the album exists.
+    for (Button* row : mainSubmenu->buttons) {
+        if (row->properties.target == albumSubmenu) {
+            row->properties.enabled = getChild("Album") != nullptr;
+        }
+    }
     // The video page is built last: its row on the options page opens once it has rows.
     constexpr std::size_t videoRow = 3;
     if (optionsSubmenu->buttons.size() > videoRow) {

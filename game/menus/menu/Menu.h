@@ -3,6 +3,7 @@
 #include "engine/vn.h"
 #include "game/menus/Button.h"
 #include "game/menus/MenuHost.h"
+#include "game/menus/album/AlbumHost.h"
 #include "game/puzzle/orbs/OrbHost.h"
 #include "game/shell/background/SceneBackground.h"
 
@@ -44,7 +45,11 @@ namespace scenes {
 // sets GameData::returnTo first (see findReturnPoint for where each marker leads). Every
 // node is pooled and owned by the scene; the scene frees only its loader thread, which
 // its destructor joins. Main thread, except the loader body.
-class Menu : public vn::Scene, public BackgroundScene, public MenuHost, public OrbHost {
+class Menu : public vn::Scene,
+             public BackgroundScene,
+             public MenuHost,
+             public OrbHost,
+             public AlbumHost {
 public:
     explicit Menu(vn::Core* core);
     // Joins the loader thread when it is still running.
@@ -58,6 +63,14 @@ public:
     // glowNode.
     [[nodiscard]] Kind getOrbSceneKind() const override { return Kind::Menu; }
     [[nodiscard]] vn::Node* getGlowNode() override { return glowNode; }
+
+    // The sticker album's side of the scene (MenuAlbum.cpp): "Cancel" and "Pause" held
+    // while its tooltip is up, the orbs hidden while it covers the screen, and the main
+    // menu it returns to.
+    void setBackAllowed(bool allowed) override;
+    void setOrbsVisible(bool visible) override;
+    [[nodiscard]] Submenu* getAlbumReturnPage() override;
+    [[nodiscard]] Submenu* getAlbumPage() override;
 
     // The scene: render targets, backdrop, listeners, music, the title screen or the
     // first page, the orbs.
@@ -220,7 +233,8 @@ private:
     // ending, 1 from Quit, 2 from the second chapter; lastRow, unless empty, becomes its
     // last row's action. False when the scene has no closing screen.
     bool prepareDemoScreen(int origin, std::function<void()> lastRow);
-    // Seam to a page built later in the game (see MenuSeams.cpp).
+    // Before a language change rebuilds the album: its stickers and sheets go, then the
+    // album with every node below it (MenuAlbum.cpp).
     void releaseAlbum();
 
     // The blur passes: one after each drawn frame.

@@ -104,6 +104,7 @@ void Menu::initializeMain() {
     }
 
     Button::Properties album({texts.album}, albumSubmenu, mainSubmenu);
+    // The album is built after this page; buildPages opens the row once it exists.
     album.enabled = getChild("Album") != nullptr;
     const bool newSticker =
         std::any_of(stats.stickers.begin(), stats.stickers.begin() + 20,

@@ -2,24 +2,17 @@
 // in the build a page stays without rows (or its screen node is not made), and the row
 // that leads there is shown disabled:
 //
-//   sticker album          initializeAlbum, releaseAlbum       main menu: Album
 //   video options          initializeVideo                     Options: Video
 //   stats pages            initializeStats                     Extras: Stats
 //   tutorials list         initializeTutorials                 Extras: Tutorials
 //
 // The intro and credits scenes are makers of MenuScenes, the logo scene is the shell's
 // first scene (game/shell/app/FirstScene.cpp), the demo closing screen is built in
-// MenuDemo.cpp.
+// MenuDemo.cpp and the sticker album in MenuAlbum.cpp.
 
 #include "game/menus/menu/Menu.h"
 
 namespace scenes {
-
-// Seam: the album (an "Album" child at z 2, albumSubmenu's activation showing it).
-void Menu::initializeAlbum() {}
-
-// Seam: the album lets go of its sticker sheets and is detached.
-void Menu::releaseAlbum() {}
 
 // Seam: the rows of videoSubmenu.
 void Menu::initializeVideo() {}
