@@ -140,8 +140,12 @@ protected:
 
         // Events reach the new album alone (a listener of the old one would run on a
         // released node).
-        step(0.5f);
+        step(1.5f);
         album = nullptr;
+        // The rebuilt rows keep the cursor's index but none is lit (the options page
+        // lights its language row itself): the cursor goes down and back.
+        move(Direction::Down);
+        move(Direction::Up);
         openAlbum();
         EXPECT_EQ(album, fresh);
         const int stage = fresh->stage;

@@ -18,9 +18,15 @@ constexpr float frame = 1.0f / 60.0f;
 
 class AlbumThreadTest : public AlbumFixture {
 protected:
+    // Whether the album takes a step now: the last one's pause is over, no stage change
+    // and no wrap-around runs, and the sticker in the middle is not being revealed.
+    [[nodiscard]] bool accepts() const {
+        return album->repeatTimer <= 0.0f && album->ready && album->strip->getTween(2) == nullptr &&
+               album->slots[static_cast<std::size_t>(album->selectedSlot)]->getOpacity() >= 1.0f;
+    }
     // Steps frame by frame until the album accepts the next step (at most a second).
     void stepUntilAccepted() {
-        for (int frames = 0; frames < 60 && (album->repeatTimer > 0.0f || !album->ready); ++frames) {
+        for (int frames = 0; frames < 60 && !accepts(); ++frames) {
             step(frame);
         }
     }
