@@ -168,15 +168,28 @@ protected:
 
     GameData data;
     menutest::RunOptions options;
-    float openSeconds = 0.0f;
+    float openSeconds = 0.0f;  // game seconds the album was open
+    float firstOpening = 0.0f; // of them, those of the first opening
     std::set<int> visited;
 };
 
 // The whole seconds spent open reach the record, a fraction carried over: within a
 // second of the time measured.
 void expectAlbumTime(std::uint32_t stored, float openSeconds) {
-    EXPECT_GE(stored, albumTimeBefore + static_cast<std::uint32_t>(openSeconds) - 1);
+    EXPECT_GE(stored + 1, albumTimeBefore + static_cast<std::uint32_t>(openSeconds));
     EXPECT_LE(stored, albumTimeBefore + static_cast<std::uint32_t>(std::ceil(openSeconds)));
+}
+
+// The progress file after the run: the closing saves before it adds the seconds of that
+// opening, which reach the file with the next save, the one the game makes when it quits.
+// Returns the record as the game left it on quitting.
+void expectFileAlbumTime(Stats& data, float secondsBeforeLastOpening, float openSeconds) {
+    Stats stored;
+    albumtest::readProgress(stored);
+    expectAlbumTime(stored.albumTime, secondsBeforeLastOpening);
+    data.save(false); // as the game's shut-down saves
+    albumtest::readProgress(stored);
+    expectAlbumTime(stored.albumTime, openSeconds);
 }
 
 TEST_F(AlbumDisplayTest, ByKeysTheFirstOpeningGreetsThenEverySlotAndStageAndTheFileKeepsWhatWasSeen) {
@@ -260,6 +273,10 @@ TEST_F(AlbumDisplayTest, ByKeysTheFirstOpeningGreetsThenEverySlotAndStageAndTheF
     // Closed by "Cancel" (Escape).
     script.push_back(keyStep(1.3f, GLFW_KEY_ESCAPE));
     script.push_back(closed());
+    script.push_back({0.0f, [this](vn::Core*) {
+                          firstOpening = openSeconds;
+                          return true;
+                      }});
     // Opened again and closed by the Back button, reached with Down.
     for (ScriptStep& s : openByKeys()) {
         script.push_back(std::move(s));
@@ -287,8 +304,9 @@ TEST_F(AlbumDisplayTest, ByKeysTheFirstOpeningGreetsThenEverySlotAndStageAndTheF
             << "sticker " << sticker;
     }
     EXPECT_TRUE(stored.tooltips[3]) << "the welcome is not shown again";
-    EXPECT_GT(openSeconds, 30.0f);
-    expectAlbumTime(stored.albumTime, openSeconds);
+    EXPECT_GT(firstOpening, 30.0f);
+    EXPECT_GT(openSeconds, firstOpening + 1.0f);
+    expectFileAlbumTime(data.stats, firstOpening, openSeconds);
 
     for (const char* name : {"AlbumOpen", "AlbumSticker", "AlbumLocked", "AlbumStage5"}) {
         const vn::test::Screenshot shot = vn::test::readScreenshot(screenshotPath(name));
@@ -324,17 +342,20 @@ TEST_F(AlbumDisplayTest, ByMouseTheTabsAndTheMarginsBrowseAndTheBackButtonCloses
     // The pointer moves: the mouse takes over.
     script.push_back(pointStep(0.0f, [](Album*) { return vn::Vector2<float>{960.0f, 600.0f}; }));
     script.push_back({0.0f, [this](vn::Core*) { return data.controls == Controls::Mouse; }});
-    // Each tab clicked (the album stands on stage 1).
+    // Each tab clicked (the album stands on stage 1); a tab the click misses leaves the
+    // stage as it was, noted, and the run goes on.
     for (const int tab : {3, 0, 4, 2, 1}) {
         script.push_back(albumIdle());
         script.push_back(pointStep(0.0f, [tab](Album* album) {
             return album->stageTabs[static_cast<std::size_t>(tab)]->getPosition();
         }));
-        script.push_back(buttonStep(0.1f, true));
+        script.push_back(buttonStep(0.2f, true));
         script.push_back(buttonStep(0.1f, false));
-        script.push_back(until([tab](Album* album) {
+        ScriptStep clicked = check("a click on the tab shows its stage", [tab](Album* album) {
             return album->stage == tab && album->selectedSlot == tab * 20;
-        }));
+        });
+        clicked.wait = 1.0f;
+        script.push_back(std::move(clicked));
     }
     // The left button held in the right margin steps right every 0.3 s; in the left
     // margin, left.
@@ -389,7 +410,8 @@ TEST_F(AlbumDisplayTest, ByMouseTheTabsAndTheMarginsBrowseAndTheBackButtonCloses
         EXPECT_EQ(stored.stickers[static_cast<std::size_t>(sticker - 1)], Stats::stickerLocked)
             << "sticker " << sticker;
     }
-    expectAlbumTime(stored.albumTime, openSeconds);
+    EXPECT_GT(openSeconds, 5.0f);
+    expectFileAlbumTime(data.stats, 0.0f, openSeconds);
 }
 
 } // namespace

@@ -27,6 +27,10 @@ protected:
     void changeSection(Direction direction);
     // One move to the right and the steps until the next one is accepted.
     void stepRight();
+    // Simulates seconds in steps of frameLength as the main loop does (scheduler, tweener,
+    // update, a frame drawn); each step must be over within a second: nothing waits for
+    // long on the main thread.
+    void advance(float seconds);
     // The main menu's row that leads to the album.
     [[nodiscard]] int albumRow() const;
 
@@ -34,6 +38,9 @@ protected:
     static std::chrono::steady_clock::duration timed(const std::function<void()>& action);
 
     Album* album = nullptr;
+    // Seconds per step of advance: 1/60 as the game steps, or longer where a sanitizer
+    // makes every drawn frame slow.
+    float frameLength = 1.0f / 60.0f;
 };
 
 } // namespace albumtest

@@ -202,8 +202,8 @@ TEST_F(AlbumSceneTest, BrowsingAllSheetsTwiceKeepsThreeInMemoryAndClosingRelease
 
     closeAlbum();
     EXPECT_FALSE(album->active);
-    EXPECT_EQ(stickerTextures(core.get()), 0);
-    EXPECT_EQ(stickerFrames(core.get()), 0);
+    EXPECT_EQ(stickerTextures(core.get()), 0) << albumtest::stickersLoaded(core.get());
+    EXPECT_EQ(stickerFrames(core.get()), 0) << albumtest::stickersLoaded(core.get());
     EXPECT_EQ(stickerSprites(album), 0);
     // The loader has nothing left to bring back.
     step(1.0f);
@@ -213,10 +213,10 @@ TEST_F(AlbumSceneTest, BrowsingAllSheetsTwiceKeepsThreeInMemoryAndClosingRelease
 TEST_F(AlbumSceneTest, ClosingJustAfterARequestLeavesNoSheetBehind) {
     openMenu();
     openAlbum();
-    // From slot 27 (sheet 5) the window moves at slot 28, the sheet's last: one sheet is
-    // asked of the loader, and the album closes before it can arrive.
-    stepRight();
+    // From slot 27 (sheet 5) a step to 28, the sheet's last, moves the window on: one
+    // sheet is asked of the loader, and the album closes before it can arrive.
     move(Direction::Right);
+    ASSERT_EQ(album->selectedSlot, 28);
     step(0.02f);
     closeAlbum();
     step(1.0f);
@@ -226,7 +226,9 @@ TEST_F(AlbumSceneTest, ClosingJustAfterARequestLeavesNoSheetBehind) {
     // Opened again, it shows its window and nothing more.
     openAlbum();
     step(0.5f);
-    EXPECT_EQ(stickerTextures(core.get()), 3);
+    EXPECT_EQ(stickerTextures(core.get()), 3)
+        << albumtest::stickersLoaded(core.get()) << "; window " << album->loadedPages[0] << " "
+        << album->loadedPages[1] << " " << album->loadedPages[2];
     closeAlbum();
     EXPECT_EQ(stickerTextures(core.get()), 0);
 }

@@ -52,6 +52,22 @@ int stickerFrames(const vn::Core* core) {
     return count;
 }
 
+std::string stickersLoaded(const vn::Core* core) {
+    std::string text = "sheets";
+    for (int sheet = 0; sheet < album::sheetCount; ++sheet) {
+        if (core->getAssetManager()->isAssetLoaded(album::sheetName(sheet) + ".ktx")) {
+            text += " " + std::to_string(sheet);
+        }
+    }
+    text += "; frames";
+    for (int slot = 0; slot < album::slotCount; ++slot) {
+        if (core->getAssetManager()->isAssetLoaded(album::frameName(slot))) {
+            text += " " + std::to_string(slot);
+        }
+    }
+    return text;
+}
+
 Album* findAlbum(vn::Scene* scene) {
     return scene != nullptr ? dynamic_cast<Album*>(scene->getChild("Album")) : nullptr;
 }

@@ -44,6 +44,9 @@ void readProgress(Stats& stats);
 // in the core's asset manager, and how many sticker frames ("#Sticker{k}.png").
 [[nodiscard]] int stickerTextures(const vn::Core* core);
 [[nodiscard]] int stickerFrames(const vn::Core* core);
+// The sheets (0 to 21) whose texture is registered and the slots whose frame is, for
+// messages: "sheets 4 5 6; frames 20 21 ...".
+[[nodiscard]] std::string stickersLoaded(const vn::Core* core);
 
 // The album of a menu scene (its "Album" child), or null.
 [[nodiscard]] Album* findAlbum(vn::Scene* scene);
