@@ -107,9 +107,9 @@ void Album::setActive(bool open) {
         repeatTimer = -1.0f;
         // The stickers marked seen reach the file now.
         stats.save(true);
-        if (loader.isRunning()) {
-            loader.clearLoaded();
-        }
+        // A sheet the loader has finished stays marked loaded: the unload below takes it
+        // before it removes the window. Forgetting it here would make the loader read the
+        // sheet a second time, and the second copy's frames would outlive the texture.
         active = false;
         focusRow = 0;
         backButton->setEnabled(false);

@@ -12,6 +12,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -546,6 +547,39 @@ TEST_F(AlbumNavigationTest, AReopeningRightAfterAClosingLeavesNoSheetBehind) {
     menu->openSubmenu(0.4f, menu->mainSubmenu, true, 1.0f, false);
     step(1.0f);
     EXPECT_EQ(loadedSheets(), std::vector<int>{}) << "a closing unloads every sheet";
+}
+
+} // namespace
+
+namespace {
+
+// A sheet the loader finished while the album closed is taken by the unload, not read again.
+TEST_F(AlbumNavigationTest, ClosingRightAfterTheLoaderFinishedASheetLeavesNoFrameBehind) {
+    openAlbum();
+    Album* opened = album();
+    for (int i = 0; i < 3; ++i) {
+        move(Direction::Right);
+        step(0.35f);
+    }
+    ASSERT_EQ(opened->selectedSlot, 3);
+    ASSERT_EQ(opened->loader.getRequestedPage(), -1);
+    move(Direction::Right); // slot 4, the last of sheet 0: sheet 2 is asked for
+    ASSERT_EQ(opened->loader.getRequestedPage(), 2);
+    ASSERT_TRUE(opened->loader.waitLoaded(std::chrono::seconds(10)));
+    cancel();
+    step(1.0f);
+    ASSERT_FALSE(opened->active);
+    vn::AssetManager* assets = core->getAssetManager();
+    std::vector<int> left;
+    for (int slot = 0; slot < album::slotCount; ++slot) {
+        if (assets->isAssetLoaded(album::frameName(slot))) {
+            left.push_back(slot);
+        }
+    }
+    EXPECT_EQ(left, std::vector<int>{}) << "frames of slots still registered";
+    for (int sheet = 0; sheet < album::sheetCount; ++sheet) {
+        EXPECT_FALSE(assets->isAssetLoaded(album::sheetName(sheet) + ".ktx")) << sheet;
+    }
 }
 
 } // namespace
