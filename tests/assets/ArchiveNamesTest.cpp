@@ -70,6 +70,8 @@ const FrameName frameNames[] = {
     {"#TooltipNext.png", 0},
     {"#TooltipRotated.png", 0},
     {"#TooltipTop.png", 0},
+    // The sticker album's stage tabs.
+    {"#Stage.png", 0},
 };
 
 class ArchiveNames : public testing::Test {

@@ -44,6 +44,7 @@ FRAMES = {
     "Box.png": (1, interface.box),
     "ButtonStar.png": (1, interface.button_star),
     "SubmenuCorner.png": (1, interface.submenu_corner),
+    "Stage.png": (1, interface.stage_tab),
     "Tooltip.png": (1, interface.tooltip_strip),
     "TooltipRotated.png": (1, interface.tooltip_rotated),
     "TooltipTop.png": (1, interface.tooltip_top),

@@ -22,6 +22,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/input/GameEvents.h"
 #include "game/shell/shared/Later.h"
+#include "game/shell/shared/ReleaseBelow.h"
 
 #include <limits>
 
@@ -87,9 +88,7 @@ void Album::showTooltip() {
         host->setBackAllowed(true);
         if (Tooltip* going = std::exchange(tooltip, nullptr)) {
             // Its outline and its text (a sibling of the bubble) go with it.
-            while (!going->getChildren().empty()) {
-                going->getChildren().back()->detachSelf(true);
-            }
+            releaseBelow(going);
             if (going->label != nullptr) {
                 going->label->detachSelf(true);
             }

@@ -28,6 +28,14 @@ def box():
     return _soft(c, d, halo=0.5, radius=2.0)
 
 
+def stage_tab():
+    """A stage tab of the sticker album: a round dot; the album draws the current stage's
+    larger and dims the others."""
+    c = Canvas(28, 28)
+    d = np.hypot(c.x - 14.0, c.y - 14.0) - 8.5
+    return _soft(c, d, halo=0.45)
+
+
 def button_star():
     """The star beside a level solved with its star."""
     c = Canvas(32, 32)

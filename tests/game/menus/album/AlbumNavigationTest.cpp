@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 
 namespace {
 
@@ -393,6 +394,10 @@ struct BadgeCase {
     bool badgeLeft;
 };
 
+void PrintTo(const BadgeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class AlbumBadgeTest : public AlbumNavigationTest, public testing::WithParamInterface<BadgeCase> {};
 
 TEST_P(AlbumBadgeTest, GoesOnceNoNewStickerIsLeft) {
@@ -580,6 +585,43 @@ TEST_F(AlbumNavigationTest, ClosingRightAfterTheLoaderFinishedASheetLeavesNoFram
     for (int sheet = 0; sheet < album::sheetCount; ++sheet) {
         EXPECT_FALSE(assets->isAssetLoaded(album::sheetName(sheet) + ".ktx")) << sheet;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AlbumNavigationTest, ThePointerOnATabShowsItsNameAndAClickChangesTheStage) {
+    openAlbum();
+    Album* opened = album();
+    switchControls(Controls::Mouse);
+    clearSounds();
+    const auto tabCentre = [opened](int tab) {
+        const vn::Rect<float> box =
+            opened->stageTabs[static_cast<std::size_t>(tab)]->getBoundingBox(true);
+        return vn::Vector2<float>{box.x + box.width / 2.0f, box.y + box.height / 2.0f};
+    };
+    pointAt(tabCentre(3));
+    EXPECT_EQ(opened->hoveredStage, 3);
+    EXPECT_EQ(opened->focusRow, -1);
+    EXPECT_EQ(opened->shownName, 3);
+    EXPECT_TRUE(takeSounds().empty()) << "the hover sound waits for the pointer to rest";
+    step(0.2f);
+    EXPECT_EQ(takeSounds(), Sounds{"Button/Select"});
+
+    core->getEventDispatcher()->mouseButtonPressed.dispatch(0);
+    core->getEventDispatcher()->mouseButtonReleased.dispatch(0);
+    EXPECT_EQ(takeSounds(), Sounds{"Button/Update"});
+    step(1.0f);
+    EXPECT_EQ(opened->stage, 3);
+    EXPECT_EQ(opened->selectedSlot, 60);
+    EXPECT_EQ(opened->scrollDirection, 0) << "a tab is not a margin";
+
+    pointAt({gameData.resolution.x / 2.0f, gameData.resolution.y / 2.0f});
+    EXPECT_EQ(opened->hoveredStage, -1);
+    EXPECT_EQ(opened->focusRow, 0);
+    step(1.0f);
+    EXPECT_EQ(opened->shownName, -1) << "the name follows the pointer";
 }
 
 } // namespace
