@@ -364,6 +364,14 @@ Pool* Core::getPool(unsigned size) {
     return &pools.front();
 }
 
+int Core::getPooledObjectCount() const {
+    int count = 0;
+    for (const Pool& pool : pools) {
+        count += pool.getUsedCount();
+    }
+    return count;
+}
+
 std::unique_lock<std::recursive_mutex> Core::getSceneLock() {
     return std::unique_lock<std::recursive_mutex>(sceneMutex);
 }

@@ -113,6 +113,9 @@ public:
     // The pool of blocks of exactly size bytes, created on first use; pools live as
     // long as the core.
     [[nodiscard]] Pool* getPool(unsigned size);
+    // The blocks in use in all pools together: the pooled objects alive (for tests that
+    // check a whole tree of nodes was released).
+    [[nodiscard]] int getPooledObjectCount() const;
 
     // Locks the scene mutex (recursive) for the caller; the main loop holds it while
     // it simulates and while it deletes a replaced scene.

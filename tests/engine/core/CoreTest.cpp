@@ -106,6 +106,34 @@ TEST(CoreTest, OnePoolPerSize) {
     EXPECT_EQ(large->getSize(), 128u);
 }
 
+// Reports whatever size its pool has.
+struct Block {
+    explicit Block(unsigned size) : size(size) {}
+    virtual ~Block() = default;
+    virtual unsigned getSize_() const { return size; }
+    unsigned size;
+};
+
+TEST(CoreTest, CountsThePooledObjectsOfAllPools) {
+    vn::Core core;
+    EXPECT_EQ(core.getPooledObjectCount(), 0);
+    vn::Pool* small = core.getPool(64);
+    vn::Pool* large = core.getPool(128);
+    Block* a = small->create<Block>(64u);
+    Block* b = small->create<Block>(64u);
+    Block* c = large->create<Block>(128u);
+    EXPECT_EQ(core.getPooledObjectCount(), 3);
+    for (Block* block : {a, c}) {
+        vn::Pool* pool = core.getPool(block->getSize_());
+        block->~Block();
+        pool->free(block);
+    }
+    EXPECT_EQ(core.getPooledObjectCount(), 1);
+    b->~Block();
+    small->free(b);
+    EXPECT_EQ(core.getPooledObjectCount(), 0);
+}
+
 TEST(CoreTest, SetSceneStartsTheSceneAndKeepsTheReplacedOneUntilLater) {
     bool firstGone = false;
     bool secondGone = false;
