@@ -31,7 +31,8 @@ the stage tabs at 7 % and the Back button at 93 % of the height, its neighbours 
 that W / 2 away at the screen's edges: a frame of 800 x 616 spans 740 x 570 pixels there,
 about half the height, well clear of the tabs, Back and the neighbours. Five frames and
 their packing borders fit a row of 4096 texels, slot 0's wider frame included, so a sheet
-of five is a 4096 x 620 texture and one of four 2048 x 1240: 10.2 MB of RGBA8 each. Frames
+of four or five frames is a texture of 4096 x 620 or 1024 x 2480 texels, 10.2 MB of RGBA8,
+and sheet 4, the one of six, 1024 x 3720 (15.2 MB). Frames
 are not trimmed: the drawing stands in the middle of each, except in slot 0's, which the
 album anchors at (0.5354497, 0.5): that frame is wider on its left so that the anchor
 falls on the drawing's middle.
