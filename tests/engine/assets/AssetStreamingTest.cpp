@@ -82,11 +82,13 @@ TEST_F(AssetStreamingTest, LoaderThreadStreamsSheetsWhileTheMainThreadLooksUpAnd
     std::atomic<bool> loaded{false};
     std::thread loader([&] {
         while (running.load()) {
-            if (requested.load() == -1 || loaded.load()) {
+            // The loader takes the request, so that it answers each exactly once.
+            const int sheet = requested.exchange(-1);
+            if (sheet == -1) {
                 std::this_thread::yield();
                 continue;
             }
-            assets.loadFrames(sheetName(requested.load()), true, true);
+            assets.loadFrames(sheetName(sheet), true, true);
             loaded.store(true);
         }
     });
@@ -119,7 +121,6 @@ TEST_F(AssetStreamingTest, LoaderThreadStreamsSheetsWhileTheMainThreadLooksUpAnd
         }
         expectSheet(next);
         loaded.store(false);
-        requested.store(-1);
     }
     running.store(false);
     loader.join();
