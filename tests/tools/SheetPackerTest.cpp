@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -83,6 +84,25 @@ TEST(SheetPacker, FramesReadBackThroughTheEngineLandOnTheirPixels) {
                         << x << ", " << y << ", channel " << c;
                 }
             }
+        }
+    }
+}
+
+TEST(SheetPacker, StraightSheetsKeepTheFramesColoursUnderEveryAlpha) {
+    // Texels that carry data in their colour channels whatever their alpha, as the album's
+    // stickers do: the half and clear pixels keep their colours, edges included.
+    const tools::SheetFrame given = frame("Sticker.png", 7, 5, 200);
+    tools::SheetOptions options;
+    options.premultiply = false;
+    const ReadBack back = readBack(tools::packSheet({given}, options));
+    ASSERT_EQ(back.description.frames.size(), 1u);
+    const vn::Rect<int>& r = back.description.frames[0].rect;
+    for (int y = -options.border; y < given.height + options.border; ++y) {
+        for (int x = -options.border; x < given.width + options.border; ++x) {
+            const int sx = std::clamp(x, 0, given.width - 1);
+            const int sy = std::clamp(y, 0, given.height - 1);
+            const std::uint8_t* expected = given.rgba.data() + (sy * given.width + sx) * 4;
+            ASSERT_EQ(std::memcmp(back.at(r.x + x, r.y + y), expected, 4), 0) << x << ", " << y;
         }
     }
 }

@@ -13,10 +13,10 @@
 
 #include "engine/assets/Archive.h"
 #include "engine/assets/Crypt.h"
-#include "engine/assets/detail/Image.h"
 #include "engine/assets/detail/SpriteSheet.h"
 #include "game/shell/Scrambler.h"
 #include "tools/common/Files.h"
+#include "tools/contact/ArchiveEntries.h"
 #include "tools/contact/Canvas.h"
 #include "tools/contact/TextPainter.h"
 
@@ -33,8 +33,10 @@
 namespace {
 
 using tools::Canvas;
+using tools::entry;
 using tools::Linear;
 using tools::Source;
+using tools::texture;
 
 const Linear white{1, 1, 1};
 const Linear black{0, 0, 0};
@@ -43,41 +45,6 @@ const Linear caption{0.55f, 0.58f, 0.68f};
 // A level colour as the game picks them (hue 200, saturation 0.85, value 1), as bytes taken
 // for linear values the way vertex colours are.
 const Linear levelColor{38 / 255.0f, 179 / 255.0f, 1.0f};
-
-std::string entry(const std::string& name) {
-    const auto [data, size] = vn::getAsset(name);
-    if (data == nullptr) {
-        throw std::runtime_error("the archive has no " + name);
-    }
-    std::string bytes(static_cast<const char*>(data), size);
-    std::free(data);
-    return bytes;
-}
-
-// A texture of the archive, rows top first; one-channel textures become white coverage.
-Source texture(const std::string& name) {
-    const std::string bytes = entry(name);
-    const vn::detail::DecodedImage decoded = vn::detail::decodeImage(bytes.data(), bytes.size());
-    if (!decoded.error.empty()) {
-        throw std::runtime_error(name + ": " + decoded.error);
-    }
-    const vn::detail::Image& image = decoded.image;
-    const unsigned bytesPerPixel = platform::gpu::bytesPerPixel(image.format);
-    Source source{image.width, image.height, {}};
-    source.rgba.reserve(static_cast<std::size_t>(image.width) * image.height * 4);
-    for (int row = image.height - 1; row >= 0; --row) { // decoded rows run bottom first
-        const std::uint8_t* p =
-            image.pixels.data() + static_cast<std::size_t>(row) * image.width * bytesPerPixel;
-        for (int x = 0; x < image.width; ++x, p += bytesPerPixel) {
-            if (bytesPerPixel == 4) {
-                source.rgba.insert(source.rgba.end(), p, p + 4);
-            } else {
-                source.rgba.insert(source.rgba.end(), {p[0], p[0], p[0], p[0]});
-            }
-        }
-    }
-    return source;
-}
 
 struct Frame {
     const Source* sheet = nullptr;

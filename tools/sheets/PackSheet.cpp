@@ -1,9 +1,10 @@
 // pack-sheet: packs the PNG frames of a folder into a sprite sheet.
 //
-//   pack-sheet OUTPUT FOLDER [--max-side N]
+//   pack-sheet OUTPUT FOLDER [--max-side N] [--straight]
 //
 // writes OUTPUT.json and OUTPUT.ktx; every *.png file of FOLDER is a frame, known by its
-// file name.
+// file name. The texture's colours are premultiplied by their alpha, or with --straight
+// kept as the frames give them (for sprites drawn with premultiplied alpha off).
 
 #include "tools/common/Files.h"
 #include "tools/common/ImageFile.h"
@@ -18,14 +19,25 @@
 
 int main(int argc, char** argv) {
     try {
-        std::vector<std::string> arguments(argv + 1, argv + argc);
+        const std::vector<std::string> given(argv + 1, argv + argc);
+        std::vector<std::string> arguments;
         tools::SheetOptions options;
-        if (arguments.size() == 4 && arguments[2] == "--max-side") {
-            options.maxSide = std::stoi(arguments[3]);
-            arguments.resize(2);
+        bool understood = true;
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            if (given[i] == "--max-side" && i + 1 < given.size()) {
+                std::size_t used = 0;
+                options.maxSide = std::stoi(given[++i], &used);
+                understood = understood && used == given[i].size() && options.maxSide > 0;
+            } else if (given[i] == "--straight") {
+                options.premultiply = false;
+            } else if (given[i].rfind("--", 0) == 0) {
+                understood = false;
+            } else {
+                arguments.push_back(given[i]);
+            }
         }
-        if (arguments.size() != 2) {
-            std::cerr << "usage: pack-sheet OUTPUT FOLDER [--max-side N]\n";
+        if (!understood || arguments.size() != 2) {
+            std::cerr << "usage: pack-sheet OUTPUT FOLDER [--max-side N] [--straight]\n";
             return 2;
         }
         const std::string& output = arguments[0];

@@ -50,9 +50,10 @@ std::optional<Placement> placeOnShelves(const std::vector<SheetFrame>& frames, i
     return placement;
 }
 
-// Copies frame into texture at its place, premultiplying, and repeats its edge pixels into
-// the border around it.
-void blit(KtxImage& texture, const SheetFrame& frame, const PlacedFrame& place, int border) {
+// Copies frame into texture at its place, premultiplying when asked, and repeats its edge
+// pixels into the border around it.
+void blit(KtxImage& texture, const SheetFrame& frame, const PlacedFrame& place, int border,
+          bool premultiply) {
     const auto textureIndex = [&](int x, int y) {
         return (static_cast<std::size_t>(y) * static_cast<std::size_t>(texture.width) +
                 static_cast<std::size_t>(x)) *
@@ -68,7 +69,7 @@ void blit(KtxImage& texture, const SheetFrame& frame, const PlacedFrame& place, 
                  static_cast<std::size_t>(sourceX)) *
                     4;
             std::uint8_t* target = texture.pixels.data() + textureIndex(place.x + x, place.y + y);
-            const unsigned alpha = source[3];
+            const unsigned alpha = premultiply ? source[3] : 255u;
             for (int channel = 0; channel < 3; ++channel) {
                 target[channel] = static_cast<std::uint8_t>((source[channel] * alpha + 127) / 255);
             }
@@ -150,7 +151,7 @@ PackedSheet packSheet(std::vector<SheetFrame> frames, const SheetOptions& option
                                     static_cast<std::size_t>(sheet.texture.height) * 4,
                                 0);
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        blit(sheet.texture, frames[i], best->frames[i], options.border);
+        blit(sheet.texture, frames[i], best->frames[i], options.border, options.premultiply);
     }
     sheet.frames = std::move(best->frames);
     std::sort(sheet.frames.begin(), sheet.frames.end(),

@@ -29,6 +29,10 @@ struct SheetFrame {
 struct SheetOptions {
     int maxSide = 4096; // neither side of the texture exceeds this
     int border = 2;     // edge pixels repeated around every frame
+    // Colours multiplied by their alpha, as sprites drawn with premultiplied alpha want
+    // them; false keeps the frames' straight colours (sprites drawn with it off, and
+    // programs that read the colour channels as data).
+    bool premultiply = true;
 };
 
 struct PlacedFrame {
@@ -40,7 +44,7 @@ struct PlacedFrame {
 };
 
 struct PackedSheet {
-    KtxImage texture;                // RGBA8, premultiplied alpha, the way the sprites draw
+    KtxImage texture;                // RGBA8, premultiplied unless the options said not to
     std::vector<PlacedFrame> frames; // in name order
 };
 
