@@ -39,6 +39,12 @@ void Menu::releaseAlbum() {
     if (album == nullptr) {
         return;
     }
+    // A sheet still on its way is taken first, so that no sticker is built once the slots
+    // have let go of theirs.
+    album->waitForLoader();
+    for (vn::Node* slot : album->slots) {
+        releaseBelow(slot);
+    }
     album->releaseStickers();
     releaseBelow(album);
     album->detachSelf(true);

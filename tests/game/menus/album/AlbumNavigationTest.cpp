@@ -79,7 +79,8 @@ protected:
         }
         const std::string prefix(soundPrefix);
         for (const std::string& call : gameData.audio.system->getRecordedCalls()) {
-            const std::size_t space = call.find(' ');
+            // "event:/Sounds/Album/Move Left#1 start": names may hold spaces.
+            const std::size_t space = call.rfind(' ');
             if (call.rfind(prefix, 0) == 0 && call.substr(space + 1) == "start") {
                 names.push_back(call.substr(prefix.size(), call.find('#') - prefix.size()));
             }
@@ -122,6 +123,8 @@ TEST_F(AlbumNavigationTest, OpeningStartsAtTheFirstNewStickerOfTheChapterAndMark
     EXPECT_TRUE(opened->ready);
     EXPECT_FLOAT_EQ(opened->getOpacity(), 1.0f);
     EXPECT_TRUE(opened->backButton->properties.enabled);
+    ASSERT_NE(opened->captionLabel, nullptr);
+    EXPECT_EQ(opened->captionLabel->getString(), "Corn Rose");
 }
 
 TEST_F(AlbumNavigationTest, OpeningWithoutANewStickerStartsAtTheFirstSlot) {
@@ -137,7 +140,6 @@ TEST_F(AlbumNavigationTest, StepsWrapAroundBothEndsWithTheirSounds) {
     openAlbum();
     Album* opened = album();
     ASSERT_EQ(opened->selectedSlot, 0);
-
     move(Direction::Left);
     EXPECT_EQ(takeSounds(), Sounds{"Album/Move Left"});
     step(0.5f);
@@ -468,6 +470,82 @@ TEST_F(AlbumNavigationTest, ClosingTheWindowStopsTheLoader) {
     move(Direction::Right);
     step(0.5f);
     EXPECT_EQ(album()->selectedSlot, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The shown state: only the first chapter's stickers can be unlocked in this edition.
+TEST_F(AlbumNavigationTest, AStoredUnlockedStickerBeyondTheChapterStaysASilhouetteWithoutAName) {
+    gameData.stats.stickers[49] = Stats::stickerSeen;
+    openAlbum();
+    Album* opened = album();
+    const int slot = album::slotOfSticker(50);
+    ASSERT_EQ(slot, 68);
+    for (int i = 0; i < 3; ++i) {
+        core->getEventDispatcher()->get<Direction>("ChangeSection")->dispatch(Direction::Right);
+        step(0.8f);
+    }
+    ASSERT_EQ(opened->selectedSlot, 60);
+    while (opened->selectedSlot < slot) {
+        move(Direction::Right);
+        step(0.35f);
+    }
+    step(0.5f);
+    ASSERT_EQ(opened->selectedSlot, slot);
+    const auto& children = opened->slots[static_cast<std::size_t>(slot)]->getChildren();
+    ASSERT_FALSE(children.empty()) << "its sheet is loaded";
+    vn::Node* sticker = children.front();
+    const vn::Color color = sticker->getColor();
+    EXPECT_EQ(std::vector<int>({color.r, color.g, color.b}), std::vector<int>({0, 0, 0}));
+    EXPECT_EQ(opened->captionLabel, nullptr) << "a silhouette has no name";
+    EXPECT_FLOAT_EQ(sticker->getOpacity(), 0.375f) << "in the middle as a locked sticker";
+
+    // The focus fades go by the stored state: in the middle it reaches full opacity, black.
+    move(Direction::Up);
+    step(0.6f);
+    EXPECT_FLOAT_EQ(sticker->getOpacity(), 0.675f);
+    move(Direction::Down);
+    step(0.6f);
+    EXPECT_FLOAT_EQ(sticker->getOpacity(), 1.0f);
+    EXPECT_EQ(sticker->getColor().r, 0);
+    EXPECT_EQ(gameData.stats.stickers[49], Stats::stickerSeen);
+}
+
+// A closing unloads its sheets half a second later; an opening before that must not leave
+// them behind.
+TEST_F(AlbumNavigationTest, AReopeningRightAfterAClosingLeavesNoSheetBehind) {
+    gameData.stats.levels[0] = Stats::levelSolved;
+    gameData.stats.stickers[2] = Stats::stickerNew; // the first opening starts at slot 27
+    open("");
+    vn::AssetManager* assets = core->getAssetManager();
+    const auto loadedSheets = [assets]() {
+        std::vector<int> sheets;
+        for (int p = 0; p < album::sheetCount; ++p) {
+            if (assets->isAssetLoaded(album::sheetName(p) + ".ktx")) {
+                sheets.push_back(p);
+            }
+        }
+        return sheets;
+    };
+    const int first = album::sheetOfSlot(27);
+    menu->openSubmenu(0.4f, menu->albumSubmenu, false, 1.0f, false);
+    step(1.5f);
+    ASSERT_EQ(album()->selectedSlot, 27);
+    const std::vector<int> window = loadedSheets();
+    ASSERT_NE(std::find(window.begin(), window.end(), first), window.end());
+
+    menu->openSubmenu(0.4f, menu->mainSubmenu, true, 1.0f, false);
+    step(0.2f);
+    menu->openSubmenu(0.4f, menu->albumSubmenu, false, 1.0f, false);
+    step(1.5f);
+    ASSERT_EQ(album()->selectedSlot, 0);
+    EXPECT_EQ(loadedSheets(), (std::vector<int>{0, 1, 21})) << "the window around slot 0 only";
+
+    menu->openSubmenu(0.4f, menu->mainSubmenu, true, 1.0f, false);
+    step(1.0f);
+    EXPECT_EQ(loadedSheets(), std::vector<int>{}) << "a closing unloads every sheet";
 }
 
 } // namespace
