@@ -368,7 +368,8 @@ TEST_F(AlbumDisplayTest, ByMouseTheTabsAndTheMarginsBrowseAndTheBackButtonCloses
                       }});
     script.push_back(buttonStep(0.0f, true));
     script.push_back(buttonStep(1.0f, false));
-    script.push_back({0.0f, [&heldFrom](vn::Core* core) {
+    // The release arrives with the next frame.
+    script.push_back({0.2f, [&heldFrom](vn::Core* core) {
                           const Album* album = albumOf(core);
                           EXPECT_EQ(album->scrollDirection, 0) << "held right";
                           EXPECT_GE(album->selectedSlot - heldFrom, 2) << "held right";
@@ -383,7 +384,8 @@ TEST_F(AlbumDisplayTest, ByMouseTheTabsAndTheMarginsBrowseAndTheBackButtonCloses
                       }});
     script.push_back(buttonStep(0.0f, true));
     script.push_back(buttonStep(1.0f, false));
-    script.push_back({0.0f, [&heldFrom](vn::Core* core) {
+    // The release arrives with the next frame.
+    script.push_back({0.2f, [&heldFrom](vn::Core* core) {
                           const Album* album = albumOf(core);
                           EXPECT_EQ(album->scrollDirection, 0) << "held left";
                           EXPECT_GE(heldFrom - album->selectedSlot, 2) << "held left";
