@@ -258,6 +258,18 @@ TEST_F(AlbumSceneTest, ClosingAfterTheLoaderFinishedButBeforeTheHandOverLeavesNo
     checkClosingDuringALoad(true);
 }
 
+// The tabs are drawn from the "#Stage.png" frame; without it they neither show nor take
+// clicks (a click finds a tab by its box).
+TEST_F(AlbumSceneTest, TheStageTabsHaveAPictureAndABoxToClick) {
+    openMenu();
+    openAlbum();
+    for (vn::Sprite* tab : album->stageTabs) {
+        const vn::Rect<float> box = tab->getBoundingBox(true);
+        EXPECT_GT(box.width, 0.0f) << "the sheets hold no \"#Stage.png\"";
+        EXPECT_GT(box.height, 0.0f);
+    }
+}
+
 // Edited progress: states outside new, seen and locked count as locked, stickers above 20
 // stay locked whatever is stored, and nothing reads outside the album's tables.
 TEST_F(AlbumSceneTest, EditedStickerStatesShowLockedAndBrowseSafely) {
