@@ -1,6 +1,6 @@
 // draw-contact-sheet: one picture of the game's content, for people to review its look.
 //
-//   draw-contact-sheet ARCHIVE OUTPUT.png
+//   draw-contact-sheet ARCHIVE OUTPUT.png [STICKERS.png]
 //
 // Reads the packed archive as the game does (unscrambled, through the engine's archive
 // reader, sheet and image decoders) and draws every sprite-sheet frame, a board of blocks as
@@ -9,15 +9,18 @@
 // light and point sets, the logo, a line in each font, the splash logos as the first scene
 // shows them, the intro's light points, glow and curtain, and the chapter endings' lights.
 // Colours are mixed in linear light and encoded as sRGB, as the game's render targets and
-// back buffer do.
+// back buffer do. STICKERS.png, when given, gets the page of the album's stickers
+// (StickerPage.h).
 
 #include "engine/assets/Archive.h"
 #include "engine/assets/Crypt.h"
 #include "engine/assets/detail/SpriteSheet.h"
 #include "game/shell/Scrambler.h"
+#include "game/shell/Texts.h"
 #include "tools/common/Files.h"
 #include "tools/contact/ArchiveEntries.h"
 #include "tools/contact/Canvas.h"
+#include "tools/contact/StickerPage.h"
 #include "tools/contact/TextPainter.h"
 
 #include <cmath>
@@ -488,7 +491,8 @@ int drawOutroLights(Canvas& canvas, tools::TextPainter& text, int y) {
     return y + 40;
 }
 
-void run(const std::string& archivePath, const std::string& output) {
+void run(const std::string& archivePath, const std::string& output,
+         const std::string& stickerOutput) {
     std::vector<std::uint8_t> file = tools::readBinaryFile(archivePath);
     scramble(file.data(), file.size());
     vn::setAssetStorageData(std::vector<char>(file.begin(), file.end()));
@@ -524,17 +528,23 @@ void run(const std::string& archivePath, const std::string& output) {
     y = drawIntro(canvas, frames, text, y);
     drawOutroLights(canvas, text, y);
     canvas.save(output);
+
+    if (!stickerOutput.empty()) {
+        Texts texts;
+        texts.load(nullptr, 0); // English
+        tools::drawStickerPage(text, texts.levelNames, stickerOutput);
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: draw-contact-sheet ARCHIVE OUTPUT.png\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: draw-contact-sheet ARCHIVE OUTPUT.png [STICKERS.png]\n";
         return 2;
     }
     try {
-        run(argv[1], argv[2]);
+        run(argv[1], argv[2], argc == 4 ? argv[3] : "");
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "draw-contact-sheet: " << error.what() << "\n";

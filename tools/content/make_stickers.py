@@ -27,12 +27,15 @@ So a texel of unlocked grey u and locked grey l (l <= u) is r = u, g = u (1 - l)
 drawing's own texels have l = 0 and so r = g.
 
 The middle sticker is drawn at 0.925 times the interface scale (1 at 1920 x 1080), between
-the stage tabs at 7 % and the Back button at 93 % of the height, its neighbours W / 2 away:
-a frame of 676 x 520 spans 625 x 481 pixels there. Three frames and their packing borders
-fit a row of 2048, so a sheet of five is a 2048 x 1048 texture. Frames are not trimmed: the
-drawing stands in the middle of each, except in slot 0's, which the album anchors at
-(0.5354497, 0.5): that frame is wider on its left so that the anchor falls on the drawing's
-middle.
+the stage tabs at 7 % and the Back button at 93 % of the height, its neighbours at 0.7 of
+that W / 2 away at the screen's edges: a frame of 800 x 616 spans 740 x 570 pixels there,
+about half the height, well clear of the tabs, Back and the neighbours. Five frames and
+their packing borders fit a row of 4096 texels, slot 0's wider frame included, so a sheet
+of four or five frames is a texture of 4096 x 620 or 1024 x 2480 texels, 10.2 MB of RGBA8,
+and sheet 4, the one of six, 1024 x 3720 (15.2 MB). Frames
+are not trimmed: the drawing stands in the middle of each, except in slot 0's, which the
+album anchors at (0.5354497, 0.5): that frame is wider on its left so that the anchor
+falls on the drawing's middle.
 """
 
 import hashlib
@@ -60,11 +63,16 @@ PAGE_ENDS = (5, 9, 14, 20, 24, 29, 33, 38, 42, 46, 50, 54, 58, 63, 67, 71, 76, 8
              100)
 SHEETS = len(PAGE_ENDS)
 
-FRAME = (676, 520)
-FIT = (620, 450)  # the drawing's box in the middle of a frame: room for border and shadow
+FRAME = (800, 616)
+FIT = (744, 546)  # the drawing's box in the middle of a frame: room for border and shadow
 BORDER = 7.0  # the white border's width around the drawing
 SMOOTHING = 6.0  # the cut line bridges notches and gaps narrower than twice this
 GAPS = 4.0  # a locked sticker's silhouette closes inner gaps narrower than twice this
+SOLID = 0.12  # locked, a drawing's texels of at least this alpha are wholly black
+SPECK = 600  # cut-out parts smaller than this many pixels are left out
+DARKEST = 0.25  # the darkest and brightest grey of a drawing's tones: the white border
+BRIGHTEST = 0.8  # stays the brightest part
+MEAN_TONE = 0.45  # a darker drawing's tones are lifted to this mean
 SHADOW_OFFSET = (4, 7)  # right and down
 SHADOW_BLUR = 5.0
 SHADOW_OPACITY = 0.55
@@ -189,14 +197,19 @@ def shifted(values, right, down):
 
 
 def tones(luminance, alpha):
-    """The drawing's greys: its own tones stretched to a calm, bright range, with a soft
-    relief from its outline so that even a one-colour drawing keeps some inner shape."""
+    """The drawing's greys: its own tones stretched to a calm, bright range (a dark drawing
+    lifted), with a soft relief from its outline so that even a one-colour drawing keeps
+    some inner shape."""
     inside = alpha > 0.5
     low, high = np.percentile(luminance[inside], [3, 97]) if inside.any() else (0.0, 1.0)
     if high - low < 0.08:  # one colour: a mid grey that the relief shades
-        grey = np.full_like(luminance, 0.62)
+        grey = np.full_like(luminance, 0.55)
     else:
-        grey = 0.2 + 0.8 * np.clip((luminance - low) / (high - low), 0.0, 1.0)
+        stretched = np.clip((luminance - low) / (high - low), 0.0, 1.0)
+        mean = stretched[inside].mean()
+        if mean < MEAN_TONE:
+            stretched = stretched ** (np.log(MEAN_TONE) / np.log(max(mean, 0.02)))
+        grey = DARKEST + (BRIGHTEST - DARKEST) * stretched
     # Light from the top left: the outline's slopes, from the blurred coverage.
     soft = blur(alpha, 4.0)
     slope_y, slope_x = np.gradient(soft)
@@ -206,7 +219,34 @@ def tones(luminance, alpha):
     top, bottom = (rows[0], rows[-1] + 1) if len(rows) else (0, alpha.shape[0])
     height = np.clip((np.arange(alpha.shape[0]) - top) / max(1, bottom - top), 0.0, 1.0)
     glow = (1.0 - 0.15 * height)[:, None]
-    return np.clip(grey * glow + 0.22 * relief, 0.0, 1.0)
+    return np.clip(grey * glow + 0.2 * relief, 0.0, BRIGHTEST)
+
+
+def specks(shape):
+    """Where the cut-out's parts smaller than SPECK pixels lie (stray dots of a drawing that
+    would be stickers of their own), found at half size."""
+    small = shape[::2, ::2] > 0.5
+    height, width = small.shape
+    seen = np.zeros_like(small)
+    drop = np.zeros_like(small)
+    for start in zip(*np.nonzero(small)):
+        if seen[start]:
+            continue
+        seen[start] = True
+        part, queue = [start], [start]
+        while queue:
+            y, x = queue.pop()
+            for ny, nx in ((y - 1, x), (y + 1, x), (y, x - 1), (y, x + 1)):
+                if 0 <= ny < height and 0 <= nx < width and small[ny, nx] and not seen[ny, nx]:
+                    seen[ny, nx] = True
+                    part.append((ny, nx))
+                    queue.append((ny, nx))
+        if len(part) * 4 < SPECK:
+            ys, xs = zip(*part)
+            drop[ys, xs] = True
+    full = np.repeat(np.repeat(drop, 2, axis=0), 2, axis=1)[:shape.shape[0], :shape.shape[1]]
+    # Their antialiased rims too.
+    return dilate(full.astype(np.float64), 2.0) > 0.0
 
 
 def sticker(svg):
@@ -216,11 +256,18 @@ def sticker(svg):
     # The cut line: the drawing grown by the border, its notches and gaps closed.
     shape = erode(dilate(coverage, BORDER + SMOOTHING), SMOOTHING)
     shape = np.maximum(shape, coverage)
+    stray = specks(shape)
+    if stray.all():
+        raise ValueError(f"{svg} gives only specks")
+    for values in (alpha, coverage, shape):
+        values[stray] = 0.0
     shadow = shifted(blur(shape, SHADOW_BLUR), *SHADOW_OFFSET) * SHADOW_OPACITY
     grey = tones(luminance, alpha)
     drawn = np.minimum(alpha, shape)
-    # Locked, the drawing is one black silhouette: its thin inner gaps are closed.
-    silhouette = np.maximum(drawn, np.minimum(erode(dilate(coverage, GAPS), GAPS), shape))
+    # Locked, the drawing is one black silhouette: its see-through parts count whole and
+    # its thin inner gaps are closed.
+    solid = np.clip(alpha / SOLID, 0.0, 1.0)
+    silhouette = np.maximum(drawn, np.minimum(erode(dilate(solid, GAPS), GAPS), shape))
     # Premultiplied unlocked grey u, locked grey l and alpha, layer over layer: the shadow
     # (black either way), the white cut-out, the drawing (its grey; black when locked).
     u = np.zeros_like(alpha)

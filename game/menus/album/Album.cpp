@@ -84,6 +84,10 @@ void Album::initializeObjects() {
 void Album::releaseStickers() {
     // No load may run while the sheets go.
     waitForLoader();
+    // A released node does not release its children: the stickers go first.
+    for (vn::Node* slot : slots) {
+        slot->detachAll();
+    }
     strip->detachAll();
     slots.clear();
     for (const int sheet : loadedPages) {

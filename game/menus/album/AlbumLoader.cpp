@@ -67,6 +67,7 @@ void AlbumLoader::run() {
             return;
         }
         const int sheet = requestedPage.load();
+        loadingPage.store(sheet);
         lock.unlock();
         try {
             load(sheet);
@@ -76,6 +77,7 @@ void AlbumLoader::run() {
                                          error.what());
         }
         lock.lock();
+        loadingPage.store(-1);
         // A request cancelled or replaced during the load is not answered; the loop
         // picks up the new one.
         if (requestedPage.load() == sheet) {

@@ -36,6 +36,9 @@ public:
     void request(int sheet);
     // The sheet asked for, -1 for none.
     [[nodiscard]] int getRequestedPage() const { return requestedPage.load(); }
+    // The sheet inside the load function right now, -1 for none (it may be one whose
+    // request was cancelled meanwhile).
+    [[nodiscard]] int getLoadingPage() const { return loadingPage.load(); }
     // The requested sheet is loaded and waits to be consumed.
     [[nodiscard]] bool isLoaded() const { return loaded.load(); }
     // A sheet is asked for and not yet loaded.
@@ -63,6 +66,7 @@ private:
     std::atomic<bool> running{true};
     std::atomic<bool> loaded{false};
     std::atomic<int> requestedPage{-1};
+    std::atomic<int> loadingPage{-1};
     std::mutex mutex; // guards the waits on signal
     std::condition_variable signal;
     std::thread thread;

@@ -67,15 +67,17 @@ using SheetWindow = std::array<int, 3>;
 // always does; otherwise, going forward, the last slot of a sheet, going back, the last
 // slot but one; with now every slot does.
 [[nodiscard]] bool windowMovesAt(int slot, bool forward, bool now);
-// The window for slot: the centre is the sheet of slot, or the one after it when going
-// forward. For a slot outside 0..99 the window is all -1.
+// The window for slot: the centre is the first sheet p with slot <= pageEnds[p] (the
+// sheet of slot, except that a sheet's first slot counts to the sheet before it, whose
+// window still holds it), or the one after that when going forward. For a slot outside
+// 0..99 the window is all -1.
 [[nodiscard]] SheetWindow windowFor(int slot, bool forward);
 // Whether the move from previousSlot to selectedSlot counts as forward for the window
 // (not with now; the wrap from 0 to 99 is not forward).
 [[nodiscard]] bool isForward(int previousSlot, int selectedSlot, bool now);
 // The slot at which the main thread must wait for a pending request of sheet p before it
 // moves the window: the slot just before the sheet when going forward, just after it
-// otherwise.
+// otherwise; -2 (no slot) for a sheet outside 0..21.
 [[nodiscard]] int waitSlotForPending(int pendingSheet, bool forward);
 
 // Slot targets of a step: -1 wraps to 99 and 100 (or more) to 0.

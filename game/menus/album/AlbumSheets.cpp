@@ -124,13 +124,23 @@ void Album::unloadSheet(int sheet) {
     if (sheet < 0 || sheet >= album::sheetCount) {
         return;
     }
+    // A sheet still inside the loader (a wait that gave up) stays: removing it would
+    // delete the texture the loader is filling frames from. The hand-over removes it
+    // later when it is no longer in the window.
+    if (loader.getLoadingPage() == sheet) {
+        vn::log<vn::LogLevel::Warning>("Album", "Sticker sheet {} is still loading; kept.",
+                                       sheet);
+        return;
+    }
     // A sheet the loader loaded a second time (a closing forgot that it was loaded) is
-    // registered twice; each removeFrames takes one copy.
+    // registered twice, and the first removal deletes the texture both copies point at:
+    // every copy goes, or a later lookup would find a frame of the deleted texture.
     vn::AssetManager* assets = getCore()->getAssetManager();
     const std::string name = album::sheetName(sheet);
-    for (int copy = 0; copy < 3; ++copy) {
+    const std::string frame = album::frameName(album::firstSlotOfSheet(sheet));
+    for (int copy = 0; copy < 4; ++copy) {
         assets->removeFrames(name);
-        if (!assets->isAssetLoaded(name + ".ktx")) {
+        if (!assets->isAssetLoaded(frame)) {
             return;
         }
     }

@@ -328,8 +328,8 @@ TEST_F(AlbumDisplayTest, ByKeysTheFirstOpeningGreetsThenEverySlotAndStageAndTheF
 }
 
 TEST_F(AlbumDisplayTest, ByMouseTheTabsAndTheMarginsBrowseAndTheBackButtonCloses) {
-    // Frames of at most a few steps: the button is held for the time the script says.
-    options.timeScale = 3.0f;
+    // Frames of a few steps at most: the button is held for the time the script says.
+    options.timeScale = 1.0f;
     Stats progress;
     albumtest::prepareProgress(progress, true, albumTimeBefore);
     albumtest::writeProgress(progress);
@@ -368,10 +368,14 @@ TEST_F(AlbumDisplayTest, ByMouseTheTabsAndTheMarginsBrowseAndTheBackButtonCloses
                       }});
     script.push_back(buttonStep(0.0f, true));
     script.push_back(buttonStep(1.0f, false));
-    script.push_back(check("held right", [&heldFrom](Album* album) {
-        const int moved = album->selectedSlot - heldFrom;
-        return album->scrollDirection == 0 && moved >= 2 && moved <= 6;
-    }));
+    // The release arrives with the next frame.
+    script.push_back({0.2f, [&heldFrom](vn::Core* core) {
+                          const Album* album = albumOf(core);
+                          EXPECT_EQ(album->scrollDirection, 0) << "held right";
+                          EXPECT_GE(album->selectedSlot - heldFrom, 2) << "held right";
+                          EXPECT_LE(album->selectedSlot - heldFrom, 6) << "held right";
+                          return true;
+                      }});
     script.push_back(albumIdle());
     script.push_back(pointStep(0.3f, [](Album*) { return vn::Vector2<float>{120.0f, 540.0f}; }));
     script.push_back({0.1f, [&heldFrom](vn::Core* core) {
@@ -380,10 +384,14 @@ TEST_F(AlbumDisplayTest, ByMouseTheTabsAndTheMarginsBrowseAndTheBackButtonCloses
                       }});
     script.push_back(buttonStep(0.0f, true));
     script.push_back(buttonStep(1.0f, false));
-    script.push_back(check("held left", [&heldFrom](Album* album) {
-        const int moved = heldFrom - album->selectedSlot;
-        return album->scrollDirection == 0 && moved >= 2 && moved <= 6;
-    }));
+    // The release arrives with the next frame.
+    script.push_back({0.2f, [&heldFrom](vn::Core* core) {
+                          const Album* album = albumOf(core);
+                          EXPECT_EQ(album->scrollDirection, 0) << "held left";
+                          EXPECT_GE(heldFrom - album->selectedSlot, 2) << "held left";
+                          EXPECT_LE(heldFrom - album->selectedSlot, 6) << "held left";
+                          return true;
+                      }});
     // Then nothing moves while the button is up.
     script.push_back({0.0f, [&heldFrom](vn::Core* core) {
                           heldFrom = albumOf(core)->selectedSlot;

@@ -7,8 +7,10 @@
 #include "tests/game/menus/album/AlbumFixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -155,6 +157,44 @@ protected:
         stepRight();
         closeAlbum();
     }
+    // The album closes while the loader works on a sheet, or (handedOver) once it has
+    // loaded the sheet but before the album took it over, the loader having finished
+    // between two steps: either way the closing's unload leaves nothing registered, and
+    // the next opening holds its window of three sheets and no more.
+    void checkClosingDuringALoad(bool handedOver) {
+        openMenu();
+        openAlbum();
+        // From slot 27 (sheet 5) a step to 28, the sheet's last, moves the window on: one
+        // sheet is asked of the loader.
+        move(Direction::Right);
+        ASSERT_EQ(album->selectedSlot, 28);
+        ASSERT_TRUE(album->loader.isPending() || album->loader.isLoaded());
+        if (handedOver) {
+            // No step: the loader finishes meanwhile and nothing takes its sheet.
+            for (int wait = 0; wait < 100 && !album->loader.isLoaded(); ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            ASSERT_TRUE(album->loader.isLoaded());
+        }
+        closeAlbum();
+        step(1.0f);
+        EXPECT_EQ(stickerTextures(core.get()), 0) << albumtest::stickersLoaded(core.get());
+        EXPECT_EQ(stickerFrames(core.get()), 0) << albumtest::stickersLoaded(core.get());
+
+        // Opened again, it shows its window and nothing more, and the stickers of the
+        // sheet it had asked for draw from that sheet's new texture.
+        openAlbum();
+        step(0.5f);
+        EXPECT_EQ(stickerTextures(core.get()), 3)
+            << albumtest::stickersLoaded(core.get()) << "; window " << album->loadedPages[0]
+            << " " << album->loadedPages[1] << " " << album->loadedPages[2];
+        while (album->selectedSlot != 38) {
+            stepRight();
+        }
+        closeAlbum();
+        EXPECT_EQ(stickerTextures(core.get()), 0) << albumtest::stickersLoaded(core.get());
+        EXPECT_EQ(stickerFrames(core.get()), 0) << albumtest::stickersLoaded(core.get());
+    }
 };
 
 TEST_F(AlbumSceneTest, ALanguageChangeReleasesANeverOpenedAlbumWhole) {
@@ -210,27 +250,24 @@ TEST_F(AlbumSceneTest, BrowsingAllSheetsTwiceKeepsThreeInMemoryAndClosingRelease
     EXPECT_EQ(stickerTextures(core.get()), 0) << "a second after the unload";
 }
 
-TEST_F(AlbumSceneTest, ClosingJustAfterARequestLeavesNoSheetBehind) {
+TEST_F(AlbumSceneTest, ClosingWhileASheetIsBeingLoadedLeavesNoSheetBehind) {
+    checkClosingDuringALoad(false);
+}
+
+TEST_F(AlbumSceneTest, ClosingAfterTheLoaderFinishedButBeforeTheHandOverLeavesNoSheetBehind) {
+    checkClosingDuringALoad(true);
+}
+
+// The tabs are drawn from the "#Stage.png" frame; without it they neither show nor take
+// clicks (a click finds a tab by its box).
+TEST_F(AlbumSceneTest, TheStageTabsHaveAPictureAndABoxToClick) {
     openMenu();
     openAlbum();
-    // From slot 27 (sheet 5) a step to 28, the sheet's last, moves the window on: one
-    // sheet is asked of the loader, and the album closes before it can arrive.
-    move(Direction::Right);
-    ASSERT_EQ(album->selectedSlot, 28);
-    step(0.02f);
-    closeAlbum();
-    step(1.0f);
-    EXPECT_EQ(stickerTextures(core.get()), 0);
-    EXPECT_EQ(stickerFrames(core.get()), 0);
-
-    // Opened again, it shows its window and nothing more.
-    openAlbum();
-    step(0.5f);
-    EXPECT_EQ(stickerTextures(core.get()), 3)
-        << albumtest::stickersLoaded(core.get()) << "; window " << album->loadedPages[0] << " "
-        << album->loadedPages[1] << " " << album->loadedPages[2];
-    closeAlbum();
-    EXPECT_EQ(stickerTextures(core.get()), 0);
+    for (vn::Sprite* tab : album->stageTabs) {
+        const vn::Rect<float> box = tab->getBoundingBox(true);
+        EXPECT_GT(box.width, 0.0f) << "the sheets hold no \"#Stage.png\"";
+        EXPECT_GT(box.height, 0.0f);
+    }
 }
 
 // Edited progress: states outside new, seen and locked count as locked, stickers above 20
