@@ -102,7 +102,9 @@ const std::vector<char>& sceneArchive() {
         const vn::MemoryArchive built(image.data(), image.size());
         vn::test::ArchiveBuilder builder;
         for (const std::string& name : built.getNames()) {
-            if (name.rfind("Levels/", 0) == 0 || name.empty() || name.back() == '/') {
+            // The album's sticker sheets: the game scene never shows them.
+            if (name.rfind("Levels/", 0) == 0 || name.rfind("Stickers/", 0) == 0 || name.empty() ||
+                name.back() == '/') {
                 continue;
             }
             const int level = pictureLevel(name);

@@ -43,9 +43,15 @@ std::pair<std::string, std::string> sheetTexture() {
 const std::vector<char>& storyArchive() {
     static const std::vector<char> archive = menutest::repackArchive(
         [](const std::string& name) {
-            return menutest::isLevelEntry(name) || name.starts_with("Textures/Logos.");
+            return menutest::isLevelEntry(name) || menutest::isStickerEntry(name) ||
+                   name.starts_with("Textures/Logos.");
         },
-        {sheetDescription(), sheetTexture()});
+        [] {
+            auto extra = menutest::standInStickerSheets();
+            extra.push_back(sheetDescription());
+            extra.push_back(sheetTexture());
+            return extra;
+        }());
     return archive;
 }
 

@@ -2,9 +2,7 @@
 // loader is asked for and hands over, unloading, releasing, and stopping the loader. The
 // sticker sheets are small stand-ins with the real names and frame layout.
 #include "game/menus/album/Album.h"
-
 #include "tests/game/menus/menu/MenuFixture.h"
-#include "tests/support/ImageFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,38 +17,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// Sheet p: one 16 x 16 frame per slot, "Sticker{k + 1}.png", side by side.
-std::string sheetJson(int sheet) {
-    std::string json = R"({"frames": [)";
-    for (int k = album::firstSlotOfSheet(sheet); k < album::endSlotOfSheet(sheet); ++k) {
-        const int x = (k - album::firstSlotOfSheet(sheet)) * 16;
-        json += k == album::firstSlotOfSheet(sheet) ? "" : ",";
-        json += R"({"filename": "Sticker)" + std::to_string(k + 1) + R"(.png", "frame": {"x": )" +
-                std::to_string(x) + R"(, "y": 0, "w": 16, "h": 16}})";
-    }
-    return json + "]}";
-}
-
-const std::vector<char>& stickerArchive() {
-    static const std::vector<char> archive = [] {
-        std::vector<std::pair<std::string, std::string>> sheets;
-        for (int sheet = 0; sheet < album::sheetCount; ++sheet) {
-            const std::string entry = "Stickers/" + std::to_string(sheet + 1);
-            sheets.emplace_back(entry + ".json", sheetJson(sheet));
-            sheets.emplace_back(entry + ".ktx",
-                                vn::test::makeKtx(vn::test::glRgba8, 80, 16,
-                                                  std::vector<std::uint8_t>(80 * 16 * 4, 0xc0))
-                                    .bytes());
-        }
-        return menutest::repackArchive(
-            [](const std::string& name) {
-                return menutest::isLevelEntry(name) || name.starts_with("Stickers/");
-            },
-            sheets);
-    }();
-    return archive;
-}
-
 // Releases every node below node, deepest first (a released node keeps its children).
 void releaseBelow(vn::Node* node) {
     while (!node->getChildren().empty()) {
@@ -62,7 +28,7 @@ void releaseBelow(vn::Node* node) {
 
 class AlbumSheetsTest : public menutest::MenuFixture {
 protected:
-    AlbumSheetsTest() : MenuFixture({1920, 1080}, stickerArchive()) {}
+    AlbumSheetsTest() : MenuFixture({1920, 1080}, menutest::menuArchive()) {}
 
     void SetUp() override {
         open("");

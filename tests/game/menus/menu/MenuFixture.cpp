@@ -1,10 +1,12 @@
 #include "tests/game/menus/menu/MenuFixture.h"
 
+#include "game/menus/album/AlbumLogic.h"
 #include "game/shell/Scrambler.h"
 #include "game/shell/assets/LoadAssets.h"
 #include "platform/gamepad/Gamepad.h"
 #include "tests/game/shell/ShellAssets.h"
 #include "tests/support/ArchiveBuilder.h"
+#include "tests/support/ImageFiles.h"
 
 #include <cctype>
 #include <cmath>
@@ -47,8 +49,38 @@ std::vector<char> repackArchive(const std::function<bool(const std::string& name
     return builder.build();
 }
 
+bool isStickerEntry(const std::string& name) {
+    return name.starts_with("Stickers/");
+}
+
+std::vector<std::pair<std::string, std::string>> standInStickerSheets() {
+    constexpr int side = 16;
+    constexpr int mostFrames = 8;
+    std::vector<std::pair<std::string, std::string>> sheets;
+    for (int sheet = 0; sheet < album::sheetCount; ++sheet) {
+        std::string json = R"({"frames": [)";
+        const int first = album::firstSlotOfSheet(sheet);
+        for (int k = first; k < album::endSlotOfSheet(sheet); ++k) {
+            json += k == first ? "" : ",";
+            json += R"({"filename": "Sticker)" + std::to_string(k + 1) +
+                    R"(.png", "frame": {"x": )" + std::to_string((k - first) * side) +
+                    R"(, "y": 0, "w": 16, "h": 16}})";
+        }
+        const std::string entry = "Stickers/" + std::to_string(sheet + 1);
+        sheets.emplace_back(entry + ".json", json + "]}");
+        sheets.emplace_back(
+            entry + ".ktx",
+            vn::test::makeKtx(vn::test::glRgba8, mostFrames * side, side,
+                              std::vector<std::uint8_t>(mostFrames * side * side * 4, 0xc0))
+                .bytes());
+    }
+    return sheets;
+}
+
 const std::vector<char>& menuArchive() {
-    static const std::vector<char> archive = repackArchive(isLevelEntry, {});
+    static const std::vector<char> archive = repackArchive(
+        [](const std::string& name) { return isLevelEntry(name) || isStickerEntry(name); },
+        standInStickerSheets());
     return archive;
 }
 

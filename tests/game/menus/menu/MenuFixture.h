@@ -23,8 +23,16 @@ namespace menutest {
 // Entries of one level: its file, pictures, light and point sets ("Backgrounds/12.ktx").
 [[nodiscard]] bool isLevelEntry(const std::string& name);
 
-// The asset archive the build packs, without the levels and their pictures: what the
-// menu draws.
+// Entries of the album's sticker sheets ("Stickers/3.ktx").
+[[nodiscard]] bool isStickerEntry(const std::string& name);
+
+// Small stand-ins for the album's sticker sheets, with their real names and frame layout:
+// one 16 x 16 frame per slot, side by side (entries for repackArchive's extra).
+[[nodiscard]] std::vector<std::pair<std::string, std::string>> standInStickerSheets();
+
+// The asset archive the build packs, without the levels and their pictures and with the
+// stand-in sticker sheets: what the menu draws, small enough to be written and scrambled
+// for every test quickly.
 [[nodiscard]] const std::vector<char>& menuArchive();
 
 // The archive the build packs, less the entries leaveOut names, plus extra entries
