@@ -22,11 +22,12 @@ additive sprites).
 """
 
 import os
-import json
 import sys
 
 import numpy as np
 from PIL import Image
+
+from packed_sheet import check_packed
 
 PICTURE = (1024, 768)  # the pictures' size (make_picture.py)
 SHAPE_SCALE = 1.2154266  # the ending's point sets, times the interface scale
@@ -88,27 +89,7 @@ def write_frames(sheet, lights, out):
 
 
 def check(sheet, packed):
-    with open(packed + ".json", encoding="utf-8") as source:
-        description = json.load(source)
-    frames = {entry["filename"]: entry["frame"] for entry in description["frames"]}
-    wanted = {frame_name(picture) for picture in pictures(sheet)}
-    problems = []
-    if len(frames) != len(description["frames"]):
-        problems.append("a frame is named twice")
-    missing = sorted(wanted - frames.keys())
-    extra = sorted(frames.keys() - wanted)
-    if missing:
-        problems.append("missing " + ", ".join(missing))
-    if extra:
-        problems.append("not of this chapter " + ", ".join(extra))
-    for name, rect in sorted(frames.items()):
-        if (rect["w"], rect["h"]) != FRAME:
-            problems.append(f"{name} is {rect['w']} x {rect['h']}, not {FRAME[0]} x {FRAME[1]}")
-    if problems:
-        for suffix in (".json", ".ktx"):
-            if os.path.exists(packed + suffix):
-                os.remove(packed + suffix)
-        raise ValueError(f"{packed}: " + "; ".join(problems))
+    check_packed(packed, {frame_name(picture): FRAME for picture in pictures(sheet)}, "chapter")
 
 
 def main(argv):

@@ -40,7 +40,6 @@ falls on the drawing's middle.
 
 import hashlib
 import io
-import json
 import os
 import subprocess
 import sys
@@ -49,6 +48,8 @@ import tempfile
 import numpy as np
 import PIL
 from PIL import Image
+
+from packed_sheet import check_packed
 
 # The album's tables, as game/menus/album/AlbumLogic.cpp holds them (declared in
 # game/menus/album/AlbumLogic.h): the sticker each slot shows, and one past the last slot of
@@ -353,28 +354,7 @@ def write_frames(sheet, out, cache, drawings):
 
 
 def check(sheet, packed):
-    with open(packed + ".json", encoding="utf-8") as source:
-        description = json.load(source)
-    frames = {entry["filename"]: entry["frame"] for entry in description["frames"]}
-    wanted = {frame_name(slot): frame_size(slot) for slot in slots(sheet)}
-    problems = []
-    if len(frames) != len(description["frames"]):
-        problems.append("a frame is named twice")
-    missing = sorted(wanted.keys() - frames.keys())
-    extra = sorted(frames.keys() - wanted.keys())
-    if missing:
-        problems.append("missing " + ", ".join(missing))
-    if extra:
-        problems.append("not of this sheet " + ", ".join(extra))
-    for name, rect in sorted(frames.items()):
-        size = wanted.get(name)
-        if size and (rect["w"], rect["h"]) != size:
-            problems.append(f"{name} is {rect['w']} x {rect['h']}, not {size[0]} x {size[1]}")
-    if problems:
-        for suffix in (".json", ".ktx"):
-            if os.path.exists(packed + suffix):
-                os.remove(packed + suffix)
-        raise ValueError(f"{packed}: " + "; ".join(problems))
+    check_packed(packed, {frame_name(slot): frame_size(slot) for slot in slots(sheet)}, "sheet")
 
 
 def main(argv):
