@@ -2,8 +2,8 @@
 // play with LevelFileError; what it accepts sets up an attempt whose board takes a push
 // on every block, an undo and more pushes, and never crashes.
 #include "fuzz/Seeds.h"
-#include "game/puzzle/rules/Attempt.h"
-#include "game/puzzle/rules/LevelSetup.h"
+#include "game/rules/Attempt.h"
+#include "game/rules/LevelSetup.h"
 
 #include <cstdint>
 #include <fstream>

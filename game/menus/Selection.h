@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/vn.h"
-#include "game/puzzle/rules/BlockType.h"
+#include "game/rules/BlockType.h"
 #include "game/shell/Controls.h"
 
 class GameData;

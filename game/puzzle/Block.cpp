@@ -1,6 +1,6 @@
 #include "game/puzzle/Block.h"
 
-#include "game/puzzle/rules/PushRules.h"
+#include "game/rules/PushRules.h"
 #include "game/shell/BlockSounds.h"
 #include "game/shell/GameData.h"
 #include "game/shell/input/Vibration.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/vn.h"
-#include "game/puzzle/rules/BlockType.h"
+#include "game/rules/BlockType.h"
 
 #include <vector>
 
@@ -29,7 +29,7 @@ public:
 };
 
 // One block of a board: a sprite that shows a block of the puzzle and pushes it by the
-// puzzle's rules (game/puzzle/rules/PushRules.h, the code the pure Board and the level
+// puzzle's rules (game/rules/PushRules.h, the code the pure Board and the level
 // tools run too), animating what the rules decide: charges tinting in and out, arrows
 // turning, icon effects after a turn, a bomb's shiver, the bursts of orbs and the
 // dissolve of a solved board.

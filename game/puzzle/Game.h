@@ -4,13 +4,13 @@
 #include "game/puzzle/Block.h"
 #include "game/puzzle/PauseHost.h"
 #include "game/puzzle/end/EndScreenHost.h"
-#include "game/puzzle/orbs/OrbBoard.h"
-#include "game/puzzle/orbs/OrbHost.h"
-#include "game/puzzle/orbs/OrbSwarm.h"
-#include "game/puzzle/rules/Attempt.h"
 #include "game/puzzle/tutorial/TutorialHost.h"
+#include "game/rules/Attempt.h"
 #include "game/shell/Controls.h"
 #include "game/shell/background/SceneBackground.h"
+#include "game/shell/orbs/OrbBoard.h"
+#include "game/shell/orbs/OrbHost.h"
+#include "game/shell/orbs/OrbSwarm.h"
 
 #include <array>
 #include <functional>

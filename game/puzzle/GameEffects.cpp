@@ -1,6 +1,5 @@
 // The game scene's render chain: the board view and its layers, the background, the
 // level's lights, colour grading by progress, the camera tilt and the snapshot blur.
-#include "game/menus/Clouds.h"
 #include "game/puzzle/Game.h"
 #include "game/puzzle/GameTags.h"
 #include "game/puzzle/effects/CameraTilt.h"
@@ -8,6 +7,7 @@
 #include "game/puzzle/effects/SnapshotBlur.h"
 #include "game/shell/GameData.h"
 #include "game/shell/background/Background.h"
+#include "game/shell/background/Clouds.h"
 #include "game/shell/cursor/Cursor.h"
 #include "game/shell/shared/Levels.h"
 

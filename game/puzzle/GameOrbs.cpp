@@ -3,9 +3,9 @@
 #include "game/puzzle/Block.h"
 #include "game/puzzle/Game.h"
 #include "game/puzzle/GameTags.h"
-#include "game/puzzle/orbs/Particle.h"
 #include "game/puzzle/tutorial/Tutorial.h"
 #include "game/shell/GameData.h"
+#include "game/shell/orbs/Particle.h"
 #include "game/shell/transitions/Transition.h"
 
 #include <memory>

@@ -1,16 +1,16 @@
 // Turns: a push of the selected block, the evaluation of the board after a counted push
 // or an undo, the one-level undo, the star and the collectable, and the highlight that
 // darkens everything but a few blocks.
-#include "game/menus/Clouds.h"
 #include "game/menus/Selection.h"
 #include "game/puzzle/Block.h"
 #include "game/puzzle/Game.h"
 #include "game/puzzle/GameTags.h"
 #include "game/puzzle/Hint.h"
-#include "game/puzzle/rules/Collectables.h"
-#include "game/puzzle/rules/PushRules.h"
+#include "game/rules/Collectables.h"
+#include "game/rules/PushRules.h"
 #include "game/shell/BlockSounds.h"
 #include "game/shell/GameData.h"
+#include "game/shell/background/Clouds.h"
 #include "game/shell/input/Vibration.h"
 #include "game/shell/transitions/Transition.h"
 

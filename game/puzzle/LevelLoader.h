@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/puzzle/rules/LevelSetup.h"
+#include "game/rules/LevelSetup.h"
 
 class GameData;
 

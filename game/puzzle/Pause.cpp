@@ -2,11 +2,11 @@
 
 #include "game/menus/Button.h"
 #include "game/menus/Submenu.h"
+#include "game/menus/options/MenuRows.h"
+#include "game/menus/options/OptionSubmenus.h"
 #include "game/puzzle/PauseHost.h"
 #include "game/shell/GameData.h"
 #include "game/shell/input/GameEvents.h"
-#include "game/shell/options/MenuRows.h"
-#include "game/shell/options/OptionSubmenus.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/puzzle/rules/BlockType.h"
+#include "game/rules/BlockType.h"
 #include "game/shell/audio/AudioNames.h"
 
 #include <vector>

@@ -9,8 +9,8 @@
 //             expands, the emitter stops; the desaturated circle follows the ring
 //   phase 2   the screen is black: only the skip prompt is fed
 
-#include "game/menus/Clouds.h"
 #include "game/shell/GameData.h"
+#include "game/shell/background/Clouds.h"
 #include "game/shell/shared/Later.h"
 #include "game/story/Intro.h"
 #include "game/story/Skip.h"

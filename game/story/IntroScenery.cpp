@@ -2,9 +2,9 @@
 // still up: the menu's scenery (background, clouds, lights) in the intro's colour, the
 // nodes the second half of the script moves, and the picture the particles gather into.
 
-#include "game/menus/Clouds.h"
 #include "game/shell/GameData.h"
 #include "game/shell/background/Background.h"
+#include "game/shell/background/Clouds.h"
 #include "game/shell/background/LevelColor.h"
 #include "game/shell/shared/Levels.h"
 #include "game/shell/transitions/Transition.h"

@@ -9,8 +9,8 @@
 //   startGame      the scenery fades in, the particles gather into the menu picture, the
 //                  lights change colour, the attractor runs, black, lines 4 to 6, the end
 
-#include "game/menus/Clouds.h"
 #include "game/shell/GameData.h"
+#include "game/shell/background/Clouds.h"
 #include "game/shell/shared/Later.h"
 #include "game/story/AberrationCurve.h"
 #include "game/story/FrameBar.h"

@@ -16,12 +16,12 @@
 //   the end    play(false): the zoom-out and the menu, or the credits
 #include "game/story/Outro.h"
 
-#include "game/menus/Clouds.h"
 #include "game/menus/menu/Menu.h"
 #include "game/puzzle/Game.h"
 #include "game/puzzle/end/EndScreen.h"
-#include "game/puzzle/orbs/Particle.h"
 #include "game/shell/GameData.h"
+#include "game/shell/background/Clouds.h"
+#include "game/shell/orbs/Particle.h"
 #include "game/shell/shared/Later.h"
 #include "game/shell/transitions/Transition.h"
 #include "game/story/AberrationCurve.h"

@@ -10,12 +10,12 @@
 // Tags on the ending: 0 the steps' timer and most tweens, 1 a particle's move, 500 the
 // closing of the view's circling, 1000 the circling, -1 the opening's curve tween.
 
-#include "game/menus/Clouds.h"
 #include "game/puzzle/Block.h"
 #include "game/puzzle/Game.h"
-#include "game/puzzle/orbs/Particle.h"
 #include "game/shell/GameData.h"
+#include "game/shell/background/Clouds.h"
 #include "game/shell/background/LevelColor.h"
+#include "game/shell/orbs/Particle.h"
 #include "game/shell/shared/Later.h"
 #include "game/shell/shared/Levels.h"
 #include "game/story/AberrationCurve.h"

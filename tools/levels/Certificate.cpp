@@ -1,9 +1,9 @@
 #include "tools/levels/Certificate.h"
 
-#include "game/puzzle/rules/Attempt.h"
-#include "game/puzzle/rules/Collectables.h"
-#include "game/puzzle/rules/LevelFile.h"
-#include "game/puzzle/rules/LevelSetup.h"
+#include "game/rules/Attempt.h"
+#include "game/rules/Collectables.h"
+#include "game/rules/LevelFile.h"
+#include "game/rules/LevelSetup.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/puzzle/rules/Board.h"
+#include "game/rules/Board.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "tools/levels/Prover.h"
 
-#include "game/puzzle/rules/Collectables.h"
-#include "game/puzzle/rules/LevelFile.h"
-#include "game/puzzle/rules/LevelSetup.h"
+#include "game/rules/Collectables.h"
+#include "game/rules/LevelFile.h"
+#include "game/rules/LevelSetup.h"
 #include "tools/levels/Solver.h"
 
 #include <fmt/format.h>

@@ -11,8 +11,8 @@
 // --jobs N runs N levels at once (default: all cores); "c<n>" names the 20 levels of
 // chapter n.
 
-#include "game/puzzle/rules/LevelFile.h"
-#include "game/puzzle/rules/LevelSetup.h"
+#include "game/rules/LevelFile.h"
+#include "game/rules/LevelSetup.h"
 #include "tools/levels/Generator.h"
 #include "tools/levels/Prover.h"
 #include "tools/levels/Solver.h"

@@ -4,8 +4,8 @@
 #include "game/menus/Button.h"
 #include "game/menus/MenuHost.h"
 #include "game/menus/album/AlbumHost.h"
-#include "game/puzzle/orbs/OrbHost.h"
 #include "game/shell/background/SceneBackground.h"
+#include "game/shell/orbs/OrbHost.h"
 
 #include <array>
 #include <functional>

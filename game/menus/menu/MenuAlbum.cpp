@@ -11,7 +11,7 @@
 #include "game/menus/Submenu.h"
 #include "game/menus/album/Album.h"
 #include "game/menus/menu/Menu.h"
-#include "game/puzzle/orbs/Particle.h"
+#include "game/shell/orbs/Particle.h"
 #include "game/shell/shared/ReleaseBelow.h"
 
 namespace scenes {

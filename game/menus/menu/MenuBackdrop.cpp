@@ -20,7 +20,6 @@
 // scenery without its orbs and panel.
 
 #include "game/menus/Button.h"
-#include "game/menus/Clouds.h"
 #include "game/menus/Submenu.h"
 #include "game/menus/menu/Menu.h"
 #include "game/menus/menu/MenuOrbLayout.h"
@@ -28,6 +27,7 @@
 #include "game/menus/menu/TitleShade.h"
 #include "game/shell/GameData.h"
 #include "game/shell/background/Background.h"
+#include "game/shell/background/Clouds.h"
 #include "game/shell/background/LevelColor.h"
 #include "game/shell/cursor/Cursor.h"
 #include "game/shell/shared/Points.h"

@@ -13,8 +13,8 @@
 #include "game/menus/menu/Menu.h"
 #include "game/menus/menu/MenuRules.h"
 #include "game/menus/menu/MenuScenes.h"
+#include "game/menus/options/MenuRows.h"
 #include "game/shell/GameData.h"
-#include "game/shell/options/MenuRows.h"
 #include "game/shell/transitions/Transition.h"
 
 namespace scenes {

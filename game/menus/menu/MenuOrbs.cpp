@@ -1,7 +1,7 @@
 #include "game/menus/menu/MenuOrbs.h"
 
 #include "game/menus/menu/Menu.h"
-#include "game/puzzle/orbs/Particle.h"
+#include "game/shell/orbs/Particle.h"
 
 Particle* makeMenuOrb(scenes::Menu* menu, float heading, vn::Node* layerNode, int layer) {
     if (layerNode == nullptr) {

@@ -10,10 +10,10 @@
 //                  tutorial
 
 #include "game/menus/Button.h"
-#include "game/menus/Clouds.h"
 #include "game/menus/Submenu.h"
 #include "game/menus/menu/Menu.h"
 #include "game/shell/GameData.h"
+#include "game/shell/background/Clouds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 //   tutorials list         initializeTutorials                 Extras: Tutorials
 //
 // The intro and credits scenes are makers of MenuScenes, the logo scene is the shell's
-// first scene (game/shell/app/FirstScene.cpp), the demo closing screen is built in
+// first scene (game/app/FirstScene.cpp), the demo closing screen is built in
 // MenuDemo.cpp and the sticker album in MenuAlbum.cpp.
 
 #include "game/menus/menu/Menu.h"

@@ -11,12 +11,12 @@
 // orders its writes before the main thread's first look at them and guards `loaded`.
 
 #include "game/menus/Button.h"
-#include "game/menus/Clouds.h"
 #include "game/menus/Submenu.h"
 #include "game/menus/menu/Menu.h"
 #include "game/menus/menu/MenuOrbs.h"
 #include "game/menus/menu/TitleShade.h"
 #include "game/shell/GameData.h"
+#include "game/shell/background/Clouds.h"
 #include "game/shell/background/LevelColor.h"
 #include "game/shell/shared/Later.h"
 

@@ -1,8 +1,8 @@
 #include "game/puzzle/effects/SnapshotBlur.h"
 
 #include "engine/vn.h"
-#include "game/puzzle/orbs/Particle.h"
 #include "game/shell/GameData.h"
+#include "game/shell/orbs/Particle.h"
 
 namespace {
 

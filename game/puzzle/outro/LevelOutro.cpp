@@ -1,10 +1,10 @@
 #include "game/puzzle/outro/LevelOutro.h"
 
-#include "game/menus/Clouds.h"
-#include "game/puzzle/orbs/OrbSwarm.h"
-#include "game/puzzle/orbs/Particle.h"
 #include "game/shell/GameData.h"
+#include "game/shell/background/Clouds.h"
 #include "game/shell/input/Vibration.h"
+#include "game/shell/orbs/OrbSwarm.h"
+#include "game/shell/orbs/Particle.h"
 #include "game/shell/shared/Points.h"
 
 #include <fmt/format.h>

@@ -2,8 +2,8 @@
 
 #include "engine/vn.h"
 #include "game/puzzle/Block.h"
-#include "game/puzzle/rules/Board.h"
 #include "game/puzzle/tutorial/TutorialScripts.h"
+#include "game/rules/Board.h"
 #include "game/shell/Controls.h"
 
 #include <functional>

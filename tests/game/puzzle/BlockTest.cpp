@@ -1,8 +1,8 @@
 #include "game/puzzle/Block.h"
 
-#include "game/puzzle/rules/Board.h"
+#include "game/rules/Board.h"
 #include "game/shell/BlockSounds.h"
-#include "tests/game/puzzle/BoardText.h"
+#include "tests/game/rules/BoardText.h"
 #include "tests/game/support/InterfaceFixture.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "game/puzzle/Hint.h"
 #include "game/puzzle/effects/ProgressGrading.h"
 #include "game/puzzle/end/EndScreen.h"
-#include "game/puzzle/orbs/Particle.h"
+#include "game/shell/orbs/Particle.h"
 #include "tests/game/puzzle/GameFixture.h"
 
 #include <algorithm>

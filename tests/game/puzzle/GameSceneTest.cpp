@@ -5,8 +5,8 @@
 #include "game/puzzle/Hint.h"
 #include "game/puzzle/Pause.h"
 #include "game/puzzle/end/EndScreen.h"
-#include "game/puzzle/orbs/Particle.h"
-#include "game/puzzle/rules/Collectables.h"
+#include "game/rules/Collectables.h"
+#include "game/shell/orbs/Particle.h"
 #include "tests/game/puzzle/GameFixture.h"
 #include "tests/support/KilledChild.h"
 

@@ -1,7 +1,7 @@
 #include "game/puzzle/LevelLoader.h"
 
 #include "engine/vn.h"
-#include "game/puzzle/rules/Attempt.h"
+#include "game/rules/Attempt.h"
 #include "game/shell/GameData.h"
 #include "game/shell/Scrambler.h"
 #include "platform/linux/MessageBox.h"

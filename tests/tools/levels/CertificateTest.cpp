@@ -1,6 +1,6 @@
 #include "tools/levels/Certificate.h"
 
-#include "game/puzzle/rules/LevelFile.h"
+#include "game/rules/LevelFile.h"
 #include "tools/levels/Prover.h"
 
 #include <gmock/gmock.h>

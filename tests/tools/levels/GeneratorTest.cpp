@@ -1,6 +1,6 @@
 #include "tools/levels/Generator.h"
 
-#include "game/puzzle/rules/LevelFile.h"
+#include "game/rules/LevelFile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

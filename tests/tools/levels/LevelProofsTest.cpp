@@ -2,10 +2,10 @@
 // replayed through the game's own rules (never the solver), and the levels keep the
 // cells that the game scene and the tutorials rely on.
 
-#include "game/puzzle/rules/Attempt.h"
-#include "game/puzzle/rules/Collectables.h"
-#include "game/puzzle/rules/LevelFile.h"
-#include "game/puzzle/rules/LevelSetup.h"
+#include "game/rules/Attempt.h"
+#include "game/rules/Collectables.h"
+#include "game/rules/LevelFile.h"
+#include "game/rules/LevelSetup.h"
 #include "tools/levels/Certificate.h"
 
 #include <gtest/gtest.h>

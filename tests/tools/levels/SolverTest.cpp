@@ -1,7 +1,7 @@
 #include "tools/levels/Solver.h"
 
-#include "game/puzzle/rules/Attempt.h"
-#include "tests/game/puzzle/BoardText.h"
+#include "game/rules/Attempt.h"
+#include "tests/game/rules/BoardText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The menu's backdrop: the orb layout, the blurred copy of the scenery over four drawn
 // frames, the level colour and the focus.
-#include "game/menus/Clouds.h"
 #include "game/menus/menu/Menu.h"
+#include "game/shell/background/Clouds.h"
 #include "tests/game/menus/menu/MenuFixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "tests/game/menus/menu/MenuRun.h"
 
+#include "game/app/FirstScene.h"
 #include "game/menus/Submenu.h"
 #include "game/menus/menu/Menu.h"
-#include "game/shell/app/FirstScene.h"
 #include "game/shell/app/Program.h"
 #include "game/shell/transitions/SaveIcon.h"
 #include "tests/game/shell/ShellAssets.h"

@@ -1,7 +1,7 @@
 // The title screen: the "Start" task, the loader thread, the input held meanwhile and
 // the hand-over to the main menu.
-#include "game/menus/Clouds.h"
 #include "game/menus/menu/Menu.h"
+#include "game/shell/background/Clouds.h"
 #include "game/shell/input/Input.h"
 #include "tests/game/menus/menu/MenuFixture.h"
 

@@ -2,9 +2,9 @@
 // the picture's outline, its timeline, and that nothing of it outlives its scene.
 #include "game/puzzle/outro/LevelOutro.h"
 
-#include "game/menus/Clouds.h"
-#include "game/puzzle/orbs/OrbSwarm.h"
-#include "game/puzzle/orbs/Particle.h"
+#include "game/shell/background/Clouds.h"
+#include "game/shell/orbs/OrbSwarm.h"
+#include "game/shell/orbs/Particle.h"
 #include "tests/game/puzzle/effects/StageFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "game/puzzle/effects/CameraTilt.h"
 #include "game/puzzle/effects/ProgressGrading.h"
 #include "game/puzzle/effects/SnapshotBlur.h"
-#include "game/puzzle/orbs/Particle.h"
 #include "game/shell/background/LevelColor.h"
+#include "game/shell/orbs/Particle.h"
 #include "tests/game/puzzle/effects/StageFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/vn.h"
-#include "game/puzzle/orbs/OrbBoard.h"
-#include "game/puzzle/orbs/OrbHost.h"
-#include "game/puzzle/orbs/OrbSwarm.h"
 #include "game/shell/GameData.h"
+#include "game/shell/orbs/OrbBoard.h"
+#include "game/shell/orbs/OrbHost.h"
+#include "game/shell/orbs/OrbSwarm.h"
 #include "tests/game/shell/ShellTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/puzzle/rules/Board.h"
 #include "game/puzzle/tutorial/TutorialScripts.h"
+#include "game/rules/Board.h"
 
 #include <ostream>
 #include <string>

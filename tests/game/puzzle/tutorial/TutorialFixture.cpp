@@ -3,7 +3,7 @@
 #include "game/menus/Tooltip.h"
 #include "game/puzzle/tutorial/TutorialText.h"
 #include "game/shell/GameData.h"
-#include "tests/game/puzzle/BoardText.h"
+#include "tests/game/rules/BoardText.h"
 #include "tests/support/ArchiveBuilder.h"
 #include "tests/support/ImageFiles.h"
 

@@ -1,7 +1,7 @@
 #include "game/puzzle/tutorial/TutorialScripts.h"
 
-#include "tests/game/puzzle/BoardText.h"
 #include "tests/game/puzzle/tutorial/TutorialCases.h"
+#include "tests/game/rules/BoardText.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "game/puzzle/Hint.h"
 #include "game/shell/GameData.h"
 #include "game/shell/input/GameEvents.h"
-#include "tests/game/puzzle/BoardText.h"
 #include "tests/game/puzzle/tutorial/TutorialCases.h"
 #include "tests/game/puzzle/tutorial/TutorialFixture.h"
+#include "tests/game/rules/BoardText.h"
 
 #include <gtest/gtest.h>
 

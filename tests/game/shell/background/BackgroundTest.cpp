@@ -1,8 +1,8 @@
 #include "game/shell/background/Background.h"
 
 #include "engine/vn.h"
-#include "game/menus/Clouds.h"
 #include "game/shell/GameData.h"
+#include "game/shell/background/Clouds.h"
 #include "game/shell/background/SceneBackground.h"
 #include "tests/game/shell/ShellAssets.h"
 

@@ -1,0 +1,16 @@
+#include "engine/vn.h"
+#include "game/app/FirstScene.h"
+#include "game/shell/GameData.h"
+#include "game/shell/app/Program.h"
+
+#include <memory>
+
+// The game takes no arguments and reads no environment of its own.
+int main() {
+    vn::initialize("Glimmerfall");
+    auto data = std::make_unique<GameData>();
+    startUp(*data);
+    runPasses(*data, {shippedAssetFiles(), makeFirstScene});
+    shutDown(*data);
+    return 0;
+}
