@@ -1,9 +1,6 @@
 #include "game/menus/Button.h"
 
-#include "game/menus/MenuHost.h"
-#include "game/menus/Submenu.h"
-#include "game/puzzle/Pause.h"
-#include "game/puzzle/PauseHost.h"
+#include "game/menus/PageHost.h"
 #include "game/shell/GameData.h"
 #include "game/shell/shared/TextMarkup.h"
 
@@ -33,7 +30,7 @@ std::string withoutBars(std::string text) {
 
 } // namespace
 
-Button::Properties::Properties(std::vector<std::string> options, Submenu* target, Submenu* owner)
+Button::Properties::Properties(std::vector<std::string> options, Submenu* target, RowOwner* owner)
     : target(target), owner(owner), options(std::move(options)) {}
 
 Button::Button(vn::Node* parent, int z, Properties properties)
@@ -80,8 +77,8 @@ bool Button::onPointerPressed(int button) {
     if (button != 0 || !active || gameData->controls != Controls::Mouse) {
         return true;
     }
-    const Submenu* owner = properties.owner;
-    if (owner != nullptr ? !owner->active || owner->getOpacity() <= 0.125f
+    const RowOwner* owner = properties.owner;
+    if (owner != nullptr ? !owner->active || owner->getPageOpacity() <= 0.125f
                          : getCombinedOpacity() <= 0.125f) {
         return true;
     }
@@ -98,7 +95,7 @@ bool Button::onPointerMoved(vn::Vector2<float> position) {
     if (hoverSuppressed && !hitArea.contains(point)) {
         hoverSuppressed = false;
     }
-    const Submenu* owner = properties.owner;
+    const RowOwner* owner = properties.owner;
     const bool listening =
         owner != nullptr ? owner->active && owner->interactive : getCombinedOpacity() >= 0.125f;
     if (!listening || !properties.enabled || gameData->controls != Controls::Mouse ||
@@ -122,12 +119,8 @@ void Button::select() {
     if (properties.target == nullptr) {
         return;
     }
-    if (auto* menu = dynamic_cast<MenuHost*>(getScene())) {
-        menu->openSubmenu(0.4f, properties.target, false, 1.0f, false);
-    } else if (auto* game = dynamic_cast<PauseHost*>(getScene())) {
-        if (Pause* pause = game->getPause()) {
-            pause->showSubmenu(properties.target, false);
-        }
+    if (auto* host = dynamic_cast<PageHost*>(getScene())) {
+        host->showPage(properties.target, false);
     }
 }
 
@@ -155,7 +148,7 @@ void Button::setActive(bool on) {
                            vn::tweens::Scale::to(this, {1.0f, 1.0f}, 0.15f, vn::ease::sine)),
              bumpTag);
         if (properties.enabled &&
-            (properties.owner == nullptr || properties.owner->getOpacity() > 0.25f)) {
+            (properties.owner == nullptr || properties.owner->getPageOpacity() > 0.25f)) {
             const float pan = soundPan();
             GameData* data = gameData;
             play(new vn::Group(false,

@@ -9,8 +9,36 @@
 #include <string>
 #include <vector>
 
+class Button;
 class GameData;
 class Submenu;
+
+// The rows of a page as its rows see them (Submenu is one): a row takes the pointer only
+// while its page is active and shown, and becomes the page's current row when it lights
+// up.
+class RowOwner {
+public:
+    explicit RowOwner(const vn::Node* page) : page(page) {}
+
+    // When b is a row of this page, it becomes the current one (highlights untouched).
+    void setCurrent(Button* b) {
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            if (buttons[i] == b) {
+                index = static_cast<int>(i);
+                return;
+            }
+        }
+    }
+    [[nodiscard]] float getPageOpacity() const { return page->getOpacity(); }
+
+    bool active = false;
+    bool interactive = true;      // false freezes the page
+    int index = -1;               // current row, -1: none
+    std::vector<Button*> buttons; // top to bottom
+
+private:
+    const vn::Node* page;
+};
 
 // The interface colours: headers, and disabled rows and the arrows at the end of a list.
 inline constexpr vn::Color accentColor{240, 225, 40, 255};
@@ -33,7 +61,7 @@ class Button : public vn::Node {
 public:
     // Everything a row is built from; creators fill it before constructing the row.
     struct Properties {
-        Properties(std::vector<std::string> options, Submenu* target, Submenu* owner);
+        Properties(std::vector<std::string> options, Submenu* target, RowOwner* owner);
 
         std::function<void(bool)> onActive;               // the new highlight state
         std::function<void()> onSelect;                   // the row's action
@@ -57,7 +85,7 @@ public:
         int headerStyle = 0;              // 1: the header is drawn in accentColor
         int index = 0;                    // the option shown
         Submenu* target;                  // opened by select when onSelect is empty; may be null
-        Submenu* owner;                   // the submenu holding the row; null for a free row
+        RowOwner* owner;                  // the submenu holding the row; null for a free row
         std::string frame;                // when set, the frame of both side sprites
         std::string headerText;           // the header label's text, taken at construction
         std::vector<std::string> options; // at least one
@@ -68,8 +96,8 @@ public:
 
     [[nodiscard]] unsigned getSize_() const override { return sizeof(Button); }
 
-    // Runs onSelect, or else opens target: in the menu scene through its page switch, in
-    // the game scene through its pause overlay. Nothing for a disabled row.
+    // Runs onSelect, or else opens target through the scene's PageHost: the menu's page
+    // switch, or the game scene's pause overlay. Nothing for a disabled row.
     void select();
     // Highlights (bump, side sprites sliding in, "Button/Select") or unhighlights.
     void setActive(bool on);

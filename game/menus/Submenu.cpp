@@ -1,8 +1,7 @@
 #include "game/menus/Submenu.h"
 
 #include "game/menus/Button.h"
-#include "game/menus/MenuHost.h"
-#include "game/puzzle/PauseHost.h"
+#include "game/menus/PageHost.h"
 #include "game/shell/GameData.h"
 #include "game/shell/input/GameEvents.h"
 
@@ -17,10 +16,21 @@ constexpr int swingTag = 2;
 
 constexpr float noPitch = std::numeric_limits<float>::quiet_NaN();
 
+// The scene shows its pages as the menu, or over paused play.
+bool isInMenu(vn::Scene* scene) {
+    const auto* host = dynamic_cast<PageHost*>(scene);
+    return host != nullptr && !host->isOverPlay();
+}
+
+bool isOverPlay(vn::Scene* scene) {
+    const auto* host = dynamic_cast<PageHost*>(scene);
+    return host != nullptr && host->isOverPlay();
+}
+
 } // namespace
 
 Submenu::Submenu(vn::Node* parent, int z, Submenu* previous, int returnIndex)
-    : vn::Node(parent, z), inMenuScene(dynamic_cast<MenuHost*>(getScene()) != nullptr),
+    : vn::Node(parent, z), RowOwner(this), inMenuScene(isInMenu(getScene())),
       returnIndex(returnIndex), previous(previous),
       gameData(static_cast<GameData*>(getCore()->getUserData())) {
     setOpacity(0.0f);
@@ -188,7 +198,7 @@ void Submenu::setActive(bool active, int sound, bool animate, int index, float d
                 button->setActive(false);
             }
         }
-        arrange(!animate && dynamic_cast<PauseHost*>(getScene()) != nullptr);
+        arrange(!animate && isOverPlay(getScene()));
         if (this->index == -1) {
             for (int row = 0; row < count; ++row) {
                 if (isEnabled(row)) {
@@ -255,13 +265,6 @@ void Submenu::select(int i) {
     }
     index = i;
     buttons[static_cast<std::size_t>(i)]->setActive(true);
-}
-
-void Submenu::setCurrent(Button* b) {
-    const auto found = std::find(buttons.begin(), buttons.end(), b);
-    if (found != buttons.end()) {
-        index = static_cast<int>(found - buttons.begin());
-    }
 }
 
 void Submenu::setOnActive(std::function<void(bool)> callback) {
@@ -339,7 +342,8 @@ void Submenu::updateHitAreas() {
     const float s = gameData->scale;
     for (Button* button : buttons) {
         const vn::Label* label = button->label;
-        const Submenu* owner = button->properties.owner;
+        // Submenu is the only RowOwner.
+        const auto* owner = static_cast<const Submenu*>(button->properties.owner);
         const float offset = owner != nullptr
                                  ? owner->getPosition().y - owner->getSize().y * 0.5f - 30.0f * s
                                  : 0.5f * label->getBaselineAdjustment() - label->getSize().y;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/vn.h"
+#include "game/menus/Button.h"
 #include "game/shell/Controls.h"
 
 #include <functional>
 #include <vector>
 
-class Button;
 class GameData;
 
 // One page of a menu: a column of Button rows centred on the screen, of which at most
@@ -22,7 +22,7 @@ class GameData;
 // Owners create the rows with the page as parent and as Button::Properties::owner and
 // append them to `buttons`. A pooled node owned by its scene; the rows belong to the
 // scene, the page frees only its list and callback. Main thread.
-class Submenu : public vn::Node {
+class Submenu : public vn::Node, public RowOwner {
 public:
     // Attached to parent at z, centred on the view, transparent and hidden, with no
     // current row. previous is the page that "Back" returns to (null for a root page);
@@ -42,8 +42,6 @@ public:
                    float swing);
     // Makes row i current and highlighted, unhighlighting the row current before.
     void select(int i);
-    // When b is a row of this page, it becomes the current one (highlights untouched).
-    void setCurrent(Button* b);
     void setOnActive(std::function<void(bool)> callback);
     // Lays the rows out and computes their hit areas; with hoverCheck (and the pointer in
     // use) the row under a resting pointer stays dark until the pointer has left it.
@@ -53,14 +51,11 @@ public:
     void updateHitAreas();
 
     std::function<void(bool)> onActive; // called with each new state; may be empty
-    bool active = false;
+    // active, interactive, index and buttons: RowOwner.
     bool selectBlocked = false; // a key switched to the rows this frame: "Select" waits
-    bool interactive = true;    // false freezes the page
     bool inMenuScene = false;   // decided at construction
-    int index = -1;             // current row, -1: none
     int returnIndex;
-    std::vector<Button*> buttons; // top to bottom
-    Submenu* previous;            // may be null
+    Submenu* previous; // may be null
     GameData* gameData;
 
 private:

@@ -74,8 +74,8 @@ Pause::Pause(vn::Node* parent, int z)
     initializeSkip();
     initializeQuit();
     initializeVideo();
-    initializeAudioSubmenu(this, audioSubmenu);
-    initializeControlsSubmenu(this, controlsSubmenu, legendSubmenu);
+    initializeAudioSubmenu(host(), audioSubmenu);
+    initializeControlsSubmenu(host(), controlsSubmenu, legendSubmenu);
 }
 
 void Pause::initializeEvents() {
@@ -189,6 +189,12 @@ PauseHost* Pause::host() const {
     return dynamic_cast<PauseHost*>(getScene());
 }
 
+void PauseHost::showPage(Submenu* target, bool back) {
+    if (Pause* pause = getPause()) {
+        pause->showSubmenu(target, back);
+    }
+}
+
 void Pause::initializeMain() {
     const Texts& texts = gameData->texts;
     const Stats& stats = gameData->stats;
@@ -287,7 +293,7 @@ void Pause::initializeOptions() {
     addRow(optionsSubmenu, texts.menu.controls, controlsSubmenu);
     addRow(optionsSubmenu, texts.menu.video, videoSubmenu)->properties.spacing =
         36.0f * gameData->scale;
-    addBackButton(this, optionsSubmenu);
+    addBackButton(host(), optionsSubmenu);
 }
 
 void Pause::initializeQuit() {
@@ -317,7 +323,7 @@ void Pause::initializeQuit() {
         gameData->stats.save(false);
         getCore()->exit();
     };
-    addBackButton(this, quitSubmenu);
+    addBackButton(host(), quitSubmenu);
 }
 
 void Pause::initializeVideo() {
@@ -387,7 +393,7 @@ void Pause::initializeVideo() {
     };
     optionRow(texts.menu.vsync, std::move(vsync), 70.0f);
 
-    addBackButton(this, videoSubmenu);
+    addBackButton(host(), videoSubmenu);
 
     videoSubmenu->setOnActive([this, core, frameRateRow](bool active) {
         if (active) {

@@ -1,14 +1,20 @@
 #pragma once
 
 #include "engine/vn.h"
+#include "game/menus/PageHost.h"
 
 class Pause;
 
-// What the pause overlay and the interface nodes ask of the game scene, which implements
-// it. Rows and submenus find it with a run-time type check of their scene. Main thread.
-class PauseHost {
+// What the pause overlay asks of the game scene, which implements it. The overlay finds
+// it with a run-time type check of its scene. As the PageHost of the overlay's pages and
+// rows, the scene hands their page switches to its overlay. Main thread.
+class PauseHost : public PageHost {
 public:
-    virtual ~PauseHost() = default;
+    // PageHost: the overlay shows the page at once; the language is not chosen over play.
+    void showPage(Submenu* target, bool back) final;
+    [[nodiscard]] bool isOverPlay() const final { return true; }
+    void onLanguageChanged(const std::string& /*oldTextFont*/, const std::string& /*oldTitleFont*/,
+                           const std::string& /*oldSecondTitleFont*/) final {}
 
     // The scene's pause overlay; may be null while the scene is being built.
     [[nodiscard]] virtual Pause* getPause() = 0;

@@ -2,7 +2,7 @@
 
 #include "engine/vn.h"
 #include "game/menus/Button.h"
-#include "game/menus/MenuHost.h"
+#include "game/menus/PageHost.h"
 #include "game/menus/album/AlbumHost.h"
 #include "game/shell/background/SceneBackground.h"
 #include "game/shell/orbs/OrbHost.h"
@@ -47,7 +47,7 @@ namespace scenes {
 // its destructor joins. Main thread, except the loader body.
 class Menu : public vn::Scene,
              public BackgroundScene,
-             public MenuHost,
+             public PageHost,
              public OrbHost,
              public AlbumHost {
 public:
@@ -83,12 +83,17 @@ public:
     // built again, the current page kept.
     void onLanguageChanged(const std::string& oldTextFont, const std::string& oldTitleFont,
                            const std::string& oldSecondTitleFont) override;
+    // The rows' page switches: after 0.4 s, at the usual speed.
+    void showPage(Submenu* target, bool back) override {
+        openSubmenu(0.4f, target, back, 1.0f, false);
+    }
+    [[nodiscard]] bool isOverPlay() const override { return false; }
     // A tutorial started from the tutorials list has ended: the list comes back.
     void endTutorial();
 
     // The page tree and the panel behind the current page.
     void initializeSubmenus();
-    void openSubmenu(float delay, Submenu* target, bool back, float speed, bool fromTitle) override;
+    void openSubmenu(float delay, Submenu* target, bool back, float speed, bool fromTitle);
     void updateSubmenuBackground(bool animated, Submenu* target, float delay, bool fromTitle,
                                  float speed, float extraDelay, bool reblur);
 

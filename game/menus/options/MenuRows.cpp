@@ -1,9 +1,8 @@
 #include "game/menus/options/MenuRows.h"
 
 #include "game/menus/Button.h"
-#include "game/menus/MenuHost.h"
+#include "game/menus/PageHost.h"
 #include "game/menus/Submenu.h"
-#include "game/puzzle/Pause.h"
 #include "game/shell/GameData.h"
 
 #include <array>
@@ -25,19 +24,13 @@ Button* addRow(Submenu* submenu, Button::Properties properties) {
 
 } // namespace
 
-Button* addBackButton(vn::Scene* scene, Submenu* submenu) {
+Button* addBackButton(PageHost* host, Submenu* submenu) {
     Button::Properties properties({gameDataOf(submenu)->texts.menu.back}, nullptr, submenu);
-    properties.onSelect = [scene, submenu] {
-        if (auto* menu = dynamic_cast<MenuHost*>(scene)) {
-            menu->openSubmenu(0.4f, submenu->previous, true, 1.0f, false);
+    properties.onSelect = [host, submenu] {
+        if (host != nullptr) {
+            host->showPage(submenu->previous, true);
         }
     };
-    return addRow(submenu, std::move(properties));
-}
-
-Button* addBackButton(Pause* pause, Submenu* submenu) {
-    Button::Properties properties({gameDataOf(submenu)->texts.menu.back}, nullptr, submenu);
-    properties.onSelect = [pause, submenu] { pause->showSubmenu(submenu->previous, true); };
     return addRow(submenu, std::move(properties));
 }
 

@@ -6,18 +6,17 @@
 #include <string>
 
 class Button;
-class Pause;
+class PageHost;
 class Submenu;
 
 // Rows that the menu pages and the pause overlay's pages share. Each row is a Button
 // made from the core's pool, owned by the submenu's scene and appended to the
 // submenu's rows. Main thread.
 
-// The "Back" row of a menu page: returns to the page's previous page (read when the row
-// is selected), whose cursor goes to the page's return index. scene is the menu scene.
-Button* addBackButton(vn::Scene* scene, Submenu* submenu);
-// The same on a page of the pause overlay.
-Button* addBackButton(Pause* pause, Submenu* submenu);
+// The "Back" row of a page: host (the menu scene, or the game scene for a page of its
+// pause overlay) returns to the page's previous page (read when the row is selected),
+// whose cursor goes to the page's return index. A null host: the row does nothing.
+Button* addBackButton(PageHost* host, Submenu* submenu);
 
 // A row with a caption above it and one fixed text: the caption in the text font at
 // 24 x scale, 46 x scale above the row; extra space below the row of 70, 80 or 686 x

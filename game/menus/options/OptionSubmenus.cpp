@@ -1,11 +1,9 @@
 #include "game/menus/options/OptionSubmenus.h"
 
 #include "game/menus/Button.h"
-#include "game/menus/MenuHost.h"
+#include "game/menus/PageHost.h"
 #include "game/menus/Submenu.h"
 #include "game/menus/options/MenuRows.h"
-#include "game/puzzle/Pause.h"
-#include "game/puzzle/PauseHost.h"
 #include "game/shell/GameData.h"
 
 #include <algorithm>
@@ -62,28 +60,20 @@ Button* addOptionRow(Submenu* submenu, const std::string& caption, Button::Prope
     return button;
 }
 
-void addBackRow(vn::Node* owner, Submenu* submenu) {
-    if (auto* pause = dynamic_cast<Pause*>(owner)) {
-        addBackButton(pause, submenu);
-    } else {
-        addBackButton(owner->getScene(), submenu);
-    }
-}
-
 } // namespace
 
-void initializeAudioSubmenu(vn::Node* owner, Submenu* submenu) {
+void initializeAudioSubmenu(PageHost* host, Submenu* submenu) {
     GameData* gameData = gameDataOf(submenu);
     const Texts& texts = gameData->texts;
     vn::Scene* scene = submenu->getScene();
     vn::Core* core = submenu->getCore();
 
-    submenu->setOnActive([gameData, scene, core](bool active) {
+    submenu->setOnActive([gameData, scene, core, host](bool active) {
         if (active) {
             gameData->audio.updateParameter(scene, Parameter::Fade, 1.0f, 0.5f, 0.0f);
             return;
         }
-        if (dynamic_cast<PauseHost*>(scene) != nullptr) {
+        if (host != nullptr && host->isOverPlay()) {
             gameData->audio.updateParameter(scene, Parameter::Fade, 0.5f, 0.5f, 0.0f);
         }
         gameData->config.save(true);
@@ -114,10 +104,10 @@ void initializeAudioSubmenu(vn::Node* owner, Submenu* submenu) {
     };
     addOptionRow(submenu, texts.menu.mute, std::move(mute), shortSpacing);
 
-    addBackRow(owner, submenu);
+    addBackButton(host, submenu);
 }
 
-void initializeControlsSubmenu(vn::Node* owner, Submenu* controls, Submenu* legend) {
+void initializeControlsSubmenu(PageHost* host, Submenu* controls, Submenu* legend) {
     GameData* gameData = gameDataOf(controls);
     const Texts& texts = gameData->texts;
     vn::Core* core = controls->getCore();
@@ -150,20 +140,19 @@ void initializeControlsSubmenu(vn::Node* owner, Submenu* controls, Submenu* lege
             gameData->config.save(true);
             core->skipFrames = 1;
         });
-    addBackRow(owner, controls);
+    addBackButton(host, controls);
 
     const vn::Color white;
     addLabelButton(legend, texts.menu.move, texts.menu.leftStick, 1, nullptr, white, white);
     addLabelButton(legend, texts.menu.activate, texts.menu.buttonA, 1, nullptr, padGreen, white);
     addLabelButton(legend, texts.menu.backUndo, texts.menu.buttonB, 1, nullptr, padRed, white);
     addLabelButton(legend, texts.menu.pause, texts.menu.buttonStart, 0, nullptr, white, white);
-    addBackRow(owner, legend);
+    addBackButton(host, legend);
 }
 
-void initializeGameSubmenu(vn::Node* owner, Submenu* submenu) {
+void initializeGameSubmenu(PageHost* host, Submenu* submenu) {
     GameData* gameData = gameDataOf(submenu);
     const Texts& texts = gameData->texts;
-    vn::Scene* scene = submenu->getScene();
 
     Button::Properties difficulty(texts.menu.difficultyNames, nullptr, submenu);
     difficulty.index = gameData->config.difficulty;
@@ -187,7 +176,7 @@ void initializeGameSubmenu(vn::Node* owner, Submenu* submenu) {
     language.index = id != ids.end() ? static_cast<int>(id - ids.begin()) : 0;
     language.wrap = true;
     language.enabled = gameData->gameOptionsFlag;
-    language.onChange = [gameData, scene](const std::string& text) {
+    language.onChange = [gameData, host](const std::string& text) {
         gameData->gameOptionsFlag = false;
         const auto& names = gameData->texts.languageNames;
         const auto found = std::find(names.begin(), names.end(), text);
@@ -201,13 +190,13 @@ void initializeGameSubmenu(vn::Node* owner, Submenu* submenu) {
         gameData->config.language = gameData->texts.languageIds[position];
         gameData->config.save(true);
         gameData->texts.load(gameData, gameData->config.language);
-        if (auto* menu = dynamic_cast<MenuHost*>(scene)) {
-            menu->onLanguageChanged(oldFont, oldTitleFont, oldSecondTitleFont);
+        if (host != nullptr) {
+            host->onLanguageChanged(oldFont, oldTitleFont, oldSecondTitleFont);
         }
     };
     addOptionRow(submenu, texts.menu.language, std::move(language), shortSpacing);
 
-    addBackRow(owner, submenu);
+    addBackButton(host, submenu);
 
     submenu->setOnActive([gameData, difficultyRow](bool active) {
         if (active) {

@@ -2,7 +2,7 @@
 #include "game/puzzle/tutorial/Tutorial.h"
 
 #include "game/menus/Button.h"
-#include "game/menus/MenuHost.h"
+#include "game/menus/PageHost.h"
 #include "game/menus/Selection.h"
 #include "game/menus/Tooltip.h"
 #include "game/puzzle/Hint.h"
@@ -50,7 +50,8 @@ Tutorial::Tutorial(Type type, bool quick, vn::Node* parent, int z)
       script(tutorialScript(type)) {
     GameData& data = *gameData;
     vn::Scene* scene = getScene();
-    fromMenu = dynamic_cast<MenuHost*>(scene) != nullptr;
+    const auto* pageHost = dynamic_cast<PageHost*>(scene);
+    fromMenu = pageHost != nullptr && !pageHost->isOverPlay();
     queuedBlockSounds().clear();
     vn::seed(firstSeed + static_cast<unsigned>(script.type));
 

@@ -2,8 +2,8 @@
 
 // What the tutorial overlay asks of the scene it runs in when it ends. The game scene and
 // the menu scene implement it; the overlay finds it with a run-time type check of its
-// scene. A scene that is a MenuHost runs tutorials from its tutorials list (endTutorial);
-// any other scene is taken for the game scene, whose board falls after the tutorial.
+// scene. A scene that is a PageHost in the menu runs tutorials from its tutorials list
+// (endTutorial); any other scene is taken for the game scene, whose board falls after the tutorial.
 // Main thread.
 class TutorialHost {
 public:

@@ -245,10 +245,7 @@ TEST_F(ButtonTest, RowWithoutActionOpensItsTargetPage) {
     row->select();
     ASSERT_EQ(menu->opened.size(), 1u);
     EXPECT_EQ(menu->opened[0].target, target);
-    EXPECT_FLOAT_EQ(menu->opened[0].delay, 0.4f);
     EXPECT_FALSE(menu->opened[0].back);
-    EXPECT_FLOAT_EQ(menu->opened[0].speed, 1.0f);
-    EXPECT_FALSE(menu->opened[0].fromTitle);
 
     // An action takes precedence; a row without either does nothing.
     bool ran = false;

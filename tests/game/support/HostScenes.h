@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/vn.h"
-#include "game/menus/MenuHost.h"
+#include "game/menus/PageHost.h"
 #include "game/puzzle/PauseHost.h"
 
 #include <string>
@@ -11,21 +11,16 @@ namespace uitest {
 
 // A scene standing in for the menu scene: it records the page switches and language
 // changes that the interface asks of it.
-class MenuHostScene : public vn::Scene, public MenuHost {
+class MenuHostScene : public vn::Scene, public PageHost {
 public:
     explicit MenuHostScene(vn::Core* core) : vn::Scene(core) {}
 
     struct Opened {
-        float delay;
         Submenu* target;
         bool back;
-        float speed;
-        bool fromTitle;
     };
-    void openSubmenu(float delay, Submenu* target, bool back, float speed,
-                     bool fromTitle) override {
-        opened.push_back({delay, target, back, speed, fromTitle});
-    }
+    void showPage(Submenu* target, bool back) override { opened.push_back({target, back}); }
+    [[nodiscard]] bool isOverPlay() const override { return false; }
     void onLanguageChanged(const std::string& oldTextFont, const std::string& oldTitleFont,
                            const std::string& oldSecondTitleFont) override {
         languageChanges.push_back({oldTextFont, oldTitleFont, oldSecondTitleFont});

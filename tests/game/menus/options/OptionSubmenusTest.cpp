@@ -85,7 +85,7 @@ TEST_F(OptionSubmenusTest, LeavingTheAudioPageWritesTheSettingsAndRestoresTheFad
             useScene<uitest::GameHostScene>();
         }
         Submenu* audio = page();
-        initializeAudioSubmenu(scene, audio);
+        initializeAudioSubmenu(dynamic_cast<PageHost*>(scene), audio);
         gameData.audio.setParameter(Parameter::Fade, 0.2f);
         show(audio);
         step(0.25f);
@@ -249,7 +249,6 @@ TEST_F(OptionSubmenusTest, BackRowReturnsToThePreviousPageOfTheMoment) {
     ASSERT_EQ(menu->opened.size(), 1u);
     EXPECT_EQ(menu->opened[0].target, elsewhere);
     EXPECT_TRUE(menu->opened[0].back);
-    EXPECT_FLOAT_EQ(menu->opened[0].delay, 0.4f);
     EXPECT_EQ(audio->buttons.back()->getOptionText(), gameData.texts.menu.back);
 }
 
