@@ -29,6 +29,7 @@
 
 #include "benchmarks/support/GameBenchmark.h"
 #include "engine/vn.h"
+#include "game/app/GameScenes.h"
 #include "game/puzzle/Game.h"
 #include "game/shell/GameData.h"
 #include "game/shell/assets/LoadAssets.h"
@@ -60,6 +61,7 @@ float moment(const GameData& data, int which) {
 
 void endingFrame(benchmark::State& state) {
     vn::initialize("Glimmerfall");
+    installGameScenes();
     {
         GameData data;
         data.controls = Controls::Keyboard;

@@ -1,5 +1,6 @@
 #include "engine/vn.h"
 #include "game/app/FirstScene.h"
+#include "game/app/GameScenes.h"
 #include "game/shell/GameData.h"
 #include "game/shell/app/Program.h"
 
@@ -9,6 +10,7 @@
 int main() {
     vn::initialize("Glimmerfall");
     auto data = std::make_unique<GameData>();
+    installGameScenes();
     startUp(*data);
     runPasses(*data, {shippedAssetFiles(), makeFirstScene});
     shutDown(*data);

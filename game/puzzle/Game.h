@@ -23,7 +23,6 @@ class Clouds;
 class EndScreen;
 class GameData;
 class Hint;
-class Outro;
 class Particle;
 class Pause;
 class Selection;
@@ -175,8 +174,9 @@ public:
 
     // The first-visit tutorial of a kind; null while none can be shown.
     Tutorial* openTutorial(int type, bool skipped);
-    // The chapter ending over the scene; null while there is none.
-    Outro* openOutro(int chapter);
+    // The chapter ending over the scene (its maker in sceneMakers); null when the build
+    // has none.
+    vn::Node* openOutro(int chapter);
 
     // The block in a cell, or null for a hole or a cell off the grid.
     [[nodiscard]] Block* blockAt(vn::Vector2<int> cell) const;
@@ -232,7 +232,7 @@ public:
     EndScreen* endScreen = nullptr;
     Selection* selection = nullptr;
     Hint* hint = nullptr;
-    Outro* outro = nullptr;
+    vn::Node* outro = nullptr; // the running chapter ending (an Outro)
     Pause* pause = nullptr;
     Clouds* clouds = nullptr;
     vn::Node* backgroundRoot = nullptr;

@@ -12,9 +12,9 @@
 #include "game/menus/Submenu.h"
 #include "game/menus/menu/Menu.h"
 #include "game/menus/menu/MenuRules.h"
-#include "game/menus/menu/MenuScenes.h"
 #include "game/menus/options/MenuRows.h"
 #include "game/shell/GameData.h"
+#include "game/shell/transitions/SceneMakers.h"
 #include "game/shell/transitions/Transition.h"
 
 namespace scenes {
@@ -22,12 +22,12 @@ namespace scenes {
 void Menu::initializeExtras() {
     const Texts::Menu& texts = gameData->texts.menu;
     const float s = gameData->scale;
-    const MenuScenes& scenes = menuScenes();
+    const SceneMakers& scenes = sceneMakers();
 
     // A scene is made only when its transition can start: an outgoing transition would
     // refuse it, and the intro counts as seen once made.
     Button* credits = addRow(extrasSubmenu, texts.credits, nullptr, [this]() {
-        if (const auto& make = menuScenes().credits) {
+        if (const auto& make = sceneMakers().credits) {
             if (!inTransition()) {
                 launch(make(getCore()));
             }
@@ -35,7 +35,7 @@ void Menu::initializeExtras() {
     });
     credits->properties.enabled = static_cast<bool>(scenes.credits);
     Button* intro = addRow(extrasSubmenu, texts.intro, nullptr, [this]() {
-        if (const auto& make = menuScenes().intro) {
+        if (const auto& make = sceneMakers().intro) {
             if (!inTransition()) {
                 launch(make(getCore()));
             }

@@ -13,9 +13,9 @@
 #include "game/menus/Submenu.h"
 #include "game/menus/menu/Menu.h"
 #include "game/menus/menu/MenuRules.h"
-#include "game/menus/menu/MenuScenes.h"
 #include "game/menus/options/MenuRows.h"
 #include "game/shell/GameData.h"
+#include "game/shell/transitions/SceneMakers.h"
 #include "game/shell/transitions/Transition.h"
 
 namespace {
@@ -236,7 +236,7 @@ void Menu::startLevel(int level, int chapter) {
     if (inTransition() || level < 1 || level > playableLevels) {
         return;
     }
-    const MenuScenes& scenes = menuScenes();
+    const SceneMakers& scenes = sceneMakers();
     const bool intro = (level - 1) / 20 == 0 &&
                        (data.stats.chapters[0] & Stats::chapterIntroSeen) == 0 && scenes.intro;
     if (!intro && !scenes.game) {

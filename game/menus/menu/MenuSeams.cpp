@@ -6,7 +6,7 @@
 //   stats pages            initializeStats                     Extras: Stats
 //   tutorials list         initializeTutorials                 Extras: Tutorials
 //
-// The intro and credits scenes are makers of MenuScenes, the logo scene is the shell's
+// The intro and credits scenes are makers of SceneMakers, the logo scene is the shell's
 // first scene (game/app/FirstScene.cpp), the demo closing screen is built in
 // MenuDemo.cpp and the sticker album in MenuAlbum.cpp.
 

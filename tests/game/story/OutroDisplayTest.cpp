@@ -65,7 +65,7 @@ protected:
 
     static Outro* ending(vn::Core* core) {
         auto* game = dynamic_cast<scenes::Game*>(core->getScene());
-        return game != nullptr ? game->outro : nullptr;
+        return game != nullptr ? static_cast<Outro*>(game->outro) : nullptr;
     }
     // Waits until the menu shows its closing screen and its rows take input.
     static ScriptStep closingScreen() {

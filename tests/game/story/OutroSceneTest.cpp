@@ -48,7 +48,7 @@ protected:
         scenes::Game* game = current;
         game->playOutro(chapter);
         clock = 0.0f;
-        return game->outro;
+        return static_cast<Outro*>(game->outro);
     }
 
     // Seconds from initialize to the finale of a chapter 0..3 ending.
@@ -88,7 +88,7 @@ TEST_F(OutroSceneTest, LevelTwentyWonLeadsThroughItsEndingToTheClosingScreen) {
     ASSERT_TRUE(won->endScreen->menuShown);
     select(); // Continue: the first row once the end screen of a chapter's last level is in
     ASSERT_NE(won->outro, nullptr) << "Continue after level 20 opens the chapter's ending";
-    Outro* ending = won->outro;
+    auto* ending = static_cast<Outro*>(won->outro);
     EXPECT_EQ(ending->chapter, 0);
     EXPECT_NE(gameData.stats.chapters[0] & Stats::chapterEndingSeen, 0);
     EXPECT_TRUE(ending->skippable);

@@ -24,7 +24,7 @@ protected:
         retry(100, 1);
         current->playOutro(4);
         step(0.4f);
-        return current->outro;
+        return static_cast<Outro*>(current->outro);
     }
     // How long an action took.
     static Clock::duration timed(const std::function<void()>& action) {

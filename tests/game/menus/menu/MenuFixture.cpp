@@ -85,7 +85,7 @@ const std::vector<char>& menuArchive() {
 }
 
 MenuFixture::MenuFixture(vn::Vector2<int> resolution, const std::vector<char>& archive)
-    : core(std::make_unique<vn::Core>()), previousScenes(menuScenes()) {
+    : core(std::make_unique<vn::Core>()), previousScenes(sceneMakers()) {
     platform::gamepad::setDevice(&pad);
     core->setUserData(&gameData);
     core->initializeHeadless(resolution, resolution);
@@ -97,11 +97,11 @@ MenuFixture::MenuFixture(vn::Vector2<int> resolution, const std::vector<char>& a
     gameData.stats.chapters[0] = Stats::chapterIntroSeen;
     gameData.controls = Controls::Keyboard;
     gameData.returnTo = "";
-    menuScenes().game = [this](vn::Core* on, int level) {
+    sceneMakers().game = [this](vn::Core* on, int level) {
         levelsStarted.push_back(level);
         return new LevelScene(on, level);
     };
-    menuScenes().intro = [this](vn::Core* on) {
+    sceneMakers().intro = [this](vn::Core* on) {
         ++introsStarted;
         return new LevelScene(on, 0);
     };
@@ -117,7 +117,7 @@ MenuFixture::~MenuFixture() {
         core->setScene(nullptr);
         closeWindow();
     }
-    menuScenes() = previousScenes;
+    sceneMakers() = previousScenes;
     vn::setAssetStorageData({});
     platform::gamepad::setDevice(nullptr);
 }

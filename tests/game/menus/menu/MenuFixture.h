@@ -4,8 +4,8 @@
 #include "game/menus/Button.h"
 #include "game/menus/Submenu.h"
 #include "game/menus/menu/Menu.h"
-#include "game/menus/menu/MenuScenes.h"
 #include "game/shell/GameData.h"
+#include "game/shell/transitions/SceneMakers.h"
 #include "platform/gamepad/FakePad.h"
 #include "tests/game/shell/ShellTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
@@ -102,7 +102,7 @@ protected:
     int introsStarted = 0;
 
 private:
-    MenuScenes previousScenes;
+    SceneMakers previousScenes;
 };
 
 } // namespace menutest

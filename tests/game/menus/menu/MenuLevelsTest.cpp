@@ -1,7 +1,7 @@
 // Level selection: which chapters and levels can be started, the level rows' marks,
 // the difficulty page, Random Level and the hand-over to a level.
 #include "game/menus/menu/Menu.h"
-#include "game/menus/menu/MenuScenes.h"
+#include "game/shell/transitions/SceneMakers.h"
 #include "tests/game/menus/menu/MenuFixture.h"
 
 #include <set>
@@ -141,7 +141,7 @@ TEST_F(MenuFixture, LevelsOutsideTheEditionDoNotStart) {
 
 TEST_F(MenuFixture, TheIntroComesFirstUntilItWasSeen) {
     std::vector<std::string> made;
-    menuScenes().intro = [&made](vn::Core* on) {
+    sceneMakers().intro = [&made](vn::Core* on) {
         made.emplace_back("intro");
         return new LevelScene(on, 0);
     };

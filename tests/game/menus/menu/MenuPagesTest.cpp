@@ -198,11 +198,11 @@ TEST_F(MenuFixture, TheRowsLeadDownTheTreeAndBackToTheRowTheyCameFrom) {
 TEST_F(MenuFixture, TheExtrasMakeTheirSceneOnlyWhenItsTransitionCanStart) {
     // The intro counts as seen once made, so a refused one must never be made.
     int made = 0;
-    menuScenes().intro = [&made](vn::Core* on) {
+    sceneMakers().intro = [&made](vn::Core* on) {
         ++made;
         return new menutest::LevelScene(on, 0);
     };
-    menuScenes().credits = menuScenes().intro;
+    sceneMakers().credits = sceneMakers().intro;
     open("Extras");
     ASSERT_EQ(menu->currentSubmenu, menu->extrasSubmenu);
     ASSERT_EQ(menu->extrasSubmenu->index, 1) << "the cursor opens on Intro";

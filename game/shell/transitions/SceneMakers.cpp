@@ -1,0 +1,6 @@
+#include "game/shell/transitions/SceneMakers.h"
+
+SceneMakers& sceneMakers() {
+    static SceneMakers makers;
+    return makers;
+}
