@@ -125,8 +125,8 @@ private:
     void release();
 
     [[nodiscard]] Block* blockAt(vn::Vector2<int> cell) const;
-    [[nodiscard]] int columnCount() const;
-    [[nodiscard]] int rowCount() const;
+    [[nodiscard]] int gridColumns() const;
+    [[nodiscard]] int gridRows() const;
     [[nodiscard]] vn::Vector2<int> middleCell() const;
     [[nodiscard]] std::vector<Block*> blocks() const;
 
