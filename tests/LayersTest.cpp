@@ -1,7 +1,8 @@
 // The layers of the source tree, checked on every source file's includes: the engine and
 // the game never include the graphics or windowing system's headers (GLFW excepted), the
 // game reaches the system only through the engine's public headers, the GPU layer stands
-// on nothing of the engine, and the engine on nothing of the game.
+// on nothing of the engine, and the engine on nothing of the game. Within the game, the
+// folders stand in one order of layers, and no file includes a header of a higher one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +23,37 @@ const std::vector<Rule> rules = {
     {"engine", {"GL/", "GLES", "EGL/", "epoxy/", "SDL", "X11/", "game/"}},
     {"game", {"GL/", "GLES", "EGL/", "epoxy/", "SDL", "X11/", "platform/gpu/", "platform/linux/"}},
     {"platform/gpu", {"engine/", "game/"}},
+    // The puzzle's rules are a library of their own, without the engine and its rendering.
+    {"game/rules", {"engine/", "platform/"}},
 };
+
+// The game's layers, bottom to top. A file belongs to the longest folder of the table that
+// holds it; it may include headers of its own layer and of those below.
+const std::vector<std::string> gameLayers = {
+    "game/rules",  // the puzzle's rules: boards, moves, level files
+    "game/shell",  // settings, texts, assets, input, audio, effects, the shared backdrop,
+                   // the restart loop and the table of scene makers
+    "game/menus",  // the interface nodes, the option pages, the menu scene and its album
+    "game/puzzle", // the game scene and what it shows over the board
+    "game/story",  // the splash logos, the intro, the chapter endings, the credits
+    "game/app",    // the program's entry and the scenes it puts in the table
+};
+
+// The index in gameLayers of the layer holding path (relative to the source tree), or -1.
+int gameLayerOf(const std::string& path) {
+    int found = -1;
+    for (std::size_t i = 0; i < gameLayers.size(); ++i) {
+        const std::string& folder = gameLayers[i];
+        const bool inside = path.size() > folder.size() &&
+                            path.compare(0, folder.size(), folder) == 0 &&
+                            path[folder.size()] == '/';
+        if (inside &&
+            (found < 0 || folder.size() > gameLayers[static_cast<std::size_t>(found)].size())) {
+            found = static_cast<int>(i);
+        }
+    }
+    return found;
+}
 
 // Internal engine headers live in detail/ folders; the game includes only the public ones.
 bool isInternalEngineHeader(const std::string& path) {
@@ -88,6 +119,38 @@ TEST(LayersTest, NoLayerIncludesWhatLiesAboveItOrBesideIt) {
                     << include.file << ":" << include.line << " includes " << include.path
                     << ", an internal engine header";
             }
+        }
+    }
+}
+
+TEST(LayersTest, GameLayerTableFindsTheLongestFolder) {
+    EXPECT_EQ(gameLayerOf("game/rules/Board.h"), 0);
+    EXPECT_EQ(gameLayerOf("game/puzzle/Pause.h"), 3);
+    EXPECT_EQ(gameLayerOf("game/puzzle/end/EndScreen.h"), 3);
+    EXPECT_EQ(gameLayerOf("game/shell/GameData.h"), 1);
+    EXPECT_EQ(gameLayerOf("game/app/Main.cpp"), 5);
+    EXPECT_EQ(gameLayerOf("game/shellfish/X.h"), -1);
+    EXPECT_EQ(gameLayerOf("engine/vn.h"), -1);
+}
+
+TEST(LayersTest, NoGameFileIncludesAHeaderOfAHigherLayer) {
+    const fs::path source = VN_SOURCE_DIR;
+    for (const std::string& folder : gameLayers) {
+        // A moved folder must not let the rule pass on nothing.
+        ASSERT_TRUE(fs::is_directory(source / folder)) << folder;
+    }
+    const std::vector<Include> includes = includesBelow(source / "game");
+    ASSERT_GT(includes.size(), 100u);
+    for (const Include& include : includes) {
+        const std::string file = fs::relative(include.file, source).generic_string();
+        const int from = gameLayerOf(file);
+        // A new folder of the game takes its place in the table first.
+        ASSERT_GE(from, 0) << file << " lies in no layer of the game";
+        const int to = gameLayerOf(include.path);
+        if (to > from) {
+            ADD_FAILURE() << file << ":" << include.line << " includes " << include.path << ": "
+                          << gameLayers[static_cast<std::size_t>(to)] << " is a higher layer than "
+                          << gameLayers[static_cast<std::size_t>(from)];
         }
     }
 }
