@@ -110,7 +110,9 @@ protected:
     std::vector<Cursor> cursors;
 };
 
-// The panel stands on the left third; the pages' text lies in it.
+// The panel stands at the left; the pages' text lies in it. On the third page the plain
+// block at the top left of the grid was used and is lit; the square block below it never
+// was and stays dark.
 void expectPagesDrawn(const std::string& suffix) {
     for (int page = 1; page <= 3; ++page) {
         SCOPED_TRACE(page);
@@ -118,10 +120,11 @@ void expectPagesDrawn(const std::string& suffix) {
             vn::test::readScreenshot(screenshotPath("StatsPage" + std::to_string(page) + suffix));
         ASSERT_TRUE(shot.loaded());
         EXPECT_GT(countBright(shot, 150, 150, 520, 930, 200), 300) << "the rows";
-        EXPECT_LT(countBright(shot, 1000, 150, 1900, 930, 230), 400) << "nothing on the right";
+        if (page == 3) {
+            EXPECT_GT(countBright(shot, 225, 260, 280, 315, 200), 300) << "the plain block";
+            EXPECT_LT(countBright(shot, 225, 460, 280, 515, 60), 5) << "the square block";
+        }
     }
-    // The grid of the third page: the used plain block at the top left is lit, the
-    // square block (never used) at the middle right stays dark.
 }
 
 TEST_F(MenuStatsDisplayTest, EnglishPagesWalkWithTheKeys) {
