@@ -48,16 +48,16 @@ void Menu::initializeStats() {
     Submenu* third = statsPages[2];
 
     const StatsValues values = statsValues(stats, data.texts.levelNames);
-    const std::array<const std::string*, 5> firstLabels{
-        &texts.completion, &texts.timePlayed, &texts.timeInAlbum, &texts.longestLevel,
-        &texts.mostRepeatedLevel};
+    const std::array<const std::string*, 5> firstLabels{&texts.completion, &texts.timePlayed,
+                                                        &texts.timeInAlbum, &texts.longestLevel,
+                                                        &texts.mostRepeatedLevel};
     const std::array<const std::string*, 5> secondLabels{
         &texts.artifactsFound, &texts.memoriesUnlocked, &texts.blocksCharged,
         &texts.blocksDischarged, &texts.orbsEmitted};
     for (std::size_t row = 0; row < firstLabels.size(); ++row) {
         const int kind = row + 1 < firstLabels.size() ? spacedRow : closeRow;
-        static_cast<void>(
-            addLabelButton(first, *firstLabels[row], values.firstPage[row], kind, {}, white, white));
+        static_cast<void>(addLabelButton(first, *firstLabels[row], values.firstPage[row], kind, {},
+                                         white, white));
     }
     for (std::size_t row = 0; row < secondLabels.size(); ++row) {
         const int kind = row + 1 < secondLabels.size() ? spacedRow : closeRow;

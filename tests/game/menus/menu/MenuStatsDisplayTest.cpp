@@ -89,16 +89,15 @@ protected:
     // each page shot once it has swung in.
     void walk(const std::string& suffix) {
         data.returnTo = "Extras";
-        const bool ran =
-            runScript(data,
-                      {pageReady(), keyStep(0.1f, GLFW_KEY_DOWN), keyStep(0.5f, GLFW_KEY_ENTER),
-                       statsPageReady(0, &cursors), shootStep(0.5f, "StatsPage1" + suffix),
-                       keyStep(0.1f, GLFW_KEY_ENTER), statsPageReady(1, &cursors),
-                       shootStep(0.5f, "StatsPage2" + suffix), keyStep(0.1f, GLFW_KEY_ENTER),
-                       statsPageReady(2, &cursors), shootStep(0.5f, "StatsPage3" + suffix),
-                       keyStep(0.1f, GLFW_KEY_ENTER), statsPageReady(1, &cursors),
-                       menutest::quitStep(0.2f)},
-                      options);
+        const bool ran = runScript(
+            data,
+            {pageReady(), keyStep(0.1f, GLFW_KEY_DOWN), keyStep(0.5f, GLFW_KEY_ENTER),
+             statsPageReady(0, &cursors), shootStep(0.5f, "StatsPage1" + suffix),
+             keyStep(0.1f, GLFW_KEY_ENTER), statsPageReady(1, &cursors),
+             shootStep(0.5f, "StatsPage2" + suffix), keyStep(0.1f, GLFW_KEY_ENTER),
+             statsPageReady(2, &cursors), shootStep(0.5f, "StatsPage3" + suffix),
+             keyStep(0.1f, GLFW_KEY_ENTER), statsPageReady(1, &cursors), menutest::quitStep(0.2f)},
+            options);
         EXPECT_TRUE(ran);
         EXPECT_EQ(cursors, (std::vector<Cursor>{{0, 5}, {1, 5}, {2, 1}, {1, 6}}))
             << "Next on the first two pages, Previous on the third, and back on the "

@@ -3,7 +3,6 @@
 // album time brought up to date, a language change, and progress files edited by hand
 // that must neither crash the pages and level lists nor show nonsense.
 #include "game/menus/menu/Menu.h"
-
 #include "game/menus/menu/StatsText.h"
 #include "game/shell/Scrambler.h"
 #include "tests/game/menus/menu/MenuFixture.h"
@@ -77,23 +76,22 @@ TEST_F(MenuStatsTest, ThePagesShowTheRecordAndWalkWithNextAndPrevious) {
     Submenu* first = menu->statsPages[0];
     Submenu* second = menu->statsPages[1];
     Submenu* third = menu->statsPages[2];
-    EXPECT_EQ(rowTexts(first), (std::vector<std::string>{"11.3%", "1:23:45", "0:05:12",
-                                                        "Gigabat (0:14:05)",
-                                                        "Under the Sea (6x)", "Next", "Back"}));
+    EXPECT_EQ(rowTexts(first),
+              (std::vector<std::string>{"11.3%", "1:23:45", "0:05:12", "Gigabat (0:14:05)",
+                                        "Under the Sea (6x)", "Next", "Back"}));
     EXPECT_EQ(captions(first),
               (std::vector<std::string>{"Completion", "Time played", "Time spent in the album",
                                         "Longest played level", "Most repeated level", "", ""}));
     EXPECT_EQ(rowsEnabled(first),
               (std::vector<bool>{false, false, false, false, false, true, true}));
     EXPECT_EQ(first->index, 5) << "the cursor opens on Next";
-    EXPECT_EQ(highlighted(first), (std::vector<bool>{false, false, false, false, false, true,
-                                                     false}));
+    EXPECT_EQ(highlighted(first),
+              (std::vector<bool>{false, false, false, false, false, true, false}));
 
     choose(5);
     ASSERT_EQ(menu->currentSubmenu, second);
-    EXPECT_EQ(rowTexts(second),
-              (std::vector<std::string>{"3 / 10", "4 / 100", "1843", "1210", "25631", "Next",
-                                        "Previous", "Back"}));
+    EXPECT_EQ(rowTexts(second), (std::vector<std::string>{"3 / 10", "4 / 100", "1843", "1210",
+                                                          "25631", "Next", "Previous", "Back"}));
     EXPECT_EQ(captions(second),
               (std::vector<std::string>{"Artifacts found", "Memories unlocked", "Blocks charged",
                                         "Blocks discharged", "Power orbs emitted", "", "", ""}));
@@ -182,9 +180,9 @@ TEST_F(MenuStatsTest, AFreshRecordShowsBlackSlotsWithoutIcons) {
     openFirstStatsPage();
     EXPECT_EQ(rowTexts(menu->statsPages[0]),
               (std::vector<std::string>{"0%", "0:00:00", "0:00:00", "-", "-", "Next", "Back"}));
-    EXPECT_EQ(rowTexts(menu->statsPages[1]),
-              (std::vector<std::string>{"0 / 10", "0 / 100", "0", "0", "0", "Next", "Previous",
-                                        "Back"}));
+    EXPECT_EQ(
+        rowTexts(menu->statsPages[1]),
+        (std::vector<std::string>{"0 / 10", "0 / 100", "0", "0", "0", "Next", "Previous", "Back"}));
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(menu->blockSprites[i]->getColor().r, 0) << i;
         EXPECT_TRUE(menu->blockSprites[i]->getChildren().empty()) << i;
@@ -349,7 +347,9 @@ const EditedFile editedFiles[] = {
      "4, 4, 4, 4, 4, 4 ]",
      3,
      {}},
-    {"stickerStates", "\"stickers\" : [ -1, 3, 99999, \"0\", 0, 1, 2, null ]", 1,
+    {"stickerStates",
+     "\"stickers\" : [ -1, 3, 99999, \"0\", 0, 1, 2, null ]",
+     1,
      {{11, "2 / 100"}}},
     {"wrongKinds",
      "\"levels\" : \"all\", \"stickers\" : 7, \"chapters\" : {}, \"blocksUsed\" : null, "

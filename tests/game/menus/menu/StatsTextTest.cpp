@@ -23,8 +23,7 @@ const std::array<std::string, 100>& levelNames() {
 TEST(StatsTextTest, AFreshRecordShowsNothingDoneYet) {
     const Stats fresh;
     const StatsValues values = statsValues(fresh, levelNames());
-    EXPECT_EQ(values.firstPage,
-              (std::array<std::string, 5>{"0%", "0:00:00", "0:00:00", "-", "-"}));
+    EXPECT_EQ(values.firstPage, (std::array<std::string, 5>{"0%", "0:00:00", "0:00:00", "-", "-"}));
     EXPECT_EQ(values.secondPage, (std::array<std::string, 5>{"0 / 10", "0 / 100", "0", "0", "0"}));
     for (const BlockSlot& slot : blockSlots) {
         EXPECT_EQ(blockCountText(fresh.blocksUsed[static_cast<std::size_t>(slot.kind)]), "-");
@@ -35,7 +34,7 @@ TEST(StatsTextTest, CompletionShowsOneDecimalOnlyWhenThereIsOne) {
     const struct {
         int thousandths;
         const char* text;
-    } cases[] = {{0, "0%"},     {5, "0.5%"},   {10, "1%"},    {120, "12%"},
+    } cases[] = {{0, "0%"},      {5, "0.5%"},    {10, "1%"},    {120, "12%"},
                  {125, "12.5%"}, {999, "99.9%"}, {1000, "100%"}};
     for (const auto& [thousandths, text] : cases) {
         EXPECT_EQ(completionText(thousandths), text) << thousandths;
@@ -61,24 +60,57 @@ TEST(StatsTextTest, RowsFromPreparedRecords) {
         {"time played", [](Stats& s) { s.time = 3725; }, 1, 1, "1:02:05"},
         {"time in the album", [](Stats& s) { s.albumTime = 59; }, 1, 2, "0:00:59"},
         {"longest level",
-         [](Stats& s) { s.record = {0, 0, 754, 2}; }, 1, 3, "Seahorse (0:12:34)"},
+         [](Stats& s) {
+             s.record = {0, 0, 754, 2};
+         },
+         1, 3, "Seahorse (0:12:34)"},
         {"longest level whose name breaks in two",
-         [](Stats& s) { s.record = {0, 0, 60, 47}; }, 1, 3, "Ancient Ruins (0:01:00)"},
-        {"longest level at no time", [](Stats& s) { s.record = {0, 0, 0, 100}; }, 1, 3,
-         "Prophecy (0:00:00)"},
-        {"longest level without a level", [](Stats& s) { s.record = {0, 0, 99, 0}; }, 1, 3, "-"},
-        {"longest level past the last", [](Stats& s) { s.record = {0, 0, 99, 101}; }, 1, 3, "-"},
-        {"longest level far past the last", [](Stats& s) { s.record = {0, 0, 99, 4000000000u}; },
+         [](Stats& s) {
+             s.record = {0, 0, 60, 47};
+         },
+         1, 3, "Ancient Ruins (0:01:00)"},
+        {"longest level at no time",
+         [](Stats& s) {
+             s.record = {0, 0, 0, 100};
+         },
+         1, 3, "Prophecy (0:00:00)"},
+        {"longest level without a level",
+         [](Stats& s) {
+             s.record = {0, 0, 99, 0};
+         },
          1, 3, "-"},
-        {"most repeated level", [](Stats& s) { s.record = {7, 1, 0, 0}; }, 1, 4, "Voyage (7x)"},
-        {"most repeated level with no repetition", [](Stats& s) { s.record = {0, 5, 0, 0}; }, 1,
-         4, "-"},
-        {"most repeated level without a level", [](Stats& s) { s.record = {3, 0, 0, 0}; }, 1, 4,
-         "-"},
-        {"most repeated level past the last", [](Stats& s) { s.record = {3, 101, 0, 0}; }, 1, 4,
-         "-"},
-        {"artifacts: only the ten low bits count",
-         [](Stats& s) { s.collectables = 0xFFFFFC05u; }, 2, 0, "2 / 10"},
+        {"longest level past the last",
+         [](Stats& s) {
+             s.record = {0, 0, 99, 101};
+         },
+         1, 3, "-"},
+        {"longest level far past the last",
+         [](Stats& s) {
+             s.record = {0, 0, 99, 4000000000u};
+         },
+         1, 3, "-"},
+        {"most repeated level",
+         [](Stats& s) {
+             s.record = {7, 1, 0, 0};
+         },
+         1, 4, "Voyage (7x)"},
+        {"most repeated level with no repetition",
+         [](Stats& s) {
+             s.record = {0, 5, 0, 0};
+         },
+         1, 4, "-"},
+        {"most repeated level without a level",
+         [](Stats& s) {
+             s.record = {3, 0, 0, 0};
+         },
+         1, 4, "-"},
+        {"most repeated level past the last",
+         [](Stats& s) {
+             s.record = {3, 101, 0, 0};
+         },
+         1, 4, "-"},
+        {"artifacts: only the ten low bits count", [](Stats& s) { s.collectables = 0xFFFFFC05u; },
+         2, 0, "2 / 10"},
         {"memories: new and seen count, locked does not",
          [](Stats& s) {
              s.stickers[0] = Stats::stickerNew;
