@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -30,7 +31,10 @@ int recordSolve(Stats& stats, int level, bool starCollected) {
     std::int32_t& state = stateOf(stats, level);
 
     if (level < Stats::levelCount && level % levelsPerChapter == 0 && !isSolved(state)) {
-        ++stats.skips;
+        // An edited progress file may hold any count; the tokens stop at the largest.
+        if (stats.skips < std::numeric_limits<std::int32_t>::max()) {
+            ++stats.skips;
+        }
         rewards |= skipGranted;
     }
 

@@ -3,7 +3,6 @@
 // that leads there is shown disabled:
 //
 //   video options          initializeVideo                     Options: Video
-//   stats pages            initializeStats                     Extras: Stats
 //   tutorials list         initializeTutorials                 Extras: Tutorials
 //
 // The intro and credits scenes are makers of SceneMakers, the logo scene is the shell's
@@ -16,9 +15,6 @@ namespace scenes {
 
 // Seam: the rows of videoSubmenu.
 void Menu::initializeVideo() {}
-
-// Seam: the rows of the three statsPages.
-void Menu::initializeStats() {}
 
 // Seam: the rows of tutorialsSubmenu.
 void Menu::initializeTutorials() {}

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 int& levelState(Stats& stats, int level) {
@@ -67,6 +70,15 @@ TEST(ProgressTest, ChapterEndsGrantASkipTokenOnTheFirstSolveOnly) {
         EXPECT_EQ((rewards & skipGranted) != 0, c.granted) << "level " << c.level;
         EXPECT_EQ(stats.skips, c.granted ? 2 : 1) << "level " << c.level;
     }
+}
+
+// A hand-edited file may hold the largest count the file format takes.
+TEST(ProgressTest, SkipTokensStopAtTheLargestCount) {
+    Stats stats;
+    stats.skips = std::numeric_limits<std::int32_t>::max();
+    levelState(stats, 20) = Stats::levelStarted;
+    EXPECT_NE(recordSolve(stats, 20, false) & skipGranted, 0);
+    EXPECT_EQ(stats.skips, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST(ProgressTest, TheLastLevelLeavesTheLastLevelPlayedAlone) {
