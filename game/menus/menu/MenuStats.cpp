@@ -21,7 +21,7 @@
 #include "game/menus/menu/Menu.h"
 #include "game/menus/menu/StatsText.h"
 #include "game/shell/GameData.h"
-#include "game/shell/options/MenuRows.h"
+#include "game/menus/options/MenuRows.h"
 
 namespace {
 
