@@ -5,6 +5,7 @@
 #include "game/menus/MenuHost.h"
 #include "game/menus/album/AlbumHost.h"
 #include "game/puzzle/orbs/OrbHost.h"
+#include "game/puzzle/tutorial/TutorialHost.h"
 #include "game/shell/background/SceneBackground.h"
 
 #include <array>
@@ -49,7 +50,8 @@ class Menu : public vn::Scene,
              public BackgroundScene,
              public MenuHost,
              public OrbHost,
-             public AlbumHost {
+             public AlbumHost,
+             public TutorialHost {
 public:
     explicit Menu(vn::Core* core);
     // Joins the loader thread when it is still running.
@@ -84,7 +86,7 @@ public:
     void onLanguageChanged(const std::string& oldTextFont, const std::string& oldTitleFont,
                            const std::string& oldSecondTitleFont) override;
     // A tutorial started from the tutorials list has ended: the list comes back.
-    void endTutorial();
+    void endTutorial() override;
 
     // The page tree and the panel behind the current page.
     void initializeSubmenus();
@@ -114,6 +116,10 @@ public:
     void initializeAlbum();
     void initializeOptions();
     void initializeVideo();
+
+    // The tutorials list (MenuTutorials.cpp): the list swings out and the tutorial of the
+    // kind (0 to 5, TutorialType) runs over the menu, kept in `tutorial`.
+    void startTutorial(int type);
 
     // Starts a level (1 to 20 in this edition) through a transition; chapter (or -1) is
     // recorded in the return-to marker. Nothing while a transition runs.

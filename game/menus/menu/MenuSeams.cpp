@@ -4,7 +4,6 @@
 //
 //   video options          initializeVideo                     Options: Video
 //   stats pages            initializeStats                     Extras: Stats
-//   tutorials list         initializeTutorials                 Extras: Tutorials
 //
 // The intro and credits scenes are makers of MenuScenes, the logo scene is the shell's
 // first scene (game/shell/app/FirstScene.cpp), the demo closing screen is built in
@@ -19,8 +18,5 @@ void Menu::initializeVideo() {}
 
 // Seam: the rows of the three statsPages.
 void Menu::initializeStats() {}
-
-// Seam: the rows of tutorialsSubmenu.
-void Menu::initializeTutorials() {}
 
 } // namespace scenes
