@@ -117,11 +117,21 @@ TEST_F(MenuTutorialsDisplayTest, TutorialStartedFromTheListReturnsToItsEntry) {
          // The list ignores entries within 1.5 s of the menu's making.
          {0.0f,
           [this](vn::Core* core) {
-              // Real time from here to the picture: the scenery's blur takes its frames.
+              // Real time while the tutorial opens: the scenery's blur takes its frames.
               options.timeScale = 1.0f;
               return menuOf(core)->tutorialTimer.getElapsedTime() >= 1.6f;
           }},
          keyStep(0.0f, GLFW_KEY_ENTER),
+         {0.0f,
+          [this](vn::Core* core) {
+              const scenes::Menu* menu = menuOf(core);
+              if (menu->tutorial == nullptr || !menu->blurred ||
+                  menu->blurSprite->getOpacity() < 1.0f) {
+                  return false;
+              }
+              options.timeScale = fastTime;
+              return true;
+          }},
          {0.0f,
           [&](vn::Core* core) {
               const scenes::Menu* menu = menuOf(core);
@@ -134,11 +144,6 @@ TEST_F(MenuTutorialsDisplayTest, TutorialStartedFromTheListReturnsToItsEntry) {
               return true;
           }},
          shootStep(0.5f, "TutorialFromList"),
-         {0.0f,
-          [this](vn::Core*) {
-              options.timeScale = fastTime;
-              return true;
-          }},
          // Escape skips it once its prompt has faded in.
          {0.0f,
           [](vn::Core* core) {
