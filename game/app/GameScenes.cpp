@@ -1,6 +1,7 @@
 #include "game/app/GameScenes.h"
 
 #include "game/puzzle/Game.h"
+#include "game/puzzle/tutorial/Tutorial.h"
 #include "game/shell/transitions/SceneMakers.h"
 #include "game/story/Credits.h"
 #include "game/story/Intro.h"
@@ -17,5 +18,9 @@ void installGameScenes() {
         auto* ending = game->create<Outro>(chapter, static_cast<vn::Node*>(game));
         ending->initialize();
         return ending;
+    };
+    makers.tutorial = [](vn::Scene* menu, int type) -> vn::Node* {
+        return menu->create<Tutorial>(static_cast<TutorialType>(type), false,
+                                      static_cast<vn::Node*>(menu), 5);
     };
 }

@@ -4,7 +4,7 @@
 #include "game/puzzle/Block.h"
 #include "game/puzzle/PauseHost.h"
 #include "game/puzzle/end/EndScreenHost.h"
-#include "game/puzzle/tutorial/TutorialHost.h"
+#include "game/menus/TutorialHost.h"
 #include "game/rules/Attempt.h"
 #include "game/shell/Controls.h"
 #include "game/shell/background/SceneBackground.h"

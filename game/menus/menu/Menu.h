@@ -3,6 +3,7 @@
 #include "engine/vn.h"
 #include "game/menus/Button.h"
 #include "game/menus/PageHost.h"
+#include "game/menus/TutorialHost.h"
 #include "game/menus/album/AlbumHost.h"
 #include "game/shell/background/SceneBackground.h"
 #include "game/shell/orbs/OrbHost.h"
@@ -17,7 +18,6 @@ class Clouds;
 class GameData;
 class Particle;
 class Submenu;
-class Tutorial;
 
 // The menu's level colour and the sector position of its hue, which sets the strength
 // of its colour grading.
@@ -49,7 +49,8 @@ class Menu : public vn::Scene,
              public BackgroundScene,
              public PageHost,
              public OrbHost,
-             public AlbumHost {
+             public AlbumHost,
+             public TutorialHost {
 public:
     explicit Menu(vn::Core* core);
     // Joins the loader thread when it is still running.
@@ -89,7 +90,7 @@ public:
     }
     [[nodiscard]] bool isOverPlay() const override { return false; }
     // A tutorial started from the tutorials list has ended: the list comes back.
-    void endTutorial();
+    void endTutorial() override;
 
     // The page tree and the panel behind the current page.
     void initializeSubmenus();
@@ -119,6 +120,10 @@ public:
     void initializeAlbum();
     void initializeOptions();
     void initializeVideo();
+
+    // The tutorials list (MenuTutorials.cpp): the list swings out and the tutorial of the
+    // kind (0 to 5, TutorialType) runs over the menu, kept in `tutorial`.
+    void startTutorial(int type);
 
     // Starts a level (1 to 20 in this edition) through a transition; chapter (or -1) is
     // recorded in the return-to marker. Nothing while a transition runs.
@@ -195,7 +200,7 @@ public:
     Submenu* videoSubmenu = nullptr;
     Submenu* currentSubmenu = nullptr; // the page shown last; null until one opens
 
-    Tutorial* tutorial = nullptr;              // a tutorial started from the tutorials list
+    vn::Node* tutorial = nullptr;              // a tutorial started from the tutorials list
     int tutorialType = -1;                     // its kind, whose row gets the cursor when it ends
     std::array<vn::Sprite*, 6> blockSprites{}; // the third stats page's pictures
     std::array<vn::Label*, 6> blockLabels{};

@@ -3,7 +3,6 @@
 // that leads there is shown disabled:
 //
 //   video options          initializeVideo                     Options: Video
-//   tutorials list         initializeTutorials                 Extras: Tutorials
 //
 // The intro and credits scenes are makers of SceneMakers, the logo scene is the shell's
 // first scene (game/app/FirstScene.cpp), the demo closing screen is built in
@@ -16,7 +15,5 @@ namespace scenes {
 // Seam: the rows of videoSubmenu.
 void Menu::initializeVideo() {}
 
-// Seam: the rows of tutorialsSubmenu.
-void Menu::initializeTutorials() {}
 
 } // namespace scenes

@@ -8,7 +8,7 @@
 #include "game/menus/Selection.h"
 #include "game/menus/Tooltip.h"
 #include "game/puzzle/Hint.h"
-#include "game/puzzle/tutorial/TutorialHost.h"
+#include "game/menus/TutorialHost.h"
 #include "game/puzzle/tutorial/TutorialTags.h"
 #include "game/puzzle/tutorial/TutorialText.h"
 #include "game/shell/BlockSounds.h"

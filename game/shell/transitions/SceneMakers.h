@@ -9,7 +9,8 @@ class Scene;
 } // namespace vn
 
 // The scenes that a scene hands over to where they stand above its own folder: the menu
-// starts the game, the intro and the credits; the game scene plays a chapter's ending.
+// starts the game, the intro and the credits and replays tutorials over itself; the game
+// scene plays a chapter's ending.
 // The program fills the table once at start-up with the scenes of the build
 // (installGameScenes, game/app); a scene maker returns a new scene, not yet initialised,
 // for the shell's transition. An empty maker means that scene is not in the build, and
@@ -25,6 +26,9 @@ struct SceneMakers {
     // The ending of chapter (0 to 4) over the game scene, after the chapter's last level:
     // a pooled node that the scene owns, already started.
     std::function<vn::Node*(vn::Scene* game, int chapter)> chapterEnding;
+    // The tutorial of a block kind (0 to 5) over the menu, from its tutorials list: a
+    // pooled node that the scene owns, at z-order 5, not quick.
+    std::function<vn::Node*(vn::Scene* menu, int type)> tutorial;
 };
 
 // The makers; empty until the program fills them.

@@ -101,6 +101,23 @@ TEST_F(SubmenuTest, PageOfDisabledRowsKeepsItsCursor) {
     }
 }
 
+TEST_F(SubmenuTest, PageWithoutEnabledRowsRunsNothingFromTheKeys) {
+    Submenu* submenu = shownPage({false, false, false});
+    switchControls(Controls::Mouse);
+    switchControls(Controls::Keyboard);
+    step(0.1f); // past the frame that blocks Select after the switch
+    // The switch lit row 0 and made it current, as on any page; no row is enabled to move to.
+    const int current = submenu->index;
+    for (Direction direction : {Direction::Down, Direction::Up}) {
+        for (bool repeat : {false, true}) {
+            move(direction, repeat);
+            EXPECT_EQ(submenu->index, current);
+        }
+    }
+    select();
+    EXPECT_TRUE(runs.empty()) << "a disabled row never runs";
+}
+
 TEST_F(SubmenuTest, SingleRowIsLitByAnyVerticalMove) {
     Submenu* submenu = shownPage({true});
     switchControls(Controls::Mouse);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/puzzle/tutorial/Tutorial.h"
-#include "game/puzzle/tutorial/TutorialHost.h"
+#include "game/menus/TutorialHost.h"
 #include "tests/game/support/HostScenes.h"
 #include "tests/game/support/InterfaceFixture.h"
 
