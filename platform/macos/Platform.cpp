@@ -4,12 +4,11 @@
 #include "engine/core/detail/MainThread.h"
 #include "platform/macos/Cocoa.h"
 #include "platform/macos/ErrorBox.h"
+#include "platform/macos/Folders.h"
 #include "platform/macos/Screens.h"
 
 #include <GLFW/glfw3.h>
 
-#include <filesystem>
-#include <system_error>
 
 namespace vn {
 
@@ -21,11 +20,8 @@ const std::string& getAssetsPath() {
 }
 
 std::string getWritablePath(const std::string& folder, const std::string& file) {
-    const std::string directory = platform::macos::getApplicationSupportPath() + folder;
-    // A failure is not reported: the caller's file operation fails later.
-    std::error_code ignored;
-    std::filesystem::create_directories(directory, ignored);
-    return directory + file;
+    return platform::macos::writablePath(platform::macos::getApplicationSupportPath(), folder,
+                                         file);
 }
 
 void showError(const std::string& category, const std::string& message, bool fatal,
