@@ -5,8 +5,10 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/detail/Callbacks.h"
 #include "engine/core/detail/Clock.h"
+#include "engine/core/detail/FullScreenPresentation.h"
 #include "engine/core/detail/MainLoop.h"
 #include "engine/core/detail/MainThread.h"
+#include "engine/core/detail/NativeWindow.h"
 #include "engine/scene/Scene.h"
 #include "platform/gpu/Window.h"
 
@@ -99,24 +101,27 @@ void Core::initializeWindow(const std::string& title, bool fullScreenWindow, int
         removeFocusCallback();
     }
 
-    GLFWwindow* created = nullptr;
+    // A native full screen is a space the window moves into later: the window itself
+    // is an ordinary one of the monitor's size.
+    std::unique_ptr<detail::NativeWindow> native = detail::createNativeWindow();
+    const bool onMonitor = fullScreen && native == nullptr;
+    int width = std::max(size.x, 0);
+    int height = std::max(size.y, 0);
     if (fullScreen) {
-        created = glfwCreateWindow(mode->width, mode->height, title.c_str(), chosen, nullptr);
-    } else {
-        int width = std::max(size.x, 0);
-        int height = std::max(size.y, 0);
-        if (mode != nullptr) {
-            width = std::max(std::min(mode->width, size.x), 0);
-            height = std::max(std::min(mode->height, size.y), 0);
-        }
-        created = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
-        if (created != nullptr && mode != nullptr) {
-            int monitorX = 0;
-            int monitorY = 0;
-            glfwGetMonitorPos(chosen, &monitorX, &monitorY);
-            glfwSetWindowPos(created, monitorX + (mode->width - width) / 2,
-                             monitorY + (mode->height - height) / 2);
-        }
+        width = mode->width;
+        height = mode->height;
+    } else if (mode != nullptr) {
+        width = std::max(std::min(mode->width, size.x), 0);
+        height = std::max(std::min(mode->height, size.y), 0);
+    }
+    GLFWwindow* created =
+        glfwCreateWindow(width, height, title.c_str(), onMonitor ? chosen : nullptr, nullptr);
+    if (created != nullptr && !onMonitor && mode != nullptr) {
+        int monitorX = 0;
+        int monitorY = 0;
+        glfwGetMonitorPos(chosen, &monitorX, &monitorY);
+        glfwSetWindowPos(created, monitorX + (mode->width - width) / 2,
+                         monitorY + (mode->height - height) / 2);
     }
     if (created == nullptr) {
         showError("Platform", "Window creation failed.", true, nullptr);
@@ -130,10 +135,14 @@ void Core::initializeWindow(const std::string& title, bool fullScreenWindow, int
     glfwSetCursorPosCallback(created, callbacks::mousePosition);
     glfwSetMouseButtonCallback(created, callbacks::mouseButton);
     glfwSetWindowFocusCallback(created, callbacks::focus);
+    if (native != nullptr) {
+        native->connectNotifications(created);
+    }
 
     // A window that is replaced would otherwise stay open until the process ends.
     destroyWindow();
     window = created;
+    nativeWindow = std::move(native);
     glfwSetInputMode(window, GLFW_CURSOR, cursorVisible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
     glfwSetWindowUserPointer(window, this);
     float scaleX = 1.0f;
@@ -145,6 +154,7 @@ void Core::initializeWindow(const std::string& title, bool fullScreenWindow, int
 void Core::initialize(const std::string& name, float minAspect, float maxAspect, bool highDpiMode,
                       bool vsyncOn, bool highPrecisionPostProcessing, float orthoNear,
                       float orthoFar, float perspectiveNear, float perspectiveFar) {
+    stopFullScreenPresentation();
     highDpi = highDpiMode;
     Vector2<int> framebuffer;
     if (window != nullptr) {
@@ -166,6 +176,11 @@ void Core::initialize(const std::string& name, float minAspect, float maxAspect,
     renderer = detail::startRenderer(this, settings);
     if (window != nullptr) {
         glfwShowWindow(window);
+        if (nativeWindow != nullptr) {
+            fullScreenPresentation = std::make_unique<detail::FullScreenPresentation>(
+                *nativeWindow, window, fullScreen);
+            fullScreenPresentation->start(*eventDispatcher, this);
+        }
     }
     vsync = vsyncOn;
 }
@@ -208,6 +223,9 @@ void Core::run(Scene* first) {
         glfwPollEvents();
         // Boxes raised on other threads (a texture that failed to decode on a loader).
         detail::presentPendingBoxes();
+        if (fullScreenPresentation != nullptr) {
+            fullScreenPresentation->beginFrame();
+        }
         const double current = detail::now();
         accumulator += static_cast<float>(current - last);
         last = current;
@@ -316,6 +334,7 @@ void Core::exit() {
 }
 
 void Core::destroyWindow() {
+    stopFullScreenPresentation();
     if (window != nullptr) {
         glfwDestroyWindow(window);
         window = nullptr;
@@ -324,6 +343,27 @@ void Core::destroyWindow() {
 
 void Core::removeFocusCallback() {
     glfwSetWindowFocusCallback(window, nullptr);
+}
+
+void Core::stopFullScreenPresentation() {
+    if (fullScreenPresentation == nullptr) {
+        return;
+    }
+    // Its listeners point at it.
+    if (eventDispatcher != nullptr) {
+        eventDispatcher->fullScreenEntered.detach(this);
+        eventDispatcher->fullScreenExited.detach(this);
+        eventDispatcher->occlusionChanged.detach(this);
+    }
+    fullScreenPresentation.reset();
+}
+
+bool Core::isFullScreenActive() const {
+    return fullScreenPresentation != nullptr && fullScreenPresentation->isActive();
+}
+
+bool Core::isFullScreenApplied() const {
+    return fullScreenPresentation != nullptr && fullScreenPresentation->isApplied();
 }
 
 void Core::setFramerateLimit(int limit) {

@@ -24,6 +24,11 @@ class Scene;
 class Scheduler;
 class Tweener;
 
+namespace detail {
+class FullScreenPresentation;
+class NativeWindow;
+} // namespace detail
+
 // The application core: the window, the main loop, the object pools, the current
 // scene and the subsystems (asset manager, event dispatcher, scheduler, tweener,
 // renderer). One core lives for one pass of the game's restart loop; the game
@@ -46,6 +51,9 @@ public:
     // Opens the window, hidden until initialize: full screen at the current video
     // mode of monitor number `monitor` (the first monitor when the number is out of
     // range), or windowed at size (cut to the video mode) centred on that monitor.
+    // Where the system has a native full screen (macOS) the full-screen window is an
+    // ordinary window of the video mode's size on that monitor, which initialize then
+    // moves into a full-screen space of its own.
     // An OpenGL 3.3 core, forward-compatible, sRGB-capable context; not resizable;
     // iconified on focus loss when minimizeOnFocusLoss. A second call replaces the
     // window. Failure: fatal error box "Window creation failed." (ends the process).
@@ -54,7 +62,8 @@ public:
 
     // Creates the subsystems for the window: the logical resolution is the
     // framebuffer size (halved with highDpi) with its aspect clamped to
-    // [minAspect, maxAspect]. Then shows the window. name is the folder fragment of
+    // [minAspect, maxAspect]. Then shows the window and, where the system has a native
+    // full screen, starts keeping the window in it (full-screen mode). name is the folder fragment of
     // the system report ("/Glimmerfall"); the depths are the projections' near and
     // far planes.
     void initialize(const std::string& name, float minAspect, float maxAspect, bool highDpi,
@@ -146,6 +155,11 @@ public:
     [[nodiscard]] GLFWwindow* getWindow() const { return window; }
 
     [[nodiscard]] bool isFullScreen() const { return fullScreen; }
+    // Native full screen (macOS; always false elsewhere): the window was in full screen
+    // with its presentation applied at the start of this frame (true from the first
+    // request until the first frame) / it is so now.
+    [[nodiscard]] bool isFullScreenActive() const;
+    [[nodiscard]] bool isFullScreenApplied() const;
     [[nodiscard]] bool isHighDpi() const { return highDpi; }
     [[nodiscard]] bool isVsyncEnabled() const { return vsync; }
     [[nodiscard]] bool isVariableStep() const { return variableStep; }
@@ -168,6 +182,7 @@ private:
     void simulate(float step);
     void deleteReplacedScenes();
     void removeFocusCallback();
+    void stopFullScreenPresentation();
 
     bool fullScreen = false;
     bool highDpi = false;
@@ -193,6 +208,10 @@ private:
     detail::TweenerPointer tweener;
     void* userData = nullptr;
     GLFWwindow* window = nullptr; // owned; may be null
+    // The system's native window calls; null where there is no native full screen.
+    std::unique_ptr<detail::NativeWindow> nativeWindow;
+    // Keeps the window in native full screen; null without native calls or a window.
+    std::unique_ptr<detail::FullScreenPresentation> fullScreenPresentation;
     Vector2<float> resolution;
     std::forward_list<Pool> pools; // newest first
     std::recursive_mutex sceneMutex;

@@ -6,7 +6,7 @@ EventDispatcher::EventDispatcher() {
     for (EventBase* event : std::initializer_list<EventBase*>{
              &postRender, &preRender, &frameEnd, &windowClose, &characterTyped, &focusChanged,
              &keyPressed, &keyReleased, &mouseButtonPressed, &mouseButtonReleased, &mouseMoved,
-             &update}) {
+             &update, &fullScreenEntered, &fullScreenExited, &occlusionChanged}) {
         events.push_back({0, event, false});
     }
 }

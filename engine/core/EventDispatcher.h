@@ -12,8 +12,10 @@
 
 namespace vn {
 
-// The core's events: twelve fixed ones that the engine fires, and named events that
-// the game creates and fires by name (compared by the FNV-1a hash of the name).
+// The core's events: fifteen fixed ones that the engine fires, and named events that
+// the game creates and fires by name (compared by the FNV-1a hash of the name). The
+// last three come from the native full-screen window and are fired only where the
+// system has one (macOS); elsewhere they exist but stay silent.
 // Created by vn::Core::initialize, deleted with the core. Main thread only.
 class EventDispatcher {
 public:
@@ -46,6 +48,9 @@ public:
     Event<int> mouseButtonReleased;     // GLFW button number
     Event<Vector2<float>> mouseMoved;   // cursor in logical window pixels
     Event<float> update;                // once per simulation step, its length
+    Event<> fullScreenEntered;          // the window entered native full screen
+    Event<> fullScreenExited;           // the window left native full screen
+    Event<bool> occlusionChanged;       // true: fully covered; false: visible again
 
 private:
     struct Entry {

@@ -12,6 +12,7 @@
 
 struct GLFWwindow;
 struct GLFWmonitor;
+struct utsname;
 
 namespace vn {
 
@@ -108,6 +109,18 @@ void performBlockingAsyncTask(const std::function<void(void*)>& task);
 // Reseeds from the calendar time in seconds (truncated to 32 bits).
 void seed();
 void seed(unsigned value);
+
+// The running machine's processor family as the macOS version text shows it: "x64"
+// when the hardware name (the machine field of uname) is "x86_64", "arm64" when it is
+// "arm64", "-" for any other name or when the system call fails.
+[[nodiscard]] std::string getArchitecture();
+// The same with the system call given (tests pass their own).
+[[nodiscard]] std::string getArchitecture(int (*systemName)(utsname*));
+
+#if defined(__APPLE__)
+// The identifier of the user's current locale, for instance "cs_CZ". Main thread.
+[[nodiscard]] std::string getLocale();
+#endif
 
 // value < min ? min : (max < value ? max : value)
 [[nodiscard]] float clamp(float value, float min, float max);

@@ -38,3 +38,12 @@ std::string getLanguageName(int code) {
         return "english";
     }
 }
+
+int getTextsLanguage(int code, const std::string& systemLocale) {
+    if (code != 5) {
+        return code;
+    }
+    // A locale read as "system" or "steam" would send the texts round in a circle.
+    const int language = getLanguageCode(systemLocale);
+    return language == 5 ? 0 : language;
+}

@@ -13,3 +13,9 @@
 // The name written for a code: 1 "czech", 2 "french", 3 "german", 4 "spanish",
 // 5 "system", any other "english".
 [[nodiscard]] std::string getLanguageName(int code);
+
+// The language of the texts for a settings code: the code itself, except that 5
+// (system) takes the system's locale identifier ("cs_CZ", as getLanguageCode reads it)
+// and gives English for every locale without texts. An empty locale (systems whose
+// system choice is always English) gives English.
+[[nodiscard]] int getTextsLanguage(int code, const std::string& systemLocale);

@@ -1,6 +1,8 @@
 #include "game/shell/Texts.h"
 
+#include "engine/core/Platform.h"
 #include "game/shell/GameData.h"
+#include "game/shell/Languages.h"
 #include "game/shell/TextsContent.h"
 
 #include <fmt/format.h>
@@ -89,7 +91,13 @@ float getSubtitleDuration(const std::string& text) {
 }
 
 void Texts::load(GameData* gameData, int languageCode) {
-    language = languageCode == 5 ? 0 : languageCode;
+#if defined(__APPLE__)
+    const std::string systemLocale = languageCode == 5 ? vn::getLocale() : std::string();
+#else
+    // Elsewhere the system choice is English.
+    const std::string systemLocale;
+#endif
+    language = getTextsLanguage(languageCode, systemLocale);
 
     if (gameData != nullptr) {
         gameData->fontName = "@Fonts/Font.otf";

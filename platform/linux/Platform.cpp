@@ -11,11 +11,8 @@
 
 #include <GLFW/glfw3.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 namespace vn {
 
@@ -72,64 +69,14 @@ void showBox(platform::linux::BoxIcon icon, const std::string& message, bool fat
     }
 }
 
-// A box raised on another thread, waiting for the main thread.
-struct PendingBox {
-    platform::linux::BoxIcon icon;
-    std::string message;
-    bool fatal;
-    GLFWwindow* window;
-};
-
-std::mutex pendingMutex;
-std::vector<PendingBox> pendingBoxes;
-
-// How long a thread that raised a fatal error waits for the main thread to end the
-// process before it ends it itself (the main thread may be waiting for that thread).
-constexpr auto fatalHandOver = std::chrono::seconds(10);
-
-// Window calls belong to the main thread, and a process ended from another thread
-// while the main thread draws crashes on the way out: the box goes to the main thread.
-// A fatal error's thread never returns.
-void postBox(platform::linux::BoxIcon icon, const std::string& message, bool fatal,
-             GLFWwindow* window) {
-    {
-        const std::lock_guard lock(pendingMutex);
-        pendingBoxes.push_back({icon, message, fatal, window});
-    }
-    if (!fatal) {
-        return;
-    }
-    std::this_thread::sleep_for(fatalHandOver);
-    log<LogLevel::Error>("Platform", "The main thread did not take the fatal error; ending.");
-    std::_Exit(255);
-}
-
 // The box, shown on this thread when it is the main thread, else handed to it.
 void raiseBox(platform::linux::BoxIcon icon, const std::string& message, bool fatal,
               GLFWwindow* window) {
-    if (detail::onMainThread()) {
-        showBox(icon, message, fatal, window);
-    } else {
-        postBox(icon, message, fatal, window);
-    }
+    detail::raiseBox([icon, message, fatal, window] { showBox(icon, message, fatal, window); },
+                     fatal);
 }
 
 } // namespace
-
-namespace detail {
-
-void presentPendingBoxes() {
-    std::vector<PendingBox> boxes;
-    {
-        const std::lock_guard lock(pendingMutex);
-        boxes.swap(pendingBoxes);
-    }
-    for (const PendingBox& box : boxes) {
-        showBox(box.icon, box.message, box.fatal, box.window);
-    }
-}
-
-} // namespace detail
 
 const std::string& getAssetsPath() {
     static const std::string path =

@@ -75,4 +75,22 @@ void termination(GLFWwindow* window) {
     }
 }
 
+void fullScreenEntered(GLFWwindow* window) {
+    if (Core* core = coreOf(window)) {
+        core->getEventDispatcher()->fullScreenEntered.dispatch();
+    }
+}
+
+void fullScreenExited(GLFWwindow* window) {
+    if (Core* core = coreOf(window)) {
+        core->getEventDispatcher()->fullScreenExited.dispatch();
+    }
+}
+
+void occlusion(GLFWwindow* window, int occluded) {
+    if (Core* core = coreOf(window)) {
+        core->getEventDispatcher()->occlusionChanged.dispatch(occluded == 1);
+    }
+}
+
 } // namespace vn::callbacks

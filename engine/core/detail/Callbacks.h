@@ -22,4 +22,10 @@ void focus(GLFWwindow* window, int focused);
 // windowClose(); the window stays asked to close whatever the listeners do.
 void termination(GLFWwindow* window);
 
+// The native full-screen window's notifications (macOS), connected by the platform
+// layer: fullScreenEntered(), fullScreenExited(), occlusionChanged(occluded == 1).
+void fullScreenEntered(GLFWwindow* window);
+void fullScreenExited(GLFWwindow* window);
+void occlusion(GLFWwindow* window, int occluded);
+
 } // namespace vn::callbacks

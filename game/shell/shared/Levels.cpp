@@ -1,6 +1,7 @@
 #include "game/shell/shared/Levels.h"
 
 #include "engine/core/Core.h"
+#include "engine/core/Platform.h"
 #include "game/shell/GameData.h"
 
 #include <fmt/format.h>
@@ -42,7 +43,15 @@ constexpr std::array<vn::Vector2<float>, offsetCount> levelOffsets = {{
 } // namespace
 
 std::string getVersion() {
-    return "1.1.0";
+#if defined(__APPLE__)
+    return formatVersion("1.1.0", vn::getArchitecture());
+#else
+    return formatVersion("1.1.0", {});
+#endif
+}
+
+std::string formatVersion(const std::string& version, const std::string& architecture) {
+    return architecture.empty() ? version : fmt::format("{} ({})", version, architecture);
 }
 
 std::string getLevelLabel(int level) {

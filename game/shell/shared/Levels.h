@@ -11,8 +11,13 @@ class Core;
 // Facts about levels that several scenes share. Level numbers run from 1 to 100, 20 to
 // a chapter; 0 stands for the menu and -1 for the splash logo where a set is meant.
 
-// The game's version text, "1.1.0".
+// The game's version text: "1.1.0", followed on macOS by the machine's architecture
+// (vn::getArchitecture): "1.1.0 (arm64)".
 [[nodiscard]] std::string getVersion();
+
+// version, followed by " (architecture)" when architecture is not empty.
+[[nodiscard]] std::string formatVersion(const std::string& version,
+                                        const std::string& architecture);
 
 // Chapter and place of a level after one space, so that it can follow a word: level 25
 // gives " 2 - 5".

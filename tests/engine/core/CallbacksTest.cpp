@@ -41,6 +41,10 @@ protected:
         events.focusChanged.attach(
             this, [this](bool focused) { return record(focused ? "focus" : "blur"); });
         events.windowClose.attach(this, [this] { return record("close"); });
+        events.fullScreenEntered.attach(this, [this] { return record("entered"); });
+        events.fullScreenExited.attach(this, [this] { return record("exited"); });
+        events.occlusionChanged.attach(
+            this, [this](bool occluded) { return record(occluded ? "covered" : "visible"); });
     }
 
     bool record(const std::string& entry) {
@@ -56,6 +60,9 @@ protected:
         vn::callbacks::mousePosition(window, 10.0, 20.0);
         vn::callbacks::focus(window, GLFW_TRUE);
         vn::callbacks::termination(window);
+        vn::callbacks::fullScreenEntered(window);
+        vn::callbacks::fullScreenExited(window);
+        vn::callbacks::occlusion(window, 1);
     }
 
     vn::Core core;
@@ -69,8 +76,10 @@ TEST_F(CallbacksTest, EveryCallbackReachesItsEvent) {
     sendAll();
     vn::callbacks::mouseButton(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
     vn::callbacks::focus(window, GLFW_FALSE);
+    vn::callbacks::occlusion(window, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"char 65", "press 257", "down 0", "move", "focus",
-                                             "close", "up 0", "blur"}));
+                                             "close", "entered", "exited", "covered", "up 0",
+                                             "blur", "visible"}));
     EXPECT_EQ(cursor, vn::Vector2<float>(10.0f, 20.0f));
 }
 
@@ -87,7 +96,8 @@ TEST_F(CallbacksTest, BlockedInputLeavesCursorAndFocusThrough) {
     open(false);
     core.inputBlocked = true;
     sendAll();
-    EXPECT_EQ(log, (std::vector<std::string>{"move", "focus", "close"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"move", "focus", "close", "entered", "exited",
+                                             "covered"}));
 }
 
 TEST_F(CallbacksTest, BlockedCallbacksLeaveNothingThrough) {

@@ -41,12 +41,14 @@ TEST(EventDispatcherTest, DetachAllReachesFixedAndNamedEvents) {
     int other = 0;
     events.update.attach(&owner, [](float) { return true; });
     events.mouseMoved.attach(&owner, [](vn::Vector2<float>) { return true; });
+    events.occlusionChanged.attach(&owner, [](bool) { return true; });
     events.get("Skip")->attach(&owner, [] { return true; });
     events.get<bool>("Select")->attach(&other, [](bool) { return true; });
 
     events.detachAll(&owner);
     EXPECT_EQ(events.update.getListenerCount(), 0u);
     EXPECT_EQ(events.mouseMoved.getListenerCount(), 0u);
+    EXPECT_EQ(events.occlusionChanged.getListenerCount(), 0u);
     EXPECT_EQ(events.get("Skip")->getListenerCount(), 0u);
     EXPECT_EQ(events.get<bool>("Select")->getListenerCount(), 1u);
 }

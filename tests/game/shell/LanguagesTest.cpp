@@ -30,4 +30,20 @@ TEST(LanguagesTest, NamesOfCodes) {
     }
 }
 
+TEST(LanguagesTest, SystemChoiceTakesTheLanguageOfTheLocale) {
+    const struct {
+        int code;
+        const char* locale;
+        int language;
+    } cases[] = {
+        {5, "cs_CZ", 1}, {5, "en_US", 0},  {5, "en_GB", 0},  {5, "fr_FR", 0}, {5, "de_DE", 0},
+        {5, "cs", 0},    {5, "cs_CZ@calendar=gregorian", 0}, {5, "", 0},      {5, "system", 0},
+        {5, "steam", 0}, {0, "cs_CZ", 0}, {1, "", 1},        {1, "en_US", 1}, {4, "cs_CZ", 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(getTextsLanguage(c.code, c.locale), c.language)
+            << c.code << " '" << c.locale << "'";
+    }
+}
+
 } // namespace

@@ -1,14 +1,27 @@
 #include "game/shell/shared/Levels.h"
 
 #include "engine/core/Core.h"
+#include "engine/core/Platform.h"
 #include "game/shell/GameData.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(LevelsTest, VersionText) {
+TEST(LevelsTest, VersionTextOfThisSystem) {
+#if defined(__APPLE__)
+    // The architecture follows on macOS.
+    EXPECT_EQ(getVersion(), "1.1.0 (" + vn::getArchitecture() + ")");
+#else
     EXPECT_EQ(getVersion(), "1.1.0");
+#endif
+}
+
+TEST(LevelsTest, VersionIsFollowedByTheArchitectureWhenThereIsOne) {
+    EXPECT_EQ(formatVersion("1.1.0", "arm64"), "1.1.0 (arm64)");
+    EXPECT_EQ(formatVersion("1.1.0", "x64"), "1.1.0 (x64)");
+    EXPECT_EQ(formatVersion("1.1.0", "-"), "1.1.0 (-)");
+    EXPECT_EQ(formatVersion("1.1.0", ""), "1.1.0");
 }
 
 TEST(LevelsTest, LabelsCountTwentyLevelsToAChapter) {

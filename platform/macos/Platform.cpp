@@ -1,0 +1,64 @@
+// The macOS half of the engine's platform functions, on the Cocoa calls of Cocoa.h.
+#include "engine/core/Platform.h"
+
+#include "engine/core/detail/MainThread.h"
+#include "platform/macos/Cocoa.h"
+#include "platform/macos/ErrorBox.h"
+#include "platform/macos/Folders.h"
+#include "platform/macos/Screens.h"
+
+#include <GLFW/glfw3.h>
+
+
+namespace vn {
+
+const std::string& getAssetsPath() {
+    // Reassigned at every call, always to the same folder.
+    static std::string path;
+    path = platform::macos::getResourcePath() + "/";
+    return path;
+}
+
+std::string getWritablePath(const std::string& folder, const std::string& file) {
+    return platform::macos::writablePath(platform::macos::getApplicationSupportPath(), folder,
+                                         file);
+}
+
+void showError(const std::string& category, const std::string& message, bool fatal,
+               GLFWwindow* window) {
+    detail::raiseBox(
+        [category, message, fatal, window] {
+            platform::macos::showErrorBox(category, message, fatal, window,
+                                          platform::macos::showAlert);
+        },
+        fatal);
+}
+
+void showMessage(const std::string& /*category*/, const std::string& message) {
+    detail::raiseBox(
+        [message] { platform::macos::showMessageBox(message, platform::macos::showAlert); },
+        false);
+}
+
+void openURL(const std::string& url) {
+    platform::macos::openInWorkspace(url);
+}
+
+std::pair<Vector2<int>, Vector2<int>> getCurrentVideoModes(Core* /*core*/, int monitor) {
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    if (monitors == nullptr || count <= 0) {
+        return {};
+    }
+    GLFWmonitor* chosen = monitors[platform::macos::chooseMonitor(monitor, count)];
+    const GLFWvidmode* mode = glfwGetVideoMode(chosen);
+    const Vector2<int> modeSize =
+        mode != nullptr ? Vector2<int>(mode->width, mode->height) : Vector2<int>(0, 0);
+    return platform::macos::videoModesOf(platform::macos::getScreenFrames(chosen), modeSize);
+}
+
+float getDisplayContentScale(GLFWmonitor* monitor) {
+    return platform::macos::contentScaleOf(platform::macos::getBackingScale(monitor));
+}
+
+} // namespace vn
