@@ -171,7 +171,9 @@ TEST_F(MenuTutorialsTest, TutorialRunsOverTheMenuAndTheListReturnsOnItsEntry) {
     select();
     ASSERT_NE(menu->tutorial, nullptr);
     EXPECT_NE(menu->tutorial, shown);
-    EXPECT_EQ(menu->tutorial->type, TutorialType::Square);
+    const auto* again = dynamic_cast<const Tutorial*>(menu->tutorial);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->type, TutorialType::Square);
 }
 
 } // namespace
