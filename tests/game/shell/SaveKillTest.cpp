@@ -60,7 +60,7 @@ TEST_F(SaveKillTest, SettingsAreAlwaysTheOldOrTheNew) {
     const auto save = [&config](long k) {
         config.language = 1;
         config.music = k % 2 == 0 ? 0.25f : 0.5f;
-        config.x = k % 2 == 0 ? 1600 : 1024;
+        config.video.x = k % 2 == 0 ? 1600 : 1024;
         config.save(true);
     };
     const auto window = killWindow(save);
