@@ -5,6 +5,7 @@
 #include "game/menus/MenuHost.h"
 #include "game/menus/album/AlbumHost.h"
 #include "game/puzzle/orbs/OrbHost.h"
+#include "game/shell/Config.h"
 #include "game/shell/background/SceneBackground.h"
 
 #include <array>
@@ -197,6 +198,10 @@ public:
     vn::Timer tutorialTimer; // the tutorials list ignores selections 1.5 s after a tutorial
     std::thread loader;
     std::vector<Particle*> orbs; // the backdrop's power orbs; the scene owns them
+
+    // The video options page (MenuVideo.cpp): the window settings chosen there, stored
+    // by Apply; a fresh copy of the settings each time the page opens.
+    VideoSettings pendingVideo;
 
 private:
     // The shared render targets in the menu's numbering:

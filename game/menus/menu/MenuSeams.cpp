@@ -2,7 +2,6 @@
 // in the build a page stays without rows (or its screen node is not made), and the row
 // that leads there is shown disabled:
 //
-//   video options          initializeVideo                     Options: Video
 //   stats pages            initializeStats                     Extras: Stats
 //   tutorials list         initializeTutorials                 Extras: Tutorials
 //
@@ -13,9 +12,6 @@
 #include "game/menus/menu/Menu.h"
 
 namespace scenes {
-
-// Seam: the rows of videoSubmenu.
-void Menu::initializeVideo() {}
 
 // Seam: the rows of the three statsPages.
 void Menu::initializeStats() {}

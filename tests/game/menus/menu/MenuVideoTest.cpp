@@ -1,0 +1,274 @@
+// The video options page as the game runs it under the display server, driven by keys:
+// live options in effect at once and saved on leaving, Apply restarting into the page
+// with the new window, and settings the displays refuse. The screens are kept in
+// build/tests/screenshots for review: VideoPage, VideoPageCzech.
+#include "game/menus/Button.h"
+#include "game/menus/Submenu.h"
+#include "game/menus/menu/Menu.h"
+#include "tests/game/menus/menu/MenuRun.h"
+#include "tests/support/DisplaySuite.h"
+
+#include <GLFW/glfw3.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using menutest::keyStep;
+using menutest::pageReady;
+using menutest::quitStep;
+using menutest::runScript;
+using menutest::screenshotPath;
+using menutest::ScriptStep;
+using menutest::shootStep;
+
+constexpr int resolutionRow = 2;
+constexpr int vsyncRow = 4;
+constexpr int frameRateRow = 5;
+constexpr int brightnessRow = 6;
+constexpr int cameraRow = 7;
+constexpr int applyRow = 8;
+constexpr int backRow = 9;
+
+scenes::Menu* menuOf(vn::Core* core) {
+    return dynamic_cast<scenes::Menu*>(core->getScene());
+}
+
+Button* videoRow(vn::Core* core, int row) {
+    return menuOf(core)->videoSubmenu->buttons[static_cast<std::size_t>(row)];
+}
+
+// Waits until the video page is shown and takes input.
+ScriptStep videoPageReady() {
+    return {0.0f, [](vn::Core* core) {
+                const scenes::Menu* menu = menuOf(core);
+                return menu != nullptr && menu->currentSubmenu == menu->videoSubmenu &&
+                       menu->videoSubmenu->active && menu->videoSubmenu->interactive;
+            }};
+}
+
+// Moves the cursor down, one key a step, until it is on the row.
+ScriptStep moveTo(int row) {
+    return {0.3f, [row](vn::Core* core) {
+                if (menuOf(core)->videoSubmenu->index == row) {
+                    return true;
+                }
+                menutest::pressKey(core, GLFW_KEY_DOWN);
+                return false;
+            }};
+}
+
+// A check inside the run; a failed one is reported and the run goes on.
+ScriptStep check(std::function<void(vn::Core*)> body) {
+    return {0.1f, [body = std::move(body)](vn::Core* core) {
+                body(core);
+                return true;
+            }};
+}
+
+class MenuVideoTest : public vn::test::DisplaySuite {
+protected:
+    static void SetUpTestSuite() { startEngine("Glimmerfall"); }
+    static void TearDownTestSuite() { stopEngine(); }
+
+    MenuVideoTest() {
+        data.config.load();
+        data.texts.load(&data, 0);
+        data.controls = Controls::Keyboard;
+        data.stats.reset(true);
+        options.folder = folder->path();
+        options.size = {1280, 720};
+        options.firstScene = [](vn::Core* core) { return new scenes::Menu(core); };
+    }
+
+    // The "Video" file as a new start would read it.
+    static VideoSettings savedSettings() {
+        Config saved;
+        saved.load();
+        return saved.video;
+    }
+
+    GameData data;
+    menutest::RunOptions options;
+};
+
+TEST_F(MenuVideoTest, LiveOptionsActAtOnceNeverEnableApplyAndAreSavedOnLeaving) {
+    // From the main menu by keys: Options is third from the end, Video its fourth row.
+    data.returnTo = "";
+    data.config.video.camera = true;
+    data.config.video.gamma = 0;
+    const bool ran =
+        runScript(data,
+                  {pageReady(),
+                   keyStep(0.1f, GLFW_KEY_UP),
+                   keyStep(0.4f, GLFW_KEY_UP),
+                   keyStep(0.4f, GLFW_KEY_UP),
+                   keyStep(0.4f, GLFW_KEY_ENTER),
+                   pageReady(),
+                   keyStep(0.6f, GLFW_KEY_DOWN),
+                   keyStep(0.4f, GLFW_KEY_DOWN),
+                   keyStep(0.4f, GLFW_KEY_DOWN),
+                   keyStep(0.4f, GLFW_KEY_ENTER),
+                   videoPageReady(),
+                   shootStep(1.5f, "VideoPage"),
+                   check([](vn::Core* core) {
+                       EXPECT_FALSE(videoRow(core, applyRow)->properties.enabled)
+                           << "Apply starts disabled";
+                       EXPECT_TRUE(videoRow(core, frameRateRow)->properties.enabled);
+                       EXPECT_EQ(videoRow(core, frameRateRow)->getOptionText(), "60 FPS");
+                       EXPECT_EQ(videoRow(core, resolutionRow)->getOptionText(), "1280 x 720");
+                   }),
+                   moveTo(vsyncRow),
+                   keyStep(0.1f, GLFW_KEY_RIGHT),
+                   check([this](vn::Core* core) {
+                       EXPECT_TRUE(data.config.video.vsync);
+                       EXPECT_FALSE(videoRow(core, frameRateRow)->properties.enabled);
+                       EXPECT_EQ(videoRow(core, frameRateRow)->getOptionText(), "Unlimited");
+                   }),
+                   moveTo(brightnessRow),
+                   keyStep(0.1f, GLFW_KEY_RIGHT),
+                   check([this](vn::Core* core) {
+                       EXPECT_EQ(data.config.video.gamma, 1);
+                       EXPECT_FLOAT_EQ(core->getRenderer()->getGamma(), 1.05f);
+                   }),
+                   moveTo(cameraRow),
+                   keyStep(0.1f, GLFW_KEY_LEFT),
+                   check([this](vn::Core* core) {
+                       EXPECT_FALSE(data.config.video.camera);
+                       EXPECT_FALSE(videoRow(core, applyRow)->properties.enabled)
+                           << "live options never enable Apply";
+                       EXPECT_FALSE(savedSettings().vsync) << "not saved while the page is open";
+                   }),
+                   moveTo(backRow),
+                   keyStep(0.1f, GLFW_KEY_ENTER),
+                   {0.0f,
+                    [](vn::Core* core) {
+                        const scenes::Menu* menu = menuOf(core);
+                        return menu->currentSubmenu == menu->optionsSubmenu;
+                    }},
+                   quitStep(0.5f)},
+                  options);
+    ASSERT_TRUE(ran);
+    const VideoSettings saved = savedSettings();
+    EXPECT_TRUE(saved.vsync);
+    EXPECT_EQ(saved.gamma, 1);
+    EXPECT_FALSE(saved.camera);
+    EXPECT_EQ(saved.x, 1280) << "the window size is a restart option";
+}
+
+TEST_F(MenuVideoTest, ApplyRestartsIntoThePageWithTheNewWindow) {
+    data.returnTo = "Video";
+    int passes = 0;
+    options.firstScene = [&passes](vn::Core* core) {
+        ++passes;
+        return new scenes::Menu(core);
+    };
+    const bool ran =
+        runScript(data,
+                  {videoPageReady(),
+                   moveTo(resolutionRow),
+                   keyStep(0.1f, GLFW_KEY_RIGHT),
+                   check([this](vn::Core* core) {
+                       EXPECT_EQ(videoRow(core, resolutionRow)->getOptionText(), "1280 x 800");
+                       EXPECT_TRUE(videoRow(core, applyRow)->properties.enabled);
+                       EXPECT_EQ(menuOf(core)->pendingVideo.y, 800);
+                       EXPECT_EQ(data.config.video.y, 720) << "stored only by Apply";
+                   }),
+                   moveTo(applyRow),
+                   keyStep(0.1f, GLFW_KEY_ENTER),
+                   // The next pass: the page again, the cursor on Back, the window of the new size.
+                   {0.0f, [&passes](vn::Core*) { return passes == 2; }},
+                   videoPageReady(),
+                   check([this](vn::Core* core) {
+                       EXPECT_EQ(menuOf(core)->videoSubmenu->index, backRow);
+                       int width = 0;
+                       int height = 0;
+                       glfwGetWindowSize(core->getWindow(), &width, &height);
+                       EXPECT_EQ(width, 1280);
+                       EXPECT_EQ(height, 800);
+                       EXPECT_EQ(videoRow(core, resolutionRow)->getOptionText(), "1280 x 800");
+                       EXPECT_FALSE(videoRow(core, applyRow)->properties.enabled);
+                       EXPECT_EQ(data.returnTo, "");
+                   }),
+                   quitStep(0.5f)},
+                  options);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(passes, 2);
+    const VideoSettings saved = savedSettings();
+    EXPECT_EQ(saved.x, 1280);
+    EXPECT_EQ(saved.y, 800);
+    EXPECT_FALSE(saved.fullscreen);
+}
+
+TEST_F(MenuVideoTest, RefusedOrUnchangedSettingsLeaveAWorkingWindow) {
+    data.returnTo = "Video";
+    int passes = 0;
+    options.firstScene = [&passes](vn::Core* core) {
+        ++passes;
+        return new scenes::Menu(core);
+    };
+    // Apply pressed with settings the keys cannot choose: a display that is not there and
+    // a window larger than the screen; then Apply with the settings as they are.
+    const auto applyWith = [](std::function<void(VideoSettings&)> change) {
+        return ScriptStep{0.2f, [change = std::move(change)](vn::Core* core) {
+                              change(menuOf(core)->pendingVideo);
+                              videoRow(core, applyRow)->properties.onSelect();
+                              return true;
+                          }};
+    };
+    const auto windowIs = [](int expectedWidth, int expectedHeight) {
+        return check([expectedWidth, expectedHeight](vn::Core* core) {
+            int width = 0;
+            int height = 0;
+            glfwGetWindowSize(core->getWindow(), &width, &height);
+            EXPECT_EQ(width, expectedWidth);
+            EXPECT_EQ(height, expectedHeight);
+        });
+    };
+    const bool ran = runScript(data,
+                               {videoPageReady(),
+                                applyWith([](VideoSettings& video) {
+                                    video.display = 7;
+                                    video.x = 1440;
+                                    video.y = 900;
+                                }),
+                                {0.0f, [&passes](vn::Core*) { return passes == 2; }},
+                                videoPageReady(),
+                                windowIs(1280, 720),
+                                check([this](vn::Core*) {
+                                    EXPECT_EQ(data.config.video.display, 0)
+                                        << "the previous window's settings";
+                                }),
+                                applyWith([](VideoSettings& video) {
+                                    video.x = 8000;
+                                    video.y = 6000;
+                                }),
+                                {0.0f, [&passes](vn::Core*) { return passes == 3; }},
+                                videoPageReady(),
+                                windowIs(1280, 720),
+                                applyWith([](VideoSettings&) {}),
+                                {0.0f, [&passes](vn::Core*) { return passes == 4; }},
+                                videoPageReady(),
+                                windowIs(1280, 720),
+                                quitStep(0.5f)},
+                               options);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(passes, 4) << "no restart beyond the three asked for";
+    EXPECT_FALSE(data.restartRequested);
+}
+
+TEST_F(MenuVideoTest, CzechPage) {
+    data.config.language = 1;
+    data.texts.load(&data, 1);
+    data.returnTo = "Video";
+    const bool ran = runScript(
+        data, {videoPageReady(), shootStep(1.5f, "VideoPageCzech"), quitStep(0.1f)}, options);
+    ASSERT_TRUE(ran);
+    const vn::test::Screenshot shot = vn::test::readScreenshot(screenshotPath("VideoPageCzech"));
+    ASSERT_TRUE(shot.loaded());
+    EXPECT_GT(menutest::countBright(shot, 0, 0, shot.width / 2, shot.height, 200), 300)
+        << "the rows and headers on the left half";
+}
+
+} // namespace
