@@ -341,9 +341,8 @@ void Pause::initializeVideo() {
         const auto found = std::find(labels.begin(), labels.end(), text);
         const int position = found != labels.end() ? static_cast<int>(found - labels.begin()) : 0;
         const int step = std::clamp(position - 10, -10, 10);
-        const float factor = step < 0 ? 0.25f : step > 0 ? 0.5f : 0.0f;
         if (vn::Renderer* renderer = core->getRenderer()) {
-            renderer->setGamma(1.0f + static_cast<float>(step) * factor / 10.0f);
+            renderer->setGamma(getGammaForStep(step));
         }
         gameData->config.video.gamma = step;
     };

@@ -10,7 +10,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -48,15 +50,36 @@ ScriptStep videoPageReady() {
             }};
 }
 
-// Moves the cursor down, one key a step, until it is on the row.
+// Waits until the options page is shown and takes input.
+ScriptStep optionsPageReady() {
+    return {0.0f, [](vn::Core* core) {
+                const scenes::Menu* menu = menuOf(core);
+                return menu != nullptr && menu->currentSubmenu == menu->optionsSubmenu &&
+                       menu->optionsSubmenu->active && menu->optionsSubmenu->interactive;
+            }};
+}
+
+// Moves the cursor up or down, a key at a time, until it is on the row: each key gets a fifth
+// of a second (real time) to arrive before the row is checked again.
 ScriptStep moveTo(int row) {
-    return {0.3f, [row](vn::Core* core) {
-                if (menuOf(core)->videoSubmenu->index == row) {
+    auto lastKey = std::make_shared<std::chrono::steady_clock::time_point>();
+    return {0.3f, [row, lastKey](vn::Core* core) {
+                const int index = menuOf(core)->videoSubmenu->index;
+                if (index == row) {
                     return true;
                 }
-                menutest::pressKey(core, GLFW_KEY_DOWN);
+                const auto now = std::chrono::steady_clock::now();
+                if (now - *lastKey > std::chrono::milliseconds(200)) {
+                    *lastKey = now;
+                    menutest::pressKey(core, index < row ? GLFW_KEY_DOWN : GLFW_KEY_UP);
+                }
                 return false;
             }};
+}
+
+// Waits until the condition holds (a key has arrived and acted).
+ScriptStep waitUntil(std::function<bool(vn::Core*)> condition) {
+    return {0.0f, std::move(condition)};
 }
 
 // A check inside the run; a failed one is reported and the run goes on.
@@ -105,7 +128,7 @@ TEST_F(MenuVideoTest, LiveOptionsActAtOnceNeverEnableApplyAndAreSavedOnLeaving) 
                    keyStep(0.4f, GLFW_KEY_UP),
                    keyStep(0.4f, GLFW_KEY_UP),
                    keyStep(0.4f, GLFW_KEY_ENTER),
-                   pageReady(),
+                   optionsPageReady(),
                    keyStep(0.6f, GLFW_KEY_DOWN),
                    keyStep(0.4f, GLFW_KEY_DOWN),
                    keyStep(0.4f, GLFW_KEY_DOWN),
@@ -121,6 +144,7 @@ TEST_F(MenuVideoTest, LiveOptionsActAtOnceNeverEnableApplyAndAreSavedOnLeaving) 
                    }),
                    moveTo(vsyncRow),
                    keyStep(0.1f, GLFW_KEY_RIGHT),
+                   waitUntil([this](vn::Core*) { return data.config.video.vsync; }),
                    check([this](vn::Core* core) {
                        EXPECT_TRUE(data.config.video.vsync);
                        EXPECT_FALSE(videoRow(core, frameRateRow)->properties.enabled);
@@ -128,12 +152,14 @@ TEST_F(MenuVideoTest, LiveOptionsActAtOnceNeverEnableApplyAndAreSavedOnLeaving) 
                    }),
                    moveTo(brightnessRow),
                    keyStep(0.1f, GLFW_KEY_RIGHT),
+                   waitUntil([this](vn::Core*) { return data.config.video.gamma != 0; }),
                    check([this](vn::Core* core) {
                        EXPECT_EQ(data.config.video.gamma, 1);
                        EXPECT_FLOAT_EQ(core->getRenderer()->getGamma(), 1.05f);
                    }),
                    moveTo(cameraRow),
                    keyStep(0.1f, GLFW_KEY_LEFT),
+                   waitUntil([this](vn::Core*) { return !data.config.video.camera; }),
                    check([this](vn::Core* core) {
                        EXPECT_FALSE(data.config.video.camera);
                        EXPECT_FALSE(videoRow(core, applyRow)->properties.enabled)
@@ -169,6 +195,9 @@ TEST_F(MenuVideoTest, ApplyRestartsIntoThePageWithTheNewWindow) {
                   {videoPageReady(),
                    moveTo(resolutionRow),
                    keyStep(0.1f, GLFW_KEY_RIGHT),
+                   waitUntil([](vn::Core* core) {
+                       return videoRow(core, resolutionRow)->properties.index != 0;
+                   }),
                    check([this](vn::Core* core) {
                        EXPECT_EQ(videoRow(core, resolutionRow)->getOptionText(), "1280 x 800");
                        EXPECT_TRUE(videoRow(core, applyRow)->properties.enabled);
