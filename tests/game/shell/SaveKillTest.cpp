@@ -75,7 +75,7 @@ TEST_F(SaveKillTest, SettingsAreAlwaysTheOldOrTheNew) {
         ASSERT_EQ(loaded.language, 1) << "kill " << i << ": \"Config\" lost";
         ASSERT_TRUE(loaded.music == 0.25f || loaded.music == 0.5f) << "kill " << i;
         // "Video" is a file of its own: it may hold the save before "Config"'s.
-        ASSERT_TRUE(loaded.x == 1600 || loaded.x == 1024) << "kill " << i;
+        ASSERT_TRUE(loaded.video.x == 1600 || loaded.video.x == 1024) << "kill " << i;
     }
 }
 
