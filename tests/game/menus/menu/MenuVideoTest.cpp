@@ -155,7 +155,8 @@ TEST_F(MenuVideoTest, LiveOptionsActAtOnceNeverEnableApplyAndAreSavedOnLeaving) 
                    waitUntil([this](vn::Core*) { return data.config.video.gamma != 0; }),
                    check([this](vn::Core* core) {
                        EXPECT_EQ(data.config.video.gamma, 1);
-                       EXPECT_FLOAT_EQ(core->getRenderer()->getGamma(), 1.05f);
+                       // The renderer keeps the exponent: the gamma over 2.2.
+                       EXPECT_FLOAT_EQ(core->getRenderer()->getGamma(), 1.05f / 2.2f);
                    }),
                    moveTo(cameraRow),
                    keyStep(0.1f, GLFW_KEY_LEFT),
@@ -164,7 +165,7 @@ TEST_F(MenuVideoTest, LiveOptionsActAtOnceNeverEnableApplyAndAreSavedOnLeaving) 
                        EXPECT_FALSE(data.config.video.camera);
                        EXPECT_FALSE(videoRow(core, applyRow)->properties.enabled)
                            << "live options never enable Apply";
-                       EXPECT_FALSE(savedSettings().vsync) << "not saved while the page is open";
+                       EXPECT_EQ(savedSettings().gamma, 0) << "not saved while the page is open";
                    }),
                    moveTo(backRow),
                    keyStep(0.1f, GLFW_KEY_ENTER),
