@@ -5,11 +5,13 @@
 #include "game/menus/Button.h"
 #include "game/menus/Submenu.h"
 #include "game/menus/menu/Menu.h"
+#include "game/shell/DisplaySource.h"
 #include "tests/game/menus/menu/MenuRun.h"
 #include "tests/support/DisplaySuite.h"
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -286,6 +288,86 @@ TEST_F(MenuVideoTest, RefusedOrUnchangedSettingsLeaveAWorkingWindow) {
     ASSERT_TRUE(ran);
     EXPECT_EQ(passes, 4) << "no restart beyond the three asked for";
     EXPECT_FALSE(data.restartRequested);
+}
+
+TEST_F(MenuVideoTest, RestartOptionsOnSeveralDisplays) {
+    // Three stand-in displays: the first like the server's screen, a wide one, and one
+    // too small for any window size.
+    FixedDisplaySource displays({{{1920, 1080}, {1920, 1080}, {{1920, 1080}}, 1.0f},
+                                 {{2560, 1440}, {2560, 1440}, {{2560, 1440}}, 1.0f},
+                                 {{1024, 768}, {1024, 768}, {{1024, 768}}, 1.0f}});
+    const ScopedDisplaySource scoped(displays);
+    data.returnTo = "Video";
+    const auto pressOn = [](int row, int key) {
+        return ScriptStep{0.3f, [row, key](vn::Core* core) {
+                              if (menuOf(core)->videoSubmenu->index != row) {
+                                  return false;
+                              }
+                              menutest::pressKey(core, key);
+                              return true;
+                          }};
+    };
+    constexpr int modeRow = 0;
+    constexpr int displayRow = 1;
+    constexpr int scaleRow = 3;
+    const bool ran = runScript(
+        data,
+        {videoPageReady(),
+         check([](vn::Core* core) {
+             EXPECT_TRUE(videoRow(core, displayRow)->properties.enabled);
+             EXPECT_EQ(videoRow(core, displayRow)->properties.options.size(), 3u);
+             EXPECT_FALSE(videoRow(core, scaleRow)->properties.enabled);
+         }),
+         moveTo(displayRow),
+         pressOn(displayRow, GLFW_KEY_RIGHT),
+         waitUntil([](vn::Core* core) { return menuOf(core)->pendingVideo.display == 1; }),
+         check([](vn::Core* core) {
+             const auto& sizes = videoRow(core, resolutionRow)->properties.options;
+             EXPECT_NE(std::find(sizes.begin(), sizes.end(), "1920 x 1080"), sizes.end())
+                 << "fits below the wide display's height";
+             EXPECT_TRUE(videoRow(core, applyRow)->properties.enabled) << "another display";
+         }),
+         moveTo(modeRow),
+         pressOn(modeRow, GLFW_KEY_RIGHT),
+         waitUntil([](vn::Core* core) { return menuOf(core)->pendingVideo.fullscreen; }),
+         check([](vn::Core* core) {
+             EXPECT_EQ(videoRow(core, resolutionRow)->getOptionText(), "2560 x 1440");
+             EXPECT_FALSE(videoRow(core, resolutionRow)->properties.enabled);
+             EXPECT_TRUE(videoRow(core, scaleRow)->properties.enabled) << "a wide full screen";
+             EXPECT_EQ(videoRow(core, scaleRow)->getOptionText(), "100%");
+         }),
+         moveTo(displayRow),
+         pressOn(displayRow, GLFW_KEY_RIGHT),
+         waitUntil([](vn::Core* core) { return menuOf(core)->pendingVideo.display == 2; }),
+         check([](vn::Core* core) {
+             // No window size fits: full screen only, the mode row disabled.
+             EXPECT_TRUE(menuOf(core)->pendingVideo.fullscreen);
+             EXPECT_FALSE(videoRow(core, modeRow)->properties.enabled);
+             EXPECT_EQ(videoRow(core, modeRow)->getOptionText(), "Fullscreen");
+             EXPECT_EQ(videoRow(core, resolutionRow)->getOptionText(), "1024 x 768");
+             EXPECT_FALSE(videoRow(core, scaleRow)->properties.enabled);
+         }),
+         pressOn(displayRow, GLFW_KEY_LEFT),
+         pressOn(displayRow, GLFW_KEY_LEFT),
+         waitUntil([](vn::Core* core) { return menuOf(core)->pendingVideo.display == 0; }),
+         check([](vn::Core* core) {
+             // Back on the first display, still full screen: a new window all the same.
+             EXPECT_TRUE(videoRow(core, modeRow)->properties.enabled);
+             EXPECT_TRUE(videoRow(core, applyRow)->properties.enabled);
+         }),
+         moveTo(modeRow),
+         pressOn(modeRow, GLFW_KEY_LEFT),
+         waitUntil([](vn::Core* core) { return !menuOf(core)->pendingVideo.fullscreen; }),
+         check([](vn::Core* core) {
+             // The full-screen size 1920 x 1080 is no window size here: the largest offered
+             // one below it is shown and taken.
+             EXPECT_EQ(videoRow(core, resolutionRow)->getOptionText(), "1680 x 1050");
+             EXPECT_EQ(menuOf(core)->pendingVideo.x, 1680);
+             EXPECT_TRUE(videoRow(core, applyRow)->properties.enabled);
+         }),
+         quitStep(0.2f)},
+        options);
+    ASSERT_TRUE(ran);
 }
 
 TEST_F(MenuVideoTest, CzechPage) {
