@@ -13,8 +13,8 @@
 std::vector<std::string> vn::fuzz::seeds() {
     Config config;
     config.language = 1;
-    config.x = 1600;
-    config.y = 900;
+    config.video.x = 1600;
+    config.video.y = 900;
     return {config.configText() + std::string(1, '\0') + config.videoText()};
 }
 

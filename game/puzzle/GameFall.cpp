@@ -322,7 +322,7 @@ void Game::landBoard() {
     playCollectableTransition();
     if (selectionShown) {
         showSelection(data.controls, false);
-        if (data.controls != Controls::Mouse && data.config.camera && endScreen == nullptr &&
+        if (data.controls != Controls::Mouse && data.config.video.camera && endScreen == nullptr &&
             tutorial == nullptr && selectionShown && selectedBlock != nullptr && !stickTilt) {
             setParallaxPoint(selectedBlock->getPosition(), false);
         }

@@ -165,7 +165,7 @@ bool Game::onMove(Direction direction, bool repeat) {
     }
     select(found, getOppositeDirection(direction), false);
     selectedCell = cell;
-    if (gameData->config.camera) {
+    if (gameData->config.video.camera) {
         gameData->gamePointer = found->getPosition();
         if (!stickTilt) {
             setParallaxPoint(found->getPosition(), false);
@@ -243,7 +243,7 @@ bool Game::updatePointer(float x, float y) {
     const vn::Vector2<float> point{x, y};
     const bool mouse = data.controls == Controls::Mouse;
 
-    if (mouse && data.config.camera && endScreen == nullptr && tutorial == nullptr &&
+    if (mouse && data.config.video.camera && endScreen == nullptr && tutorial == nullptr &&
         selectionShown) {
         setParallaxPoint(point, false);
     }
@@ -584,8 +584,8 @@ bool Game::update(float delta) {
         centreLevelName();
     }
 
-    const bool tiltAllowed = data.config.camera && data.rightStickActive && endScreen == nullptr &&
-                             tutorial == nullptr && selectionShown;
+    const bool tiltAllowed = data.config.video.camera && data.rightStickActive &&
+                             endScreen == nullptr && tutorial == nullptr && selectionShown;
     if (tiltAllowed) {
         const vn::Vector2<float> base =
             selectedBlock != nullptr ? selectedBlock->getPosition() : data.gamePointer;

@@ -143,7 +143,7 @@ void Game::loadLevel(int levelNumber) {
 
     if (failures >= 1) {
         showSelection(data.controls, true);
-        if (data.controls != Controls::Mouse && data.config.camera && endScreen == nullptr &&
+        if (data.controls != Controls::Mouse && data.config.video.camera && endScreen == nullptr &&
             tutorial == nullptr && selectionShown && selectedBlock != nullptr) {
             setParallaxPoint(selectedBlock->getPosition(), false);
         }

@@ -118,7 +118,7 @@ void Game::initialize() {
         audio.playMusic(Music::Game);
     }
 
-    if (data.config.camera && data.controls == Controls::Mouse) {
+    if (data.config.video.camera && data.controls == Controls::Mouse) {
         setParallaxPoint(data.cursorPosition, false);
         updateParallax(data.cursorPosition, 1.0f);
     }

@@ -197,7 +197,7 @@ void Game::finishChain(bool followSelection) {
     GameData& data = *gameData;
     tooltip = nullptr;
     showSelection(data.controls, false);
-    if (followSelection && data.controls != Controls::Mouse && data.config.camera &&
+    if (followSelection && data.controls != Controls::Mouse && data.config.video.camera &&
         endScreen == nullptr && tutorial == nullptr && selectionShown && selectedBlock != nullptr &&
         !stickTilt) {
         setParallaxPoint(selectedBlock->getPosition(), false);

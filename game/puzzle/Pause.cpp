@@ -19,10 +19,10 @@ constexpr int fadeTag = 1;
 
 // The Frame Rate row's option for the settings: Unlimited while v-sync is on.
 int frameRateIndex(const Config& config) {
-    if (config.vsync) {
+    if (config.video.vsync) {
         return 2;
     }
-    return config.framerate == 30 ? 0 : config.framerate == 60 ? 1 : 2;
+    return config.video.framerate == 30 ? 0 : config.video.framerate == 60 ? 1 : 2;
 }
 
 // A row of one text, opening target (may be null), appended to the page.
@@ -341,30 +341,29 @@ void Pause::initializeVideo() {
     };
 
     Button::Properties brightness(texts.menu.brightnessLabels, nullptr, videoSubmenu);
-    brightness.index = config.gamma + 10;
+    brightness.index = config.video.gamma + 10;
     brightness.onChange = [this, core](const std::string& text) {
         const auto& labels = gameData->texts.menu.brightnessLabels;
         const auto found = std::find(labels.begin(), labels.end(), text);
         const int position = found != labels.end() ? static_cast<int>(found - labels.begin()) : 0;
         const int step = std::clamp(position - 10, -10, 10);
-        const float factor = step < 0 ? 0.25f : step > 0 ? 0.5f : 0.0f;
         if (vn::Renderer* renderer = core->getRenderer()) {
-            renderer->setGamma(1.0f + static_cast<float>(step) * factor / 10.0f);
+            renderer->setGamma(getGammaForStep(step));
         }
-        gameData->config.gamma = step;
+        gameData->config.video.gamma = step;
     };
     optionRow(texts.menu.brightness, std::move(brightness), 80.0f);
 
     Button::Properties camera({texts.menu.camera2D, texts.menu.camera3D}, nullptr, videoSubmenu);
-    camera.index = config.camera ? 1 : 0;
+    camera.index = config.video.camera ? 1 : 0;
     camera.onChange = [this](const std::string& text) {
-        gameData->config.camera = text == gameData->texts.menu.camera3D;
+        gameData->config.video.camera = text == gameData->texts.menu.camera3D;
         PauseHost* scene = host();
         if (scene == nullptr) {
             return;
         }
         const vn::Vector2<float> centre = gameData->resolution * 0.5f;
-        if (!gameData->config.camera) {
+        if (!gameData->config.video.camera) {
             scene->setParallaxPoint(centre, true);
         }
         scene->updateParallax(centre, 1.0f);
@@ -373,22 +372,22 @@ void Pause::initializeVideo() {
 
     Button::Properties frameRate({"30 FPS", "60 FPS", texts.menu.unlimited}, nullptr, videoSubmenu);
     frameRate.index = frameRateIndex(config);
-    frameRate.enabled = !config.vsync;
+    frameRate.enabled = !config.video.vsync;
     frameRate.onChange = [this, core](const std::string& text) {
-        gameData->config.framerate = text == "30 FPS" ? 30 : text == "60 FPS" ? 60 : 0;
-        core->setFramerateLimit(gameData->config.framerate);
+        gameData->config.video.framerate = text == "30 FPS" ? 30 : text == "60 FPS" ? 60 : 0;
+        core->setFramerateLimit(gameData->config.video.framerate);
     };
     Button* frameRateRow = optionRow(texts.menu.frameRate, std::move(frameRate), 81.0f);
 
     Button::Properties vsync({texts.menu.off, texts.menu.on}, nullptr, videoSubmenu);
-    vsync.index = config.vsync ? 1 : 0;
+    vsync.index = config.video.vsync ? 1 : 0;
     vsync.onChange = [this, core, frameRateRow](const std::string& text) {
         Config& settings = gameData->config;
-        settings.vsync = text == gameData->texts.menu.on;
-        core->setVsyncEnabled(settings.vsync);
-        core->setFramerateLimit(settings.framerate);
+        settings.video.vsync = text == gameData->texts.menu.on;
+        core->setVsyncEnabled(settings.video.vsync);
+        core->setFramerateLimit(settings.video.framerate);
         frameRateRow->properties.index = frameRateIndex(settings);
-        frameRateRow->setEnabled(!settings.vsync);
+        frameRateRow->setEnabled(!settings.video.vsync);
         frameRateRow->refresh(false, false);
     };
     optionRow(texts.menu.vsync, std::move(vsync), 70.0f);
@@ -397,7 +396,7 @@ void Pause::initializeVideo() {
 
     videoSubmenu->setOnActive([this, core, frameRateRow](bool active) {
         if (active) {
-            frameRateRow->setEnabled(!gameData->config.vsync);
+            frameRateRow->setEnabled(!gameData->config.video.vsync);
             return;
         }
         gameData->config.save(true);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "game/shell/DisplaySource.h"
 #include "game/shell/JsonReaders.h"
 #include "game/shell/Languages.h"
 #include "game/shell/SaveFailure.h"
@@ -124,25 +125,26 @@ void Config::load() {
     loaded = true;
 
     if (const std::vector<char> text = readText("/Video"); !text.empty()) {
-        rapidjson::Document video;
-        video.Parse<rapidjson::kParseIterativeFlag>(text.data());
-        if (!video.HasParseError()) {
-            readWindowSize(video, "x", x);
-            readWindowSize(video, "y", y);
-            readInt(video, "display", display);
-            readBool(video, "fullscreen", fullscreen);
-            readBool(video, "minimize", minimize);
-            readBool(video, "noise", noise);
-            readBool(video, "vsync", vsync);
-            display = std::max(display, 0);
-            readBool(video, "camera", camera);
-            readInt(video, "framerate", framerate);
-            readInt(video, "gamma", gamma);
-            readBool(video, "lowResolution", lowResolution);
-            if (framerate != 30 && framerate != 60 && framerate != 120 && framerate != 144) {
-                framerate = 0;
+        rapidjson::Document document;
+        document.Parse<rapidjson::kParseIterativeFlag>(text.data());
+        if (!document.HasParseError()) {
+            readWindowSize(document, "x", video.x);
+            readWindowSize(document, "y", video.y);
+            readInt(document, "display", video.display);
+            readBool(document, "fullscreen", video.fullscreen);
+            readBool(document, "minimize", video.minimize);
+            readBool(document, "noise", video.noise);
+            readBool(document, "vsync", video.vsync);
+            video.display = std::max(video.display, 0);
+            readBool(document, "camera", video.camera);
+            readInt(document, "framerate", video.framerate);
+            readInt(document, "gamma", video.gamma);
+            readBool(document, "lowResolution", video.lowResolution);
+            if (video.framerate != 30 && video.framerate != 60 && video.framerate != 120 &&
+                video.framerate != 144) {
+                video.framerate = 0;
             }
-            gamma = std::clamp(gamma, -10, 10);
+            video.gamma = std::clamp(video.gamma, -10, 10);
         }
     }
 
@@ -182,16 +184,45 @@ std::string Config::configText() const {
 
 std::string Config::videoText() const {
     return layout({
-        {"display", number(display)},
-        {"fullscreen", boolean(fullscreen)},
-        {"minimize", boolean(minimize)},
-        {"noise", boolean(noise)},
-        {"vsync", boolean(vsync)},
-        {"x", number(x)},
-        {"y", number(y)},
-        {"camera", boolean(camera)},
-        {"framerate", number(framerate)},
-        {"gamma", number(gamma)},
-        {"lowResolution", boolean(lowResolution)},
+        {"display", number(video.display)},
+        {"fullscreen", boolean(video.fullscreen)},
+        {"minimize", boolean(video.minimize)},
+        {"noise", boolean(video.noise)},
+        {"vsync", boolean(video.vsync)},
+        {"x", number(video.x)},
+        {"y", number(video.y)},
+        {"camera", boolean(video.camera)},
+        {"framerate", number(video.framerate)},
+        {"gamma", number(video.gamma)},
+        {"lowResolution", boolean(video.lowResolution)},
     });
+}
+
+int effectiveWidth(vn::Core* core, const VideoSettings& video) {
+    return video.fullscreen ? getDisplaySource().getCurrentSize(core, video.display).first.x
+                            : video.x;
+}
+
+bool isWide(vn::Core* core, const VideoSettings& video) {
+    return static_cast<float>(effectiveWidth(core, video)) >= 2560.0f;
+}
+
+bool VideoSettings::equals(vn::Core* core, const VideoSettings& other) const {
+    if (display != other.display || fullscreen != other.fullscreen) {
+        return false;
+    }
+    if (!fullscreen && (x != other.x || y != other.y)) {
+        return false;
+    }
+    const bool wide = isWide(core, *this);
+    if (wide != isWide(core, other)) {
+        return false;
+    }
+    return !wide || lowResolution == other.lowResolution;
+}
+
+float getGammaForStep(int step) {
+    step = std::clamp(step, -10, 10);
+    const float factor = step < 0 ? 0.25f : step > 0 ? 0.5f : 0.0f;
+    return 1.0f + static_cast<float>(step) * factor / 10.0f;
 }

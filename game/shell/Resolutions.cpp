@@ -1,8 +1,10 @@
 #include "game/shell/Resolutions.h"
 
+#include "engine/core/Platform.h"
+#include "game/shell/DisplaySource.h"
 #include "game/shell/GameData.h"
 
-#include <GLFW/glfw3.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -28,15 +30,70 @@ void initializeResolutions(GameData* gameData, const MonitorModes& monitors) {
 }
 
 void initializeResolutions(GameData* gameData) {
-    int monitorCount = 0;
-    GLFWmonitor** monitors = glfwGetMonitors(&monitorCount);
-    MonitorModes modes(monitors != nullptr ? static_cast<std::size_t>(monitorCount) : 0);
+    DisplaySource& displays = getDisplaySource();
+    MonitorModes modes(static_cast<std::size_t>(std::max(displays.getDisplayCount(), 0)));
     for (std::size_t i = 0; i < modes.size(); ++i) {
-        int modeCount = 0;
-        const GLFWvidmode* videoModes = glfwGetVideoModes(monitors[i], &modeCount);
-        for (int k = 0; videoModes != nullptr && k < modeCount; ++k) {
-            modes[i].emplace_back(videoModes[k].width, videoModes[k].height);
-        }
+        modes[i] = displays.getModes(static_cast<int>(i));
     }
     initializeResolutions(gameData, modes);
+}
+
+std::string formatResolution(int width, int height) {
+    return fmt::format("{} x {}", width, height);
+}
+
+void updateResolutions(GameData* gameData, const VideoSettings& video,
+                       std::vector<std::string>& list, int& selected) {
+    list.clear();
+    selected = 0;
+    DisplaySource& displays = getDisplaySource();
+
+    const int lists = static_cast<int>(gameData->windowSizes.size());
+    int display = video.display;
+    if (display >= lists) {
+        display = std::max(lists - 1, 0);
+    }
+    static const std::vector<vn::Vector2<int>> none;
+    const std::vector<vn::Vector2<int>>& candidates =
+        displays.getDisplayCount() >= display + 1 && display < lists
+            ? gameData->windowSizes[static_cast<std::size_t>(display)]
+            : none;
+
+    const auto [displaySize, usableSize] = displays.getCurrentSize(vn::getCore(), display);
+    // Sizes in screen points become pixels (a factor of 1 where they are pixels already).
+    const float contentScale = displays.getContentScale(display);
+    const auto scaled = [contentScale](int value) {
+        return static_cast<int>(static_cast<float>(value) * contentScale);
+    };
+    const int width = scaled(displaySize.x);
+    const int height = scaled(displaySize.y);
+    const int usableWidth = scaled(usableSize.x);
+    const int usableHeight = scaled(usableSize.y);
+
+    if (video.fullscreen) {
+        list.push_back(formatResolution(width, height));
+        return;
+    }
+
+    const int x = std::clamp(scaled(video.x), 0, std::max(width, 0));
+    const int y = std::clamp(scaled(video.y), 0, std::max(height, 0));
+    bool matched = false;
+    for (const vn::Vector2<int>& candidate : candidates) {
+        const float aspect = static_cast<float>(candidate.x) / static_cast<float>(candidate.y);
+        if (candidate.x >= 1280 && candidate.x <= usableWidth && candidate.y < usableHeight &&
+            aspect > 1.5875f && aspect < 1.8125f) {
+            list.push_back(formatResolution(candidate.x, candidate.y));
+        }
+        if (!matched && candidate.x == x && candidate.y == y) {
+            matched = true;
+            selected = std::max(static_cast<int>(list.size()) - 1, 0);
+        }
+    }
+    if (!matched) {
+        selected = static_cast<int>(list.size());
+        list.push_back(formatResolution(x, y));
+    }
+    if (list.empty()) {
+        list.push_back(formatResolution(width, height));
+    }
 }

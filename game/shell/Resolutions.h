@@ -2,9 +2,11 @@
 
 #include "engine/core/Vector.h"
 
+#include <string>
 #include <vector>
 
 class GameData;
+struct VideoSettings;
 
 // The video modes of each monitor, in the windowing library's monitor order.
 using MonitorModes = std::vector<std::vector<vn::Vector2<int>>>;
@@ -18,6 +20,23 @@ getWindowSizes(const std::vector<vn::Vector2<int>>& modes);
 // GameData::windowSizes = one list of getWindowSizes per monitor.
 void initializeResolutions(GameData* gameData, const MonitorModes& monitors);
 
-// The same for the monitors the windowing library reports now (none when it is not
-// initialised). Main thread.
+// The same for the displays the display source reports now (none when the windowing
+// library is not initialised). Main thread.
 void initializeResolutions(GameData* gameData);
+
+// The window sizes the video options offer for a block of video settings, as texts
+// "W x H", and the index of the one to show.
+//
+// The display is the block's, or the last one with a window-size list when it is past
+// them. In full screen the only entry is the display's current size. In window mode the
+// display's window sizes are offered when at least 1280 wide, no wider than the usable
+// width, lower than the usable height and between 16:10 and 16:9 (1.5875 < w/h <
+// 1.8125); the first size equal to the block's (clamped to the display) chooses the
+// last offered entry so far, and when none is equal the block's size is appended and
+// chosen. The list is never empty: it holds at least the display's size. Sizes are
+// first multiplied by the display's content scale. Main thread.
+void updateResolutions(GameData* gameData, const VideoSettings& video,
+                       std::vector<std::string>& list, int& selected);
+
+// The "W x H" text of a size, as the resolution option shows it.
+[[nodiscard]] std::string formatResolution(int width, int height);

@@ -5,6 +5,7 @@
 #include "game/menus/PageHost.h"
 #include "game/menus/TutorialHost.h"
 #include "game/menus/album/AlbumHost.h"
+#include "game/shell/Config.h"
 #include "game/shell/background/SceneBackground.h"
 #include "game/shell/orbs/OrbHost.h"
 
@@ -207,6 +208,10 @@ public:
     vn::Timer tutorialTimer; // the tutorials list ignores selections 1.5 s after a tutorial
     std::thread loader;
     std::vector<Particle*> orbs; // the backdrop's power orbs; the scene owns them
+
+    // The video options page (MenuVideo.cpp): the window settings chosen there, stored
+    // by Apply; a fresh copy of the settings each time the page opens.
+    VideoSettings pendingVideo;
 
 private:
     // The shared render targets in the menu's numbering:

@@ -94,7 +94,7 @@ void Menu::initializeOptions() {
     static_cast<void>(addRow(optionsSubmenu, texts.game, gameSubmenu, {}));
     Button* video = addRow(optionsSubmenu, texts.video, videoSubmenu, {});
     video->properties.spacing = 36.0f * s;
-    // The video page is built after this one (initializeVideo), which enables its row.
+    // The video page is built after this one: buildPages enables its row once it has rows.
     video->properties.enabled = false;
     static_cast<void>(addRow(optionsSubmenu, texts.resetProgress, confirmationSubmenu, {}));
     static_cast<void>(addBackButton(this, optionsSubmenu));

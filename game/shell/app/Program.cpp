@@ -1,6 +1,7 @@
 #include "game/shell/app/Program.h"
 
 #include "engine/vn.h"
+#include "game/shell/DisplaySource.h"
 #include "game/shell/GameData.h"
 #include "game/shell/Resolutions.h"
 #include "game/shell/input/Input.h"
@@ -8,10 +9,12 @@
 #include "game/shell/transitions/SaveIcon.h"
 
 #include <GLFW/glfw3.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -27,8 +30,7 @@ int getFramerateLimit(int setting) {
 
 float applyGammaSetting(int& setting) {
     setting = std::clamp(setting, -10, 10);
-    const float factor = setting < 0 ? 0.25f : setting > 0 ? 0.5f : 0.0f;
-    return 1.0f + static_cast<float>(setting) * factor / 10.0f;
+    return getGammaForStep(setting);
 }
 
 bool useHalfResolution(int screenWidth, bool lowResolution) {
@@ -53,27 +55,70 @@ void startUp(GameData& data) {
     data.stats.showSaveIcon = showSaveIcon;
 }
 
+std::string checkWindowSettings(vn::Core* core, const VideoSettings& video) {
+    DisplaySource& displays = getDisplaySource();
+    const int count = displays.getDisplayCount();
+    if (count > 0 && (video.display < 0 || video.display >= count)) {
+        return fmt::format("display {} is not connected ({} found)", video.display + 1, count);
+    }
+    if (!video.fullscreen) {
+        const vn::Vector2<int> size = displays.getCurrentSize(core, video.display).first;
+        if (size.x > 0 && size.y > 0 && (video.x > size.x || video.y > size.y)) {
+            return fmt::format("a window of {} x {} does not fit the display of {} x {}", video.x,
+                               video.y, size.x, size.y);
+        }
+    }
+    return {};
+}
+
+void chooseWindowSettings(vn::Core* core, GameData& data, PassState& state) {
+    VideoSettings& video = data.config.video;
+    const std::string refused = checkWindowSettings(core, video);
+    if (refused.empty()) {
+        return;
+    }
+    // The last settings a window opened with, else the defaults; the live options stay.
+    VideoSettings fallback = state.lastWindow.value_or(VideoSettings{});
+    const char* which = state.lastWindow ? "the previous ones" : "the defaults";
+    if (!checkWindowSettings(core, fallback).empty()) {
+        fallback = VideoSettings{};
+        which = "the defaults";
+    }
+    vn::log<vn::LogLevel::Warning>(gameName, "The video settings cannot be used: {}; using {}.",
+                                   refused, which);
+    video.display = fallback.display;
+    video.fullscreen = fallback.fullscreen;
+    video.x = fallback.x;
+    video.y = fallback.y;
+    video.lowResolution = fallback.lowResolution;
+}
+
+void openWindow(vn::Core* core, GameData& data, PassState& state) {
+    chooseWindowSettings(core, data, state);
+    openWindow(core, data);
+    state.lastWindow = data.config.video;
+}
+
 void openWindow(vn::Core* core, GameData& data) {
     const Config& config = data.config;
-    const int width =
-        config.fullscreen ? vn::getCurrentVideoModes(core, config.display).first.x : config.x;
-    data.halfResolution = useHalfResolution(width, config.lowResolution);
+    data.halfResolution =
+        useHalfResolution(effectiveWidth(core, config.video), config.video.lowResolution);
     core->callbacksBlocked = true;
-    core->initializeWindow(gameName, config.fullscreen, config.display, {config.x, config.y},
-                           config.minimize);
-    core->initialize("/Glimmerfall", 1.6f, 1.7777778f, data.halfResolution, config.vsync, false,
-                     -1.0f, 1.0f, 10.0f, 10000.0f);
+    core->initializeWindow(gameName, config.video.fullscreen, config.video.display,
+                           {config.video.x, config.video.y}, config.video.minimize);
+    core->initialize("/Glimmerfall", 1.6f, 1.7777778f, data.halfResolution, config.video.vsync,
+                     false, -1.0f, 1.0f, 10.0f, 10000.0f);
     core->setCursorVisible(false);
-    core->setFramerateLimit(getFramerateLimit(config.framerate));
+    core->setFramerateLimit(getFramerateLimit(config.video.framerate));
     core->callbacksBlocked = false;
 }
 
 vn::Scene* preparePass(vn::Core* core, GameData& data, const ProgramSetup& setup,
                        PassState& state) {
     vn::Renderer* renderer = core->getRenderer();
-    renderer->setGamma(applyGammaSetting(data.config.gamma));
+    renderer->setGamma(applyGammaSetting(data.config.video.gamma));
     renderer->setNoise(0.0f);
-    if (data.config.noise) {
+    if (data.config.video.noise) {
         // The grain fades in at every start of a pass.
         vn::tweens::tween([renderer](float noise) { renderer->setNoise(noise); }, 0.0f, 0.0035f,
                           2.5f, vn::ease::sine)
@@ -121,7 +166,7 @@ void runPasses(GameData& data, const ProgramSetup& setup) {
         data.audio.setCore(core.get());
         data.stats.core = core.get();
 
-        openWindow(core.get(), data);
+        openWindow(core.get(), data, state);
         vn::Scene* scene = preparePass(core.get(), data, setup, state);
         core->run(scene);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

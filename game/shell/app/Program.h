@@ -1,8 +1,11 @@
 #pragma once
 
+#include "game/shell/Config.h"
 #include "game/shell/assets/LoadAssets.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 
 class GameData;
 
@@ -32,6 +35,9 @@ struct ProgramSetup {
 struct PassState {
     bool firstPass = true;    // until the first scene has been made once
     bool audioLoaded = false; // the sound banks are loaded once per process
+    // The video settings the last window opened with: the fallback when new ones are
+    // refused.
+    std::optional<VideoSettings> lastWindow;
 };
 
 // Logging, the version line, the settings, audio, GameData::returnTo = "Start", the
@@ -49,6 +55,20 @@ void runPasses(GameData& data, const ProgramSetup& setup);
 // endPass: the render targets deleted, rumble stopped, the window destroyed, audio and
 //   progress let go of the core.
 void openWindow(vn::Core* core, GameData& data);
+
+// openWindow after chooseWindowSettings, remembering the settings the window opened with.
+void openWindow(vn::Core* core, GameData& data, PassState& state);
+
+// Why the displays there are now cannot take a window with these settings (a display
+// that is not connected, a window larger than its display), or empty when they can.
+[[nodiscard]] std::string checkWindowSettings(vn::Core* core, const VideoSettings& video);
+
+// When checkWindowSettings refuses the video settings, their window part (display, mode,
+// size, low resolution) becomes that of the last window opened, or of the defaults
+// when that is refused too or there was none, and the reason is logged as a warning.
+// The live options (camera, frame rate, gamma, vsync, noise, minimize) stay. A pass thus
+// always opens a window, and a refused Apply never restarts again.
+void chooseWindowSettings(vn::Core* core, GameData& data, PassState& state);
 [[nodiscard]] vn::Scene* preparePass(vn::Core* core, GameData& data, const ProgramSetup& setup,
                                      PassState& state);
 void endPass(vn::Core* core, GameData& data);

@@ -251,7 +251,7 @@ TEST_F(GamePresentationTest, TheStarsOrbsAreKeptAndComeBackAtARetry) {
 }
 
 TEST_F(GamePresentationTest, GradingFollowsProgressAndTheBoardLeansTowardsThePointer) {
-    gameData.config.camera = true;
+    gameData.config.video.camera = true;
     retry(5, 1);
     EXPECT_FLOAT_EQ(current->colorProgress, 0.0f);
     pushCell({0, 1});

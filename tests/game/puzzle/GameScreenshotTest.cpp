@@ -78,7 +78,6 @@ protected:
     static void SetUpTestSuite() { startEngine("Glimmerfall"); }
     static void TearDownTestSuite() { stopEngine(); }
 
-
     shelltest::DataFolder dataFolder;
 };
 
@@ -88,11 +87,11 @@ TEST_F(GameScreenshotTest, LevelOneInMidPlayAt1920x1080) {
     std::filesystem::remove(path);
 
     GameData data;
-    data.config.fullscreen = false;
-    data.config.x = 1920;
-    data.config.y = 1080;
-    data.config.minimize = false;
-    data.config.noise = false;
+    data.config.video.fullscreen = false;
+    data.config.video.x = 1920;
+    data.config.video.y = 1080;
+    data.config.video.minimize = false;
+    data.config.video.noise = false;
     data.controls = Controls::Keyboard;
     data.returnTo = "";
     data.texts.load(&data, 0);
@@ -100,7 +99,8 @@ TEST_F(GameScreenshotTest, LevelOneInMidPlayAt1920x1080) {
     data.stats.last = 1;
     data.failures = 1; // a retry: the board stands in place with its HUD
     int pushes = 0;
-    const ProgramSetup setup = {shelltest::packedAssetFiles(folder->path()), [&](vn::Core* core, bool) -> vn::Scene* {
+    const ProgramSetup setup = {shelltest::packedAssetFiles(folder->path()),
+                                [&](vn::Core* core, bool) -> vn::Scene* {
                                     return new PhotographedGame(core, path, &pushes);
                                 }};
     {

@@ -375,10 +375,10 @@ TEST_F(PauseTest, SkipToALockedLevelAsksWithTheTokensLeft) {
 }
 
 TEST_F(PauseTest, VideoRowsApplyTheirSettingsAtOnce) {
-    gameData.config.gamma = 0;
-    gameData.config.camera = true;
-    gameData.config.vsync = false;
-    gameData.config.framerate = 60;
+    gameData.config.video.gamma = 0;
+    gameData.config.video.camera = true;
+    gameData.config.video.vsync = false;
+    gameData.config.video.framerate = 60;
     build();
     open();
     choose(3);
@@ -395,12 +395,12 @@ TEST_F(PauseTest, VideoRowsApplyTheirSettingsAtOnce) {
     for (const auto& s : steps) {
         brightness->changeOption(s.delta, false, false);
         EXPECT_FLOAT_EQ(core.getRenderer()->getGamma(), s.gamma / 2.2f) << s.gamma;
-        EXPECT_EQ(gameData.config.gamma, s.stored);
+        EXPECT_EQ(gameData.config.video.gamma, s.stored);
     }
 
     static_cast<void>(takeCalls());
     video->buttons[1]->changeOption(-1, false, false); // 2D
-    EXPECT_FALSE(gameData.config.camera);
+    EXPECT_FALSE(gameData.config.video.camera);
     EXPECT_EQ(takeCalls(),
               (std::vector<std::string>{"setParallaxPoint 960 540 1", "updateParallax 960 540 1"}));
     video->buttons[1]->changeOption(1, false, false); // 3D
@@ -409,11 +409,11 @@ TEST_F(PauseTest, VideoRowsApplyTheirSettingsAtOnce) {
     Button* frameRate = video->buttons[2];
     EXPECT_EQ(frameRate->label->getString(), "60 FPS");
     frameRate->changeOption(-1, false, false);
-    EXPECT_EQ(gameData.config.framerate, 30);
+    EXPECT_EQ(gameData.config.video.framerate, 30);
     EXPECT_FLOAT_EQ(core.getFixedStep(), 1.0f / 30.0f);
     EXPECT_FALSE(core.isVariableStep());
     frameRate->changeOption(2, false, false);
-    EXPECT_EQ(gameData.config.framerate, 0);
+    EXPECT_EQ(gameData.config.video.framerate, 0);
     EXPECT_TRUE(core.isVariableStep());
 }
 
@@ -423,8 +423,8 @@ TEST_F(PauseTest, VsyncShowsAnUnlimitedFrameRateAndGivesTheSettingBack) {
         const char* shownAfter;
     } cases[] = {{30, "30 FPS"}, {60, "60 FPS"}, {144, "Unlimited"}};
     for (const auto& c : cases) {
-        gameData.config.vsync = false;
-        gameData.config.framerate = c.framerate;
+        gameData.config.video.vsync = false;
+        gameData.config.video.framerate = c.framerate;
         build();
         Button* frameRate = pause->videoSubmenu->buttons[2];
         Button* vsync = pause->videoSubmenu->buttons[3];
@@ -434,7 +434,7 @@ TEST_F(PauseTest, VsyncShowsAnUnlimitedFrameRateAndGivesTheSettingBack) {
         EXPECT_TRUE(core.isVariableStep());
         EXPECT_EQ(frameRate->label->getString(), "Unlimited");
         EXPECT_FALSE(frameRate->properties.enabled);
-        EXPECT_EQ(gameData.config.framerate, c.framerate) << "the setting keeps its value";
+        EXPECT_EQ(gameData.config.video.framerate, c.framerate) << "the setting keeps its value";
         vsync->changeOption(-1, false, false);
         EXPECT_FALSE(core.isVsyncEnabled());
         EXPECT_EQ(frameRate->label->getString(), c.shownAfter);

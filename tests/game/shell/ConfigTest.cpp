@@ -72,17 +72,17 @@ TEST_F(ConfigTest, FilesAreWrittenByteExact) {
     config.vibration = 4;
     config.mute = true;
     config.language = 1;
-    config.display = 1;
-    config.fullscreen = false;
-    config.minimize = false;
-    config.noise = false;
-    config.vsync = false;
-    config.x = 1920;
-    config.y = 1080;
-    config.camera = false;
-    config.framerate = 144;
-    config.gamma = -7;
-    config.lowResolution = true;
+    config.video.display = 1;
+    config.video.fullscreen = false;
+    config.video.minimize = false;
+    config.video.noise = false;
+    config.video.vsync = false;
+    config.video.x = 1920;
+    config.video.y = 1080;
+    config.video.camera = false;
+    config.video.framerate = 144;
+    config.video.gamma = -7;
+    config.video.lowResolution = true;
     config.save(true);
 
     EXPECT_EQ(data.read("Config"), "{\n"
@@ -216,10 +216,10 @@ TEST_F(ConfigTest, HostileFilesLoadAsDamaged) {
         c.make(data.file("Config"));
         c.make(data.file("Video"));
         Config fresh;
-        fresh.x = 1600;
+        fresh.video.x = 1600;
         fresh.load();
         EXPECT_EQ(fresh.language, 0);
-        EXPECT_EQ(fresh.x, 1600);
+        EXPECT_EQ(fresh.video.x, 1600);
         EXPECT_EQ(data.read("Config"), startConfig);
         EXPECT_LE(std::filesystem::file_size(data.file("Video")), 1000u);
     }
@@ -229,9 +229,9 @@ TEST_F(ConfigTest, HostileFilesLoadAsDamaged) {
 TEST_F(ConfigTest, VideoThatDoesNotParseIsIgnoredAndKept) {
     writeConfig("\"music\" : 0.5");
     data.write("Video", "{ \"x\" : 1920, ");
-    config.x = 1600;
+    config.video.x = 1600;
     config.load();
-    EXPECT_EQ(config.x, 1600);
+    EXPECT_EQ(config.video.x, 1600);
     EXPECT_EQ(data.read("Video"), "{ \"x\" : 1920, ");
     EXPECT_EQ(log.str(), "");
 }
@@ -291,9 +291,9 @@ TEST_F(ConfigTest, VideoValuesAreClamped) {
         Config fresh;
         data.write("Video", video);
         fresh.load();
-        EXPECT_EQ(fresh.display, display) << video;
-        EXPECT_EQ(fresh.framerate, framerate) << video;
-        EXPECT_EQ(fresh.gamma, gamma) << video;
+        EXPECT_EQ(fresh.video.display, display) << video;
+        EXPECT_EQ(fresh.video.framerate, framerate) << video;
+        EXPECT_EQ(fresh.video.gamma, gamma) << video;
     }
 }
 
@@ -302,12 +302,12 @@ TEST_F(ConfigTest, VideoBooleansAreTakenOnlyAsBooleans) {
     data.write("Video", "{ \"fullscreen\" : false, \"minimize\" : false, \"noise\" : false, "
                         "\"vsync\" : false, \"camera\" : false, \"lowResolution\" : 1 }");
     config.load();
-    EXPECT_FALSE(config.fullscreen);
-    EXPECT_FALSE(config.minimize);
-    EXPECT_FALSE(config.noise);
-    EXPECT_FALSE(config.vsync);
-    EXPECT_FALSE(config.camera);
-    EXPECT_FALSE(config.lowResolution);
+    EXPECT_FALSE(config.video.fullscreen);
+    EXPECT_FALSE(config.video.minimize);
+    EXPECT_FALSE(config.video.noise);
+    EXPECT_FALSE(config.video.vsync);
+    EXPECT_FALSE(config.video.camera);
+    EXPECT_FALSE(config.video.lowResolution);
 }
 
 // A window size counts by its absolute value, and only from 320 to 16384: 0 would open
@@ -326,12 +326,12 @@ TEST_F(ConfigTest, WindowSizesOutsideTheUsableRangeAreIgnored) {
     for (const auto& [value, taken] : cases) {
         for (const char* name : {"x", "y"}) {
             Config fresh;
-            fresh.x = fresh.y = 1000;
+            fresh.video.x = fresh.video.y = 1000;
             data.write("Video",
                        "{ \"" + std::string(name) + "\" : " + std::to_string(value) + " }");
             fresh.load();
-            EXPECT_EQ(name[0] == 'x' ? fresh.x : fresh.y, taken) << name << " " << value;
-            EXPECT_EQ(name[0] == 'x' ? fresh.y : fresh.x, 1000) << name << " " << value;
+            EXPECT_EQ(name[0] == 'x' ? fresh.video.x : fresh.video.y, taken) << name << " " << value;
+            EXPECT_EQ(name[0] == 'x' ? fresh.video.y : fresh.video.x, 1000) << name << " " << value;
         }
     }
     EXPECT_NE(
@@ -343,17 +343,17 @@ TEST_F(ConfigTest, WindowSizesOutsideTheUsableRangeAreIgnored) {
 TEST_F(ConfigTest, MissingValuesKeepWhatTheRecordHolds) {
     config.music = 0.3f;
     config.difficulty = 0;
-    config.x = 1920;
-    config.gamma = 5;
+    config.video.x = 1920;
+    config.video.gamma = 5;
     writeConfig("\"sound\" : 0.5");
     data.write("Video", "{ \"y\" : 1200 }");
     config.load();
     EXPECT_FLOAT_EQ(config.music, 0.3f);
     EXPECT_FLOAT_EQ(config.sound, 0.5f);
     EXPECT_EQ(config.difficulty, 0);
-    EXPECT_EQ(config.x, 1920);
-    EXPECT_EQ(config.y, 1200);
-    EXPECT_EQ(config.gamma, 5);
+    EXPECT_EQ(config.video.x, 1920);
+    EXPECT_EQ(config.video.y, 1200);
+    EXPECT_EQ(config.video.gamma, 5);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST_F(SaveKillTest, SettingsAreAlwaysTheOldOrTheNew) {
     const auto save = [&config](long k) {
         config.language = 1;
         config.music = k % 2 == 0 ? 0.25f : 0.5f;
-        config.x = k % 2 == 0 ? 1600 : 1024;
+        config.video.x = k % 2 == 0 ? 1600 : 1024;
         config.save(true);
     };
     const auto window = killWindow(save);
@@ -75,7 +75,7 @@ TEST_F(SaveKillTest, SettingsAreAlwaysTheOldOrTheNew) {
         ASSERT_EQ(loaded.language, 1) << "kill " << i << ": \"Config\" lost";
         ASSERT_TRUE(loaded.music == 0.25f || loaded.music == 0.5f) << "kill " << i;
         // "Video" is a file of its own: it may hold the save before "Config"'s.
-        ASSERT_TRUE(loaded.x == 1600 || loaded.x == 1024) << "kill " << i;
+        ASSERT_TRUE(loaded.video.x == 1600 || loaded.video.x == 1024) << "kill " << i;
     }
 }
 

@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // The Continue row's check has made an impossible last level 1.
                     MarkerCase{"2", false, -1, stage(0), 0},
                     MarkerCase{"5", false, 35, stage(0), 0},
-                    // Pages still to be built fall back to the main menu while they are
-                    // empty ("Demo": DemoScreenTest).
-                    MarkerCase{"Video", false, 3, page(&scenes::Menu::mainSubmenu), -1}));
+                    // After a restart for new video settings: the video page, on Back
+                    // ("Demo": DemoScreenTest).
+                    MarkerCase{"Video", false, 3, page(&scenes::Menu::videoSubmenu), 9}));
 
 // Every page, the page it goes back to and the row that gets the cursor there, for a
 // player whose level 1 is open (the main menu starts with Continue).

@@ -39,13 +39,13 @@ ScriptStep ScriptClock::when(std::function<bool(vn::Core*)> condition, float* at
 }
 
 bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions& options) {
-    data.config.fullscreen = false;
-    data.config.x = options.size.x;
-    data.config.y = options.size.y;
-    data.config.minimize = false;
-    data.config.noise = false;
-    data.config.vsync = false;
-    data.config.framerate = 60;
+    data.config.video.fullscreen = false;
+    data.config.video.x = options.size.x;
+    data.config.video.y = options.size.y;
+    data.config.video.minimize = false;
+    data.config.video.noise = false;
+    data.config.video.vsync = false;
+    data.config.video.framerate = 60;
     data.stats.showSaveIcon = showSaveIcon;
 
     std::size_t next = 0;

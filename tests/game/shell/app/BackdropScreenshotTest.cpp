@@ -39,7 +39,6 @@ private:
 
 class BackdropScreenshotTest : public vn::test::DisplaySuite {
 protected:
-
     static void SetUpTestSuite() { startEngine("Glimmerfall"); }
     static void TearDownTestSuite() { stopEngine(); }
 
@@ -51,16 +50,17 @@ protected:
                                  std::to_string(size.x) + "x" + std::to_string(size.y) + ".png";
         std::filesystem::remove(path);
         GameData data;
-        data.config.fullscreen = false;
-        data.config.x = size.x;
-        data.config.y = size.y;
-        data.config.minimize = false;
-        data.config.noise = false;
+        data.config.video.fullscreen = false;
+        data.config.video.x = size.x;
+        data.config.video.y = size.y;
+        data.config.video.minimize = false;
+        data.config.video.noise = false;
         data.controls = Controls::Mouse;
         data.returnTo = "";
         // The pointer's top-left corner right of and below the centre.
         data.cursorPosition = {size.x * 0.5f + 60.0f, size.y * 0.5f + 40.0f};
-        const ProgramSetup setup = {shelltest::packedAssetFiles(folder->path()), [&](vn::Core* core, bool) -> vn::Scene* {
+        const ProgramSetup setup = {shelltest::packedAssetFiles(folder->path()),
+                                    [&](vn::Core* core, bool) -> vn::Scene* {
                                         return new PhotographedBackdrop(core, path);
                                     }};
         {

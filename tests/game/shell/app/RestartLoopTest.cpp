@@ -60,9 +60,9 @@ private:
         record->targets = data.renderTarget1 != nullptr && data.blurTargets[1] != nullptr;
         if (record->firstPass) {
             // What the video options do: new settings, saved, and a restart.
-            data.config.framerate = 30;
-            data.config.gamma = 3;
-            data.config.noise = false;
+            data.config.video.framerate = 30;
+            data.config.video.gamma = 3;
+            data.config.video.noise = false;
             data.restartRequested = true;
             data.returnTo = "Video";
         }
@@ -150,7 +150,7 @@ TEST_F(RestartLoopTest, TwoPassesWithAVideoRestartBetween) {
     // What survives the restart.
     EXPECT_EQ(data->controls, Controls::Gamepad);
     EXPECT_EQ(data->padIndex, 2);
-    EXPECT_EQ(data->config.x, 800);
+    EXPECT_EQ(data->config.video.x, 800);
     EXPECT_FALSE(data->restartRequested);
     // What goes with each pass.
     EXPECT_EQ(data->renderTarget1, nullptr);
