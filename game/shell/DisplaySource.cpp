@@ -1,5 +1,6 @@
 #include "game/shell/DisplaySource.h"
 
+#include "engine/core/DisplaySizes.h"
 #include "engine/core/Platform.h"
 
 #include <GLFW/glfw3.h>
@@ -34,9 +35,18 @@ public:
         return modes;
     }
 
-    // Window sizes here are pixels. A build for a system that measures them in screen
-    // points answers the monitor's content scale (vn::getDisplayContentScale) instead.
-    float getContentScale(int /*display*/) override { return 1.0f; }
+    // 1 where display sizes are pixels; where they are screen points, the monitor's
+    // content scale, which turns them into pixels.
+    float getContentScale(int display) override {
+        if constexpr (!vn::displaySizesInPoints) {
+            return 1.0f;
+        }
+        int count = 0;
+        GLFWmonitor** monitors = glfwGetMonitors(&count);
+        return monitors != nullptr && display >= 0 && display < count
+                   ? vn::getDisplayContentScale(monitors[display])
+                   : 1.0f;
+    }
 };
 
 WindowSystemDisplays windowSystemDisplays;

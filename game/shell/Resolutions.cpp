@@ -1,5 +1,6 @@
 #include "game/shell/Resolutions.h"
 
+#include "engine/core/DisplaySizes.h"
 #include "engine/core/Platform.h"
 #include "game/shell/DisplaySource.h"
 #include "game/shell/GameData.h"
@@ -61,26 +62,22 @@ void updateResolutions(GameData* gameData, const VideoSettings& video,
 
     const auto [displaySize, usableSize] = displays.getCurrentSize(vn::getCore(), display);
     // Sizes in screen points become pixels (a factor of 1 where they are pixels already).
-    const float contentScale = displays.getContentScale(display);
-    const auto scaled = [contentScale](int value) {
-        return static_cast<int>(static_cast<float>(value) * contentScale);
-    };
-    const int width = scaled(displaySize.x);
-    const int height = scaled(displaySize.y);
-    const int usableWidth = scaled(usableSize.x);
-    const int usableHeight = scaled(usableSize.y);
+    const vn::DisplaySizes sizes = vn::scaleDisplaySizes(
+        {displaySize, usableSize, {video.x, video.y}}, displays.getContentScale(display));
+    const int width = sizes.display.x;
+    const int height = sizes.display.y;
 
     if (video.fullscreen) {
         list.push_back(formatResolution(width, height));
         return;
     }
 
-    const int x = std::clamp(scaled(video.x), 0, std::max(width, 0));
-    const int y = std::clamp(scaled(video.y), 0, std::max(height, 0));
+    const int x = std::clamp(sizes.window.x, 0, std::max(width, 0));
+    const int y = std::clamp(sizes.window.y, 0, std::max(height, 0));
     bool matched = false;
     for (const vn::Vector2<int>& candidate : candidates) {
         const float aspect = static_cast<float>(candidate.x) / static_cast<float>(candidate.y);
-        if (candidate.x >= 1280 && candidate.x <= usableWidth && candidate.y < usableHeight &&
+        if (candidate.x >= 1280 && candidate.x <= sizes.usable.x && candidate.y < sizes.usable.y &&
             aspect > 1.5875f && aspect < 1.8125f) {
             list.push_back(formatResolution(candidate.x, candidate.y));
         }

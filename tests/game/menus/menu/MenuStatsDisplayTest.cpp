@@ -63,6 +63,9 @@ protected:
     MenuStatsDisplayTest() {
         data.controls = Controls::Keyboard;
         options.folder = folder->path();
+        // The extras page keeps the colour of the scene before it: the menu's own here.
+        data.color = menuColor;
+        data.hueIndex = menuHue;
         // Some way into the first chapter: won levels, stars, artifacts and records.
         Stats& stats = data.stats;
         stats.reset(true);

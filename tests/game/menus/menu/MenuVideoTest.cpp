@@ -374,6 +374,9 @@ TEST_F(MenuVideoTest, CzechPage) {
     data.config.language = 1;
     data.texts.load(&data, 1);
     data.returnTo = "Video";
+    // As after Apply: the page comes back in the colour the menu had before the restart.
+    data.color = menuColor;
+    data.hueIndex = menuHue;
     const bool ran = runScript(
         data, {videoPageReady(), shootStep(1.5f, "VideoPageCzech"), quitStep(0.1f)}, options);
     ASSERT_TRUE(ran);
