@@ -1,0 +1,34 @@
+#include "game/shell/VideoSettings.h"
+
+#include "game/shell/DisplaySource.h"
+
+#include <algorithm>
+
+int effectiveWidth(vn::Core* core, const VideoSettings& video) {
+    return video.fullscreen ? getDisplaySource().getCurrentSize(core, video.display).first.x
+                            : video.x;
+}
+
+bool isWide(vn::Core* core, const VideoSettings& video) {
+    return static_cast<float>(effectiveWidth(core, video)) >= 2560.0f;
+}
+
+bool VideoSettings::equals(vn::Core* core, const VideoSettings& other) const {
+    if (display != other.display || fullscreen != other.fullscreen) {
+        return false;
+    }
+    if (!fullscreen && (x != other.x || y != other.y)) {
+        return false;
+    }
+    const bool wide = isWide(core, *this);
+    if (wide != isWide(core, other)) {
+        return false;
+    }
+    return !wide || lowResolution == other.lowResolution;
+}
+
+float getGammaForStep(int step) {
+    step = std::clamp(step, -10, 10);
+    const float factor = step < 0 ? 0.25f : step > 0 ? 0.5f : 0.0f;
+    return 1.0f + static_cast<float>(step) * factor / 10.0f;
+}
