@@ -2,6 +2,8 @@
 
 #include "tools/sound/synth/Instruments.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -44,14 +46,31 @@ void dcBlock(Stereo& audio) {
     }
 }
 
+// Every effect ends in silence, whatever still rings when its buffer ends: a raised-cosine
+// fade over its last eighth, at least 50 ms so the end is never a click and at most 250 ms
+// so long tails keep their shape. Comes after the high-pass, which would ring on past it.
+void fadeOut(Stereo& audio) {
+    const double seconds = std::clamp(static_cast<double>(audio.size()) / rate / 8.0, 0.05, 0.25);
+    const std::size_t fade = std::min(audio.size(), static_cast<std::size_t>(seconds * rate));
+    const std::size_t start = audio.size() - fade;
+    for (std::size_t i = 0; i < fade; ++i) {
+        const auto gain = static_cast<float>(
+            0.5 + 0.5 * std::cos(pi * static_cast<double>(i + 1) / static_cast<double>(fade)));
+        audio.left[start + i] *= gain;
+        audio.right[start + i] *= gain;
+    }
+}
+
 Effect mono(const std::string& name, Stereo audio, float peak) {
     dcBlock(audio);
+    fadeOut(audio);
     normalisePeak(audio, peak);
     return {name, std::move(audio), false};
 }
 
 Effect wide(const std::string& name, Stereo audio, float peak) {
     dcBlock(audio);
+    fadeOut(audio);
     normalisePeak(audio, peak);
     return {name, std::move(audio), true};
 }
