@@ -27,9 +27,12 @@ struct ChordSpan {
     double start;
     double length;
     std::vector<int> tones; // absolute MIDI pitch classes, as semitones above the tonic
+    Section section;
 };
 
-// The chords over the piece, with a bar line on the anchor.
+// The chords over the piece, with a bar line on the anchor. Each section plays its own
+// progression from its first chord (the first section counts from the anchor); a section
+// that holds its chords joins that many of the piece's chord lengths into one.
 std::vector<ChordSpan> chordsOf(const Piece& piece) {
     const double bar = 240.0 / piece.bpm;
     const double chordLength = bar * piece.barsPerChord;
@@ -40,12 +43,32 @@ std::vector<ChordSpan> chordsOf(const Piece& piece) {
     std::vector<ChordSpan> chords;
     // Loops end on a whole chord so the progression joins.
     const double end = piece.loop ? piece.seconds : piece.seconds - 4.0;
-    const auto count = static_cast<long>(piece.progression.size());
+    double sectionFrom = 0.0;
+    long firstSlot = 0;
     for (double t = start; t < end - 0.5; t += chordLength) {
-        const long fromAnchor = std::lround((t - piece.anchor) / chordLength) + piece.anchorChord;
-        const auto index = static_cast<std::size_t>(((fromAnchor % count) + count) % count);
-        const auto& tones = piece.progression[index];
-        chords.push_back({t, std::min(chordLength, end - t), tones});
+        const Section section = sectionAt(piece, std::max(0.0, t + 0.01) / piece.seconds);
+        const long anchorSlot = std::lround((t - piece.anchor) / chordLength);
+        if (section.from != sectionFrom) {
+            sectionFrom = section.from;
+            firstSlot = anchorSlot; // later sections start on their first chord
+        }
+        const auto& progression =
+            section.progression.empty() ? piece.progression : section.progression;
+        const auto count = static_cast<long>(progression.size());
+        const long hold = std::max(1, section.hold);
+        const long slot = section.from == 0.0 ? anchorSlot + piece.anchorChord * hold
+                                              : anchorSlot - firstSlot;
+        const long step = slot >= 0 ? slot / hold : -((-slot + hold - 1) / hold);
+        const auto index = static_cast<std::size_t>(((step % count) + count) % count);
+        const auto& tones = progression[index];
+        const double length = std::min(chordLength, end - t);
+        // A held chord goes on sounding: the same chord in the same section lengthens it.
+        if (!chords.empty() && chords.back().tones == tones && slot % hold != 0 &&
+            chords.back().section.from == section.from) {
+            chords.back().length += length;
+            continue;
+        }
+        chords.push_back({t, length, tones, section});
     }
     return chords;
 }
@@ -109,6 +132,16 @@ int snap(int pitch, int tonic, const std::vector<int>& scale) {
 
 } // namespace
 
+Section sectionAt(const Piece& piece, double x) {
+    Section current;
+    for (const Section& section : piece.sections) {
+        if (section.from <= x + 1e-9) {
+            current = section;
+        }
+    }
+    return current;
+}
+
 Stereo compose(const Piece& piece) {
     const double tail = piece.loop ? piece.reverbSeconds + 6.0 : 0.0;
     const auto frames = static_cast<std::size_t>(piece.seconds * rate);
@@ -126,8 +159,10 @@ Stereo compose(const Piece& piece) {
     for (std::size_t c = 0; c < chords.size(); ++c) {
         const ChordSpan& chord = chords[c];
         const double x = std::clamp(chord.start / piece.seconds, 0.0, 1.0);
-        voicing = voiceLead(chord.tones, piece.tonic, voicing, piece.tonic + 2, piece.tonic + 26);
-        const double padLevel = level(piece.pad, x);
+        const Section& part = chord.section;
+        voicing = voiceLead(chord.tones, piece.tonic, voicing, piece.tonic + 2 + part.lift,
+                            piece.tonic + 26 + part.lift);
+        const double padLevel = level(piece.pad, x) * part.pad;
         if (padLevel > 0.02) {
             for (std::size_t v = 0; v < voicing.size(); ++v) {
                 const float pan =
@@ -138,10 +173,11 @@ Stereo compose(const Piece& piece) {
                 pad(pads,
                     {chord.start, chord.length, static_cast<double>(voicing[v]),
                      static_cast<float>(padLevel), pan},
-                    std::min(2.5, chord.length * 0.4), 3.0, piece.padCutoff);
+                    std::min(2.5, chord.length * 0.4), 3.0,
+                    part.cutoff > 0.0 ? part.cutoff : piece.padCutoff);
             }
         }
-        const double bassLevel = level(piece.bass, x);
+        const double bassLevel = level(piece.bass, x) * part.bass;
         if (bassLevel > 0.02) {
             // The bass stays between C2 and B2.
             const int root = 36 + ((piece.tonic + chord.tones.front() - 36) % 12 + 12) % 12;
@@ -150,7 +186,7 @@ Stereo compose(const Piece& piece) {
                   static_cast<float>(bassLevel), 0.0f},
                  1.2, 1.5);
         }
-        const double arpLevel = level(piece.arp, x);
+        const double arpLevel = level(piece.arp, x) * part.arp;
         if (arpLevel > 0.02) {
             const double step = beat / 2.0;
             int k = 0;
@@ -165,7 +201,7 @@ Stereo compose(const Piece& piece) {
                       0.45, 0.25);
             }
         }
-        const double bellLevel = level(piece.bells, x);
+        const double bellLevel = level(piece.bells, x) * part.bells;
         if (bellLevel > 0.02) {
             // A short phrase in most chords: steps through the scale around the last
             // note, landing on a chord tone.
@@ -173,12 +209,13 @@ Stereo compose(const Piece& piece) {
             const int notes = 1 + random.below(bellLevel > 0.6 ? 4 : 3);
             for (int n = 0; n < notes && t < chord.start + chord.length - beat; ++n) {
                 melody += random.below(5) - 2;
-                melody = std::clamp(melody, piece.tonic + 19, piece.tonic + 33);
+                melody = std::clamp(melody, piece.tonic + 19 + part.lift,
+                                    piece.tonic + 33 + part.lift);
                 int pitch = snap(melody, piece.tonic, piece.scale);
                 if (n == notes - 1) {
                     pitch =
                         voiceLead(chord.tones, piece.tonic, {pitch}, pitch - 6, pitch + 12).front();
-                    while (pitch < piece.tonic + 19) {
+                    while (pitch < piece.tonic + 19 + part.lift) {
                         pitch += 12;
                     }
                 }

@@ -14,6 +14,22 @@ namespace tools::sound {
 // Intensity of a layer over the piece: (fraction of the piece, level) points.
 using Shape = std::vector<std::pair<double, double>>;
 
+// A part of a piece with its own harmony, register and instruments, so the listener
+// hears the piece move on: an A, a B on other chords, an A' higher and brighter.
+struct Section {
+    double from = 0.0; // where it begins, as a fraction of the piece
+    // Its chords; empty: the piece's progression.
+    std::vector<std::vector<int>> progression;
+    int hold = 1;      // each chord lasts this many of the piece's chord lengths
+    int lift = 0;      // semitones the pad, the arpeggio and the bells move by
+    double cutoff = 0.0; // the pad's low-pass; 0: the piece's
+    // Each layer's level is the piece's shape times these.
+    double pad = 1.0;
+    double bass = 1.0;
+    double bells = 1.0;
+    double arp = 1.0;
+};
+
 struct Piece {
     std::string name;
     double seconds = 120.0;
@@ -35,6 +51,8 @@ struct Piece {
     Shape bells{{0.0, 0.0}, {1.0, 0.0}};
     Shape arp{{0.0, 0.0}, {1.0, 0.0}};
     Shape air{{0.0, 0.0}, {1.0, 0.0}};
+    // In order of `from`; empty: the whole piece is one section.
+    std::vector<Section> sections;
     // Bells at the anchor: a rising cascade that marks the arrival.
     bool arrival = false;
 };
@@ -46,5 +64,8 @@ struct Piece {
 
 // The game's music, by event name ("Menu", "Game/Somnis").
 [[nodiscard]] std::vector<Piece> gamePieces();
+
+// The section sounding at fraction x of the piece (a default one when it has none).
+[[nodiscard]] Section sectionAt(const Piece& piece, double x);
 
 } // namespace tools::sound

@@ -27,10 +27,20 @@ std::vector<Piece> gamePieces() {
     menu.barsPerChord = 2;
     menu.seed = 11;
     menu.pad = {{0.0, 0.85}, {1.0, 0.85}};
-    menu.bells = {{0.0, 0.4}, {0.3, 0.8}, {0.6, 0.5}, {1.0, 0.4}};
-    menu.arp = {{0.0, 0.0}, {0.25, 0.0}, {0.35, 0.55}, {0.7, 0.55}, {0.8, 0.0}, {1.0, 0.0}};
-    menu.bass = {{0.0, 0.5}, {0.2, 0.8}, {0.8, 0.8}, {1.0, 0.5}};
+    menu.bells = {{0.0, 0.55}, {1.0, 0.55}};
+    menu.arp = {{0.0, 0.55}, {1.0, 0.55}};
+    menu.bass = {{0.0, 0.7}, {1.0, 0.7}};
     menu.air = {{0.0, 0.6}, {1.0, 0.6}};
+    // Chords last 7.5 s: A for 60 s; B in the relative minor, lower and darker, chords held
+    // for 15 s under a plucked arpeggio; A' a fifth higher with bright bells; C floating
+    // without bass; then A once more, which runs into the start.
+    menu.sections = {
+        {0.0, {}, 1, 0, 0.0, 1.0, 1.0, 0.8, 0.0},
+        {8.0 / 36.0, {{2, 5, 9, 12, 16}, {9, 12, 16, 19}, {5, 9, 12, 16}, {4, 7, 11, 14}}, 2, -2,
+         1300.0, 1.0, 1.15, 0.3, 1.0},
+        {20.0 / 36.0, {}, 1, 7, 3000.0, 0.9, 0.7, 1.4, 0.45},
+        {28.0 / 36.0, {{5, 9, 12, 16, 19}, {0, 7, 14, 16}}, 2, 5, 2000.0, 0.8, 0.0, 0.8, 0.0},
+        {32.0 / 36.0, {}, 1, 0, 0.0, 1.0, 1.0, 0.8, 0.0}};
     pieces.push_back(menu);
 
     // The intro: from a dim B minor to open air.
@@ -49,6 +59,11 @@ std::vector<Piece> gamePieces() {
     intro.arp = {{0.0, 0.0}, {0.4, 0.0}, {0.55, 0.5}, {0.85, 0.6}, {1.0, 0.0}};
     intro.bass = {{0.0, 0.0}, {0.2, 0.6}, {1.0, 0.7}};
     intro.air = {{0.0, 0.8}, {0.5, 0.5}, {1.0, 0.3}};
+    intro.sections = {
+        Section{},
+        {40.0 / 110.0, {{3, 7, 10, 14}, {10, 14, 17, 21}, {8, 12, 15, 19}, {5, 8, 12, 15}}, 1, 5,
+         1800.0, 1.0, 0.8, 0.7, 1.6},
+        {80.0 / 110.0, {}, 1, 7, 2400.0, 1.0, 1.0, 1.2, 0.8}};
     pieces.push_back(intro);
 
     // The credits: warm G major.
@@ -66,6 +81,11 @@ std::vector<Piece> gamePieces() {
     credits.arp = {{0.0, 0.0}, {0.2, 0.4}, {0.75, 0.5}, {0.9, 0.0}};
     credits.bass = {{0.0, 0.3}, {0.15, 0.8}, {0.9, 0.8}, {1.0, 0.3}};
     credits.air = {{0.0, 0.4}, {1.0, 0.4}};
+    credits.sections = {
+        Section{},
+        {0.35, {{9, 12, 16, 19}, {2, 5, 9, 12}, {7, 11, 14, 17}, {4, 7, 11, 14}}, 2, -3, 1500.0, 1.0,
+         1.0, 0.5, 0.5},
+        {0.68, {}, 1, 7, 2800.0, 0.9, 0.8, 1.3, 1.2}};
     pieces.push_back(credits);
 
     // The chapter endings: E major rising to the tonic at 159.375 s, where the ending
@@ -87,6 +107,14 @@ std::vector<Piece> gamePieces() {
     outro.arp = {{0.0, 0.0}, {0.35, 0.3}, {0.8, 0.9}, {0.9, 0.3}, {1.0, 0.0}};
     outro.bass = {{0.0, 0.3}, {0.83, 1.0}, {1.0, 0.4}};
     outro.air = {{0.0, 0.6}, {1.0, 0.4}};
+    // The last section begins on the tonic at the mark.
+    outro.sections = {
+        Section{},
+        {0.3, {{9, 12, 16, 19}, {4, 7, 11, 14}, {2, 5, 9, 12}, {5, 9, 12, 16}}, 1, -2, 1500.0, 1.0,
+         1.0, 0.6, 0.7},
+        {0.58, {{5, 9, 12, 16}, {7, 11, 14, 18}, {9, 12, 16, 19}, {7, 11, 14, 17}}, 1, 2, 2000.0,
+         1.0, 1.0, 0.7, 1.3},
+        {outro.anchor / outro.seconds, {}, 1, 7, 2800.0, 1.0, 1.2, 1.3, 0.5}};
     pieces.push_back(outro);
 
     // The five game tracks: each its own key, mode and pace; they end, and the
@@ -104,6 +132,11 @@ std::vector<Piece> gamePieces() {
     arc.arp = {{0.0, 0.0}, {0.3, 0.4}, {0.7, 0.4}, {0.8, 0.0}};
     arc.bass = {{0.0, 0.3}, {0.15, 0.7}, {1.0, 0.6}};
     arc.air = {{0.0, 0.4}, {1.0, 0.4}};
+    arc.sections = {
+        Section{},
+        {0.38, {{9, 12, 16, 19}, {4, 7, 11, 14}, {5, 9, 12, 16}, {7, 11, 14, 17}}, 2, -3, 1500.0,
+         1.0, 1.0, 0.5, 1.4},
+        {0.7, {}, 1, 7, 2800.0, 0.9, 0.8, 1.2, 0.8}};
     pieces.push_back(arc);
 
     Piece augmentum;
@@ -121,6 +154,11 @@ std::vector<Piece> gamePieces() {
     augmentum.arp = {{0.0, 0.3}, {0.15, 0.7}, {0.85, 0.7}, {1.0, 0.2}};
     augmentum.bass = {{0.0, 0.6}, {1.0, 0.7}};
     augmentum.air = {{0.0, 0.3}, {1.0, 0.3}};
+    augmentum.sections = {
+        Section{},
+        {0.36, {{3, 7, 10, 14}, {10, 14, 17, 21}, {5, 8, 12, 15}, {8, 12, 15, 19}}, 2, 5, 2200.0,
+         1.0, 0.8, 1.4, 0.5},
+        {0.7, {}, 1, 7, 1800.0, 1.0, 1.0, 1.0, 1.2}};
     pieces.push_back(augmentum);
 
     Piece via;
@@ -138,6 +176,11 @@ std::vector<Piece> gamePieces() {
     via.arp = {{0.0, 0.0}, {0.4, 0.3}, {0.6, 0.3}, {0.7, 0.0}};
     via.bass = {{0.0, 0.2}, {1.0, 0.4}};
     via.air = {{0.0, 0.7}, {1.0, 0.7}};
+    via.sections = {
+        Section{},
+        {0.35, {{9, 12, 16, 19}, {4, 7, 11, 14}, {2, 6, 9, 14}, {11, 14, 18, 21}}, 1, -2, 1600.0,
+         1.0, 1.5, 0.5, 1.5},
+        {0.7, {}, 1, 7, 3000.0, 0.9, 0.8, 1.3, 1.0}};
     pieces.push_back(via);
 
     Piece lux;
@@ -153,6 +196,12 @@ std::vector<Piece> gamePieces() {
     lux.bells = {{0.0, 0.2}, {0.5, 0.4}, {1.0, 0.2}};
     lux.bass = {{0.0, 0.5}, {1.0, 0.6}};
     lux.air = {{0.0, 0.3}, {1.0, 0.3}};
+    lux.arp = {{0.0, 0.35}, {1.0, 0.35}};
+    lux.sections = {
+        {0.0, {}, 1, 0, 0.0, 1.0, 1.0, 1.0, 0.0},
+        {0.35, {{9, 12, 16, 19}, {2, 5, 9, 12}, {7, 11, 14, 17}, {5, 9, 12, 16}}, 2, -5, 1100.0, 1.0,
+         1.3, 0.3, 1.0},
+        {0.7, {}, 1, 7, 2400.0, 0.9, 0.8, 1.5, 0.0}};
     pieces.push_back(lux);
 
     Piece somnis;
@@ -169,6 +218,11 @@ std::vector<Piece> gamePieces() {
     somnis.arp = {{0.0, 0.3}, {0.5, 0.5}, {1.0, 0.2}};
     somnis.bass = {{0.0, 0.4}, {1.0, 0.5}};
     somnis.air = {{0.0, 0.5}, {1.0, 0.5}};
+    somnis.sections = {
+        Section{},
+        {0.36, {{3, 7, 10, 14}, {10, 14, 17, 21}, {5, 9, 12, 16}, {7, 10, 14, 17}}, 2, 5, 2000.0,
+         1.0, 0.8, 1.3, 0.4},
+        {0.7, {}, 1, 7, 2600.0, 1.0, 1.0, 0.8, 1.3}};
     pieces.push_back(somnis);
     return pieces;
 }
