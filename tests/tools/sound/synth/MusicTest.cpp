@@ -113,6 +113,11 @@ TEST(MenuLoop, TheEndRunsIntoTheStartWithoutASeam) {
     ASSERT_TRUE(piece.loop);
     const Stereo stereo = tools::sound::compose(piece);
     ASSERT_EQ(stereo.size(), frameAt(270.0));
+    // Back from a level the game resumes the menu at 4:00: the opening section starts again
+    // there, on its first chord, and runs into the loop.
+    const tools::sound::Section resumed = tools::sound::sectionAt(piece, 240.0 / 270.0);
+    EXPECT_NEAR(resumed.from * 270.0, 240.0, 1e-9);
+    EXPECT_TRUE(resumed.progression.empty() && resumed.lift == 0 && resumed.hold == 1);
     const std::size_t span = frameAt(3.0);
     for (const std::vector<float>* side : {&stereo.left, &stereo.right}) {
         const std::vector<float>& audio = *side;
