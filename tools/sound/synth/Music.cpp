@@ -56,8 +56,8 @@ std::vector<ChordSpan> chordsOf(const Piece& piece) {
             section.progression.empty() ? piece.progression : section.progression;
         const auto count = static_cast<long>(progression.size());
         const long hold = std::max(1, section.hold);
-        const long slot = section.from == 0.0 ? anchorSlot + piece.anchorChord * hold
-                                              : anchorSlot - firstSlot;
+        const long slot =
+            section.from == 0.0 ? anchorSlot + piece.anchorChord * hold : anchorSlot - firstSlot;
         const long step = slot >= 0 ? slot / hold : -((-slot + hold - 1) / hold);
         const auto index = static_cast<std::size_t>(((step % count) + count) % count);
         const auto& tones = progression[index];
@@ -209,8 +209,8 @@ Stereo compose(const Piece& piece) {
             const int notes = 1 + random.below(bellLevel > 0.6 ? 4 : 3);
             for (int n = 0; n < notes && t < chord.start + chord.length - beat; ++n) {
                 melody += random.below(5) - 2;
-                melody = std::clamp(melody, piece.tonic + 19 + part.lift,
-                                    piece.tonic + 33 + part.lift);
+                melody =
+                    std::clamp(melody, piece.tonic + 19 + part.lift, piece.tonic + 33 + part.lift);
                 int pitch = snap(melody, piece.tonic, piece.scale);
                 if (n == notes - 1) {
                     pitch =

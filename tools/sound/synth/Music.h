@@ -20,8 +20,8 @@ struct Section {
     double from = 0.0; // where it begins, as a fraction of the piece
     // Its chords; empty: the piece's progression.
     std::vector<std::vector<int>> progression;
-    int hold = 1;      // each chord lasts this many of the piece's chord lengths
-    int lift = 0;      // semitones the pad, the arpeggio and the bells move by
+    int hold = 1;        // each chord lasts this many of the piece's chord lengths
+    int lift = 0;        // semitones the pad, the arpeggio and the bells move by
     double cutoff = 0.0; // the pad's low-pass; 0: the piece's
     // Each layer's level is the piece's shape times these.
     double pad = 1.0;

@@ -35,12 +35,31 @@ std::vector<Piece> gamePieces() {
     // for 15 s under a plucked arpeggio; A' a fifth higher with bright bells; C floating
     // without bass; then A once more, which runs into the start.
     menu.sections = {
-        {0.0, {}, 1, 0, 0.0, 1.0, 1.0, 0.8, 0.0},
-        {8.0 / 36.0, {{2, 5, 9, 12, 16}, {9, 12, 16, 19}, {5, 9, 12, 16}, {4, 7, 11, 14}}, 2, -2,
-         1300.0, 1.0, 1.15, 0.3, 1.0},
-        {20.0 / 36.0, {}, 1, 7, 3000.0, 0.9, 0.7, 1.4, 0.45},
-        {28.0 / 36.0, {{5, 9, 12, 16, 19}, {0, 7, 14, 16}}, 2, 5, 2000.0, 0.8, 0.0, 0.8, 0.0},
-        {32.0 / 36.0, {}, 1, 0, 0.0, 1.0, 1.0, 0.8, 0.0}};
+        Section{.from = 0.0, .bells = 0.8, .arp = 0.0},
+        Section{.from = 8.0 / 36.0,
+                .progression = {{2, 5, 9, 12, 16}, {9, 12, 16, 19}, {5, 9, 12, 16}, {4, 7, 11, 14}},
+                .hold = 2,
+                .lift = -2,
+                .cutoff = 1300.0,
+                .bass = 1.15,
+                .bells = 0.3},
+        Section{.from = 20.0 / 36.0,
+                .lift = 7,
+                .cutoff = 3000.0,
+                .pad = 0.9,
+                .bass = 0.7,
+                .bells = 1.4,
+                .arp = 0.45},
+        Section{.from = 28.0 / 36.0,
+                .progression = {{5, 9, 12, 16, 19}, {0, 7, 14, 16}},
+                .hold = 2,
+                .lift = 5,
+                .cutoff = 2000.0,
+                .pad = 0.8,
+                .bass = 0.0,
+                .bells = 0.8,
+                .arp = 0.0},
+        Section{.from = 32.0 / 36.0, .bells = 0.8, .arp = 0.0}};
     pieces.push_back(menu);
 
     // The intro: from a dim B minor to open air.
@@ -61,9 +80,14 @@ std::vector<Piece> gamePieces() {
     intro.air = {{0.0, 0.8}, {0.5, 0.5}, {1.0, 0.3}};
     intro.sections = {
         Section{},
-        {40.0 / 110.0, {{3, 7, 10, 14}, {10, 14, 17, 21}, {8, 12, 15, 19}, {5, 8, 12, 15}}, 1, 5,
-         1800.0, 1.0, 0.8, 0.7, 1.6},
-        {80.0 / 110.0, {}, 1, 7, 2400.0, 1.0, 1.0, 1.2, 0.8}};
+        Section{.from = 40.0 / 110.0,
+                .progression = {{3, 7, 10, 14}, {10, 14, 17, 21}, {8, 12, 15, 19}, {5, 8, 12, 15}},
+                .lift = 5,
+                .cutoff = 1800.0,
+                .bass = 0.8,
+                .bells = 0.7,
+                .arp = 1.6},
+        Section{.from = 80.0 / 110.0, .lift = 7, .cutoff = 2400.0, .bells = 1.2, .arp = 0.8}};
     pieces.push_back(intro);
 
     // The credits: warm G major.
@@ -83,9 +107,20 @@ std::vector<Piece> gamePieces() {
     credits.air = {{0.0, 0.4}, {1.0, 0.4}};
     credits.sections = {
         Section{},
-        {0.35, {{9, 12, 16, 19}, {2, 5, 9, 12}, {7, 11, 14, 17}, {4, 7, 11, 14}}, 2, -3, 1500.0, 1.0,
-         1.0, 0.5, 0.5},
-        {0.68, {}, 1, 7, 2800.0, 0.9, 0.8, 1.3, 1.2}};
+        Section{.from = 0.35,
+                .progression = {{9, 12, 16, 19}, {2, 5, 9, 12}, {7, 11, 14, 17}, {4, 7, 11, 14}},
+                .hold = 2,
+                .lift = -3,
+                .cutoff = 1500.0,
+                .bells = 0.5,
+                .arp = 0.5},
+        Section{.from = 0.68,
+                .lift = 7,
+                .cutoff = 2800.0,
+                .pad = 0.9,
+                .bass = 0.8,
+                .bells = 1.3,
+                .arp = 1.2}};
     pieces.push_back(credits);
 
     // The chapter endings: E major rising to the tonic at 159.375 s, where the ending
@@ -110,11 +145,24 @@ std::vector<Piece> gamePieces() {
     // The last section begins on the tonic at the mark.
     outro.sections = {
         Section{},
-        {0.3, {{9, 12, 16, 19}, {4, 7, 11, 14}, {2, 5, 9, 12}, {5, 9, 12, 16}}, 1, -2, 1500.0, 1.0,
-         1.0, 0.6, 0.7},
-        {0.58, {{5, 9, 12, 16}, {7, 11, 14, 18}, {9, 12, 16, 19}, {7, 11, 14, 17}}, 1, 2, 2000.0,
-         1.0, 1.0, 0.7, 1.3},
-        {outro.anchor / outro.seconds, {}, 1, 7, 2800.0, 1.0, 1.2, 1.3, 0.5}};
+        Section{.from = 0.3,
+                .progression = {{9, 12, 16, 19}, {4, 7, 11, 14}, {2, 5, 9, 12}, {5, 9, 12, 16}},
+                .lift = -2,
+                .cutoff = 1500.0,
+                .bells = 0.6,
+                .arp = 0.7},
+        Section{.from = 0.58,
+                .progression = {{5, 9, 12, 16}, {7, 11, 14, 18}, {9, 12, 16, 19}, {7, 11, 14, 17}},
+                .lift = 2,
+                .cutoff = 2000.0,
+                .bells = 0.7,
+                .arp = 1.3},
+        Section{.from = outro.anchor / outro.seconds,
+                .lift = 7,
+                .cutoff = 2800.0,
+                .bass = 1.2,
+                .bells = 1.3,
+                .arp = 0.5}};
     pieces.push_back(outro);
 
     // The five game tracks: each its own key, mode and pace; they end, and the
@@ -134,9 +182,20 @@ std::vector<Piece> gamePieces() {
     arc.air = {{0.0, 0.4}, {1.0, 0.4}};
     arc.sections = {
         Section{},
-        {0.38, {{9, 12, 16, 19}, {4, 7, 11, 14}, {5, 9, 12, 16}, {7, 11, 14, 17}}, 2, -3, 1500.0,
-         1.0, 1.0, 0.5, 1.4},
-        {0.7, {}, 1, 7, 2800.0, 0.9, 0.8, 1.2, 0.8}};
+        Section{.from = 0.38,
+                .progression = {{9, 12, 16, 19}, {4, 7, 11, 14}, {5, 9, 12, 16}, {7, 11, 14, 17}},
+                .hold = 2,
+                .lift = -3,
+                .cutoff = 1500.0,
+                .bells = 0.5,
+                .arp = 1.4},
+        Section{.from = 0.7,
+                .lift = 7,
+                .cutoff = 2800.0,
+                .pad = 0.9,
+                .bass = 0.8,
+                .bells = 1.2,
+                .arp = 0.8}};
     pieces.push_back(arc);
 
     Piece augmentum;
@@ -156,9 +215,15 @@ std::vector<Piece> gamePieces() {
     augmentum.air = {{0.0, 0.3}, {1.0, 0.3}};
     augmentum.sections = {
         Section{},
-        {0.36, {{3, 7, 10, 14}, {10, 14, 17, 21}, {5, 8, 12, 15}, {8, 12, 15, 19}}, 2, 5, 2200.0,
-         1.0, 0.8, 1.4, 0.5},
-        {0.7, {}, 1, 7, 1800.0, 1.0, 1.0, 1.0, 1.2}};
+        Section{.from = 0.36,
+                .progression = {{3, 7, 10, 14}, {10, 14, 17, 21}, {5, 8, 12, 15}, {8, 12, 15, 19}},
+                .hold = 2,
+                .lift = 5,
+                .cutoff = 2200.0,
+                .bass = 0.8,
+                .bells = 1.4,
+                .arp = 0.5},
+        Section{.from = 0.7, .lift = 7, .cutoff = 1800.0, .arp = 1.2}};
     pieces.push_back(augmentum);
 
     Piece via;
@@ -178,9 +243,14 @@ std::vector<Piece> gamePieces() {
     via.air = {{0.0, 0.7}, {1.0, 0.7}};
     via.sections = {
         Section{},
-        {0.35, {{9, 12, 16, 19}, {4, 7, 11, 14}, {2, 6, 9, 14}, {11, 14, 18, 21}}, 1, -2, 1600.0,
-         1.0, 1.5, 0.5, 1.5},
-        {0.7, {}, 1, 7, 3000.0, 0.9, 0.8, 1.3, 1.0}};
+        Section{.from = 0.35,
+                .progression = {{9, 12, 16, 19}, {4, 7, 11, 14}, {2, 6, 9, 14}, {11, 14, 18, 21}},
+                .lift = -2,
+                .cutoff = 1600.0,
+                .bass = 1.5,
+                .bells = 0.5,
+                .arp = 1.5},
+        Section{.from = 0.7, .lift = 7, .cutoff = 3000.0, .pad = 0.9, .bass = 0.8, .bells = 1.3}};
     pieces.push_back(via);
 
     Piece lux;
@@ -198,10 +268,21 @@ std::vector<Piece> gamePieces() {
     lux.air = {{0.0, 0.3}, {1.0, 0.3}};
     lux.arp = {{0.0, 0.35}, {1.0, 0.35}};
     lux.sections = {
-        {0.0, {}, 1, 0, 0.0, 1.0, 1.0, 1.0, 0.0},
-        {0.35, {{9, 12, 16, 19}, {2, 5, 9, 12}, {7, 11, 14, 17}, {5, 9, 12, 16}}, 2, -5, 1100.0, 1.0,
-         1.3, 0.3, 1.0},
-        {0.7, {}, 1, 7, 2400.0, 0.9, 0.8, 1.5, 0.0}};
+        Section{.from = 0.0, .arp = 0.0},
+        Section{.from = 0.35,
+                .progression = {{9, 12, 16, 19}, {2, 5, 9, 12}, {7, 11, 14, 17}, {5, 9, 12, 16}},
+                .hold = 2,
+                .lift = -5,
+                .cutoff = 1100.0,
+                .bass = 1.3,
+                .bells = 0.3},
+        Section{.from = 0.7,
+                .lift = 7,
+                .cutoff = 2400.0,
+                .pad = 0.9,
+                .bass = 0.8,
+                .bells = 1.5,
+                .arp = 0.0}};
     pieces.push_back(lux);
 
     Piece somnis;
@@ -220,9 +301,15 @@ std::vector<Piece> gamePieces() {
     somnis.air = {{0.0, 0.5}, {1.0, 0.5}};
     somnis.sections = {
         Section{},
-        {0.36, {{3, 7, 10, 14}, {10, 14, 17, 21}, {5, 9, 12, 16}, {7, 10, 14, 17}}, 2, 5, 2000.0,
-         1.0, 0.8, 1.3, 0.4},
-        {0.7, {}, 1, 7, 2600.0, 1.0, 1.0, 0.8, 1.3}};
+        Section{.from = 0.36,
+                .progression = {{3, 7, 10, 14}, {10, 14, 17, 21}, {5, 9, 12, 16}, {7, 10, 14, 17}},
+                .hold = 2,
+                .lift = 5,
+                .cutoff = 2000.0,
+                .bass = 0.8,
+                .bells = 1.3,
+                .arp = 0.4},
+        Section{.from = 0.7, .lift = 7, .cutoff = 2600.0, .bells = 0.8, .arp = 1.3}};
     pieces.push_back(somnis);
     return pieces;
 }

@@ -44,7 +44,8 @@ std::vector<float> middle(const Stereo& audio) {
 }
 
 std::string fileName(std::string name) {
-    std::replace_if(name.begin(), name.end(), [](char c) { return c == '/' || c == ' '; }, '-');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '/' || c == ' '; }, '-');
     return name;
 }
 
@@ -98,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(EveryPiece, PieceSections, testing::ValuesIn(pieceNames
                              std::string name = info.param;
                              std::replace_if(
                                  name.begin(), name.end(),
-                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                                 [](char c) {
+                                     return !std::isalnum(static_cast<unsigned char>(c));
+                                 },
                                  '_');
                              return name;
                          });

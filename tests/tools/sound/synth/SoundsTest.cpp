@@ -62,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(EverySound, EffectEnding, testing::ValuesIn(soundNames)
                              std::string name(info.param);
                              std::replace_if(
                                  name.begin(), name.end(),
-                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                                 [](char c) {
+                                     return !std::isalnum(static_cast<unsigned char>(c));
+                                 },
                                  '_');
                              return name;
                          });

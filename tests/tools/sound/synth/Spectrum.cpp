@@ -100,7 +100,8 @@ double profileDistance(const std::vector<double>& a, const std::vector<double>& 
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
         sum += (a[i] - b[i]) * (a[i] - b[i]);
     }
-    return std::sqrt(sum / static_cast<double>(std::max<std::size_t>(1, std::min(a.size(), b.size()))));
+    return std::sqrt(sum /
+                     static_cast<double>(std::max<std::size_t>(1, std::min(a.size(), b.size()))));
 }
 
 double rmsDb(const std::vector<float>& samples, std::size_t from, std::size_t to) {
@@ -121,7 +122,8 @@ Picture spectrogram(const std::vector<float>& samples, const std::vector<double>
     picture.rgb.assign(static_cast<std::size_t>(picture.width * picture.height) * 3, 0);
     const auto put = [&](int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         const auto at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                         static_cast<std::size_t>(x)) * 3;
+                         static_cast<std::size_t>(x)) *
+                        3;
         picture.rgb[at] = r;
         picture.rgb[at + 1] = g;
         picture.rgb[at + 2] = b;
@@ -155,7 +157,10 @@ Picture spectrogram(const std::vector<float>& samples, const std::vector<double>
             // Black, violet, orange, pale yellow.
             const double r = std::clamp(t * 1.8, 0.0, 1.0);
             const double g = std::clamp(t * 1.6 - 0.6, 0.0, 1.0);
-            const double b = t < 0.5 ? t * 1.2 : std::clamp(0.6 - (t - 0.5) * 1.2 + std::max(0.0, t - 0.85) * 4.0, 0.0, 1.0);
+            const double b =
+                t < 0.5
+                    ? t * 1.2
+                    : std::clamp(0.6 - (t - 0.5) * 1.2 + std::max(0.0, t - 0.85) * 4.0, 0.0, 1.0);
             put(x, picture.height - 1 - row, static_cast<std::uint8_t>(r * 255),
                 static_cast<std::uint8_t>(g * 255), static_cast<std::uint8_t>(b * 255));
         }
