@@ -19,7 +19,7 @@ using Shape = std::vector<std::pair<double, double>>;
 struct Section {
     double from = 0.0; // where it begins, as a fraction of the piece
     // Its chords; empty: the piece's progression.
-    std::vector<std::vector<int>> progression;
+    std::vector<std::vector<int>> progression = {};
     int hold = 1;        // each chord lasts this many of the piece's chord lengths
     int lift = 0;        // semitones the pad, the arpeggio and the bells move by
     double cutoff = 0.0; // the pad's low-pass; 0: the piece's
@@ -38,7 +38,7 @@ struct Piece {
     int tonic = 50;         // MIDI note of the key's tonic (50 = D3)
     std::vector<int> scale; // semitones of the mode above the tonic
     // Chords as semitones above the tonic (extensions above 12 allowed).
-    std::vector<std::vector<int>> progression;
+    std::vector<std::vector<int>> progression = {};
     int barsPerChord = 1;
     std::uint64_t seed = 1;
     double padCutoff = 2200.0;
