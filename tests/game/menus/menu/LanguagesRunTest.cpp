@@ -20,6 +20,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -121,19 +122,23 @@ protected:
         options.folder = folder->path();
         options.size = {1280, 720};
         options.limit = 600.0f; // the story intro before level 1 takes about 110 s
-        std::filesystem::create_directories(
-            std::filesystem::path(screenshotPath("Languages/x")).parent_path());
+        // The folder holds this run's screens alone.
+        const auto folder = std::filesystem::path(screenshotPath("Languages/x")).parent_path();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
     }
 
     // The screen kept as Languages/NN-name.png (numbered in the order of the run), then
-    // checked.
-    ScriptStep shoot(float wait, const std::string& name) {
+    // checked; unless board (a level's board with no text on it) it must show texts.
+    ScriptStep shoot(float wait, const std::string& name, bool board = false) {
         const std::string screen = fmt::format("{:02}-{}", ++shots, name);
         const std::string path = screenshotPath("Languages/" + screen);
         std::filesystem::remove(path);
-        return {wait, [this, path, screen](vn::Core* core) {
+        return {wait, [this, path, screen, board](vn::Core* core) {
                     core->saveScreenshot(path);
-                    checked += menutest::checkScreen(core, coverage, screen);
+                    const int texts = menutest::checkScreen(core, coverage, screen);
+                    std::fprintf(stderr, "%s: %d texts checked\n", screen.c_str(), texts);
+                    EXPECT_TRUE(board || texts > 0) << screen << " shows no text";
                     ++screensChecked;
                     return true;
                 }};
@@ -213,11 +218,13 @@ protected:
     menutest::GlyphCoverage coverage;
     int shots = 0;
     int screensChecked = 0;
-    int checked = 0; // texts checked on all screens
 };
 
 TEST_F(LanguagesRunTest, VideoRestartCzechAndBackALevelInEach) {
     data.returnTo = "Video";
+    // As a player comes to the page from the menu: in the menu's colour.
+    data.color = menuColor;
+    data.hueIndex = menuHue;
     int passes = 0;
     options.firstScene = [&passes](vn::Core* core) {
         ++passes;
@@ -288,7 +295,7 @@ TEST_F(LanguagesRunTest, VideoRestartCzechAndBackALevelInEach) {
             czechLevel.continueTo(2),
             czechLevel.levelRuns(2, false),
             introOver(2),
-            shoot(1.0f, "Level2Czech"),
+            shoot(1.0f, "Level2Czech", true),
             keyStep(0.5f, GLFW_KEY_ESCAPE),
             pausePageIs(&Pause::mainSubmenu),
             shoot(0.5f, "PauseCzech"),
@@ -316,7 +323,7 @@ TEST_F(LanguagesRunTest, VideoRestartCzechAndBackALevelInEach) {
                 [](const Texts& texts) -> const std::string& { return texts.menu.continueEntry; }),
             englishLevel.levelRuns(2, false),
             introOver(2),
-            shoot(1.0f, "Level2English"),
+            shoot(1.0f, "Level2English", true),
             englishLevel.playLine(levelTwoLine),
             endScreenShown(),
             shoot(1.0f, "Level2EndEnglish"),
@@ -328,7 +335,6 @@ TEST_F(LanguagesRunTest, VideoRestartCzechAndBackALevelInEach) {
     EXPECT_EQ(czechLevel.pushed, levelOneLine.size());
     EXPECT_EQ(englishLevel.pushed, levelTwoLine.size());
     EXPECT_EQ(screensChecked, shots);
-    EXPECT_GT(checked, 20 * shots) << "every screen shows texts";
 
     Config saved;
     saved.load();
