@@ -148,4 +148,31 @@ TEST_F(Fonts, TheTitleFontIsScrambledAndDecodesWithTheEnginesKey) {
     }
 }
 
+// A character mapped to a glyph without an outline is as good as missing: the player sees
+// a gap. Spaces are the only characters the texts may leave blank.
+TEST_F(Fonts, EveryCharacterOfEachLanguageDrawsAnOutlineInBothFonts) {
+    const std::optional<std::string> text = entry("@Fonts/Font.otf");
+    std::optional<std::string> title = entry("@Fonts/TitleFont.1.vnf");
+    ASSERT_TRUE(text && title);
+    vn::crypt(title->data(), static_cast<unsigned>(title->size()));
+    const FreeTypeFace textFont(*text);
+    const FreeTypeFace titleFont(*title);
+    ASSERT_TRUE(textFont.isOpen() && titleFont.isOpen());
+    GameData data;
+    for (const int language : {0, 1}) {
+        data.texts.load(&data, language);
+        for (const char32_t c : codePoints(data.texts)) {
+            if (c == U' ' || c == U'\u00A0') {
+                continue;
+            }
+            EXPECT_GT(textFont.outlinePoints(c), 0)
+                << "language " << language << " " << describe(c);
+            if (c != aButton && c != bButton && c != startButton) {
+                EXPECT_GT(titleFont.outlinePoints(c), 0)
+                    << "language " << language << " " << describe(c);
+            }
+        }
+    }
+}
+
 } // namespace
