@@ -3,6 +3,7 @@
 #include "game/puzzle/Block.h"
 #include "game/puzzle/Game.h"
 #include "game/puzzle/GameTags.h"
+#include "game/puzzle/effects/SnapshotBlur.h"
 #include "game/shell/GameData.h"
 #include "game/shell/input/Vibration.h"
 
@@ -371,10 +372,12 @@ void Game::showAll(bool visible, vn::Node* except) {
           data.renderTarget4.get(), data.renderTarget3.get(), data.renderTarget7.get()}) {
         target->active = visible;
     }
-    // The pointer and its shadow keep their visibility.
+    // The pointer and its shadow keep their visibility, and so do the passes of a still
+    // that is being taken (isSnapshotNode).
     const std::function<void(vn::Node*)> apply = [&](vn::Node* node) {
         for (vn::Node* child : node->getChildren()) {
-            if (child == cursor || child == data.cursorShadow || child == except) {
+            if (child == cursor || child == data.cursorShadow || child == except ||
+                isSnapshotNode(child)) {
                 continue;
             }
             child->setVisible(visible);

@@ -189,6 +189,19 @@ TEST_F(ArchiveNames, TheFramesThatAreStretchedAreOnePixelAcross) {
     EXPECT_GE(size("#TooltipTop.png").x, 33);
 }
 
+TEST_F(ArchiveNames, TheEdgeVignettesSpanTheTallestScreen) {
+    // The edge vignettes stand at half the screen's height, scaled by 2.0125 at 1920
+    // pixels wide (in proportion at other widths): they reach its top and bottom edges on
+    // every screen shape the game opens, 16:9 down to 16:10 (1920 x 1200).
+    vn::AssetManager assets;
+    assets.loadFrames("@Textures/Textures.3", true, true);
+    const float height =
+        static_cast<float>(assets.get<vn::Frame>("#Corners.png")->getRect().height);
+    for (const float screenHeight : {1080.0f, 1200.0f}) {
+        EXPECT_GE(height * 2.0125f, screenHeight) << "a screen 1920 x " << screenHeight;
+    }
+}
+
 TEST_F(ArchiveNames, TheBackgroundTextureIsAnOpaqueGreyPicture) {
     vn::AssetManager assets;
     ASSERT_TRUE(entry("@Textures/Background.ktx"));

@@ -142,3 +142,7 @@ void blurSnapshot(vn::Scene* scene, vn::Sprite* target, const std::vector<Partic
         return true;
     });
 }
+
+bool isSnapshotNode(const vn::Node* node) {
+    return node != nullptr && (node == passes.owner || node == passes.pass || node == passes.final);
+}

@@ -5,6 +5,7 @@
 class Particle;
 
 namespace vn {
+class Node;
 class Scene;
 class Sprite;
 } // namespace vn
@@ -26,3 +27,10 @@ class Sprite;
 // starts them over. The passes' listeners and sprites belong to a node of the scene and
 // go with it. Main thread.
 void blurSnapshot(vn::Scene* scene, vn::Sprite* target, const std::vector<Particle*>* orbs);
+
+// Whether node is one of the running still's own nodes: a pass sprite or the node that
+// holds the passes' listeners (false when no still runs). Whoever hides the scene behind
+// the still while it is taken (the pause overlay's fade can end first when frames are
+// long) leaves them shown: a hidden pass draws nothing, and the still would show what its
+// targets held before, another level's picture.
+[[nodiscard]] bool isSnapshotNode(const vn::Node* node);

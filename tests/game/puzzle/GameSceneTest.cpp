@@ -565,6 +565,40 @@ TEST_F(GameSceneTest, PausingStopsPlayAndTheClock) {
     EXPECT_EQ(current->undoCount, 1);
 }
 
+TEST_F(GameSceneTest, WithLongFramesTheStillBehindThePauseIsStillTakenWhole) {
+    // Frames of a quarter of a second: the overlay's fade (0.75 s) hides the scene before
+    // the still's four passes are drawn. Every pass must still be drawn, or the overlay
+    // shows what the blur targets held before (the previous level's picture).
+    retry(5, 1);
+    ASSERT_TRUE(gameData.blurTargets[0] && gameData.blurTargets[1]);
+    const auto drawsTheStill = [this](const vn::Sprite* sprite) {
+        const vn::RenderTexture* target = sprite->getRenderTarget();
+        return target != nullptr &&
+               (target == gameData.blurTargets[0].get() || target == gameData.blurTargets[1].get());
+    };
+    // Looks at the passes as each frame has been drawn, before the still moves on.
+    int passesDrawn = 0;
+    int passesHidden = 0;
+    core->getEventDispatcher()->postRender.attach(current, [&] {
+        for (vn::Node* child : current->getChildren()) {
+            const auto* sprite = dynamic_cast<const vn::Sprite*>(child);
+            if (sprite != nullptr && drawsTheStill(sprite)) {
+                ++passesDrawn;
+                passesHidden += sprite->isVisible() ? 0 : 1;
+            }
+        }
+        return true;
+    });
+    pausePressed();
+    step(2.0f, 0.25f);
+    ASSERT_TRUE(current->pause->enabled);
+    EXPECT_FALSE(current->output->isVisible()) << "the fade is over: the scene is hidden";
+    EXPECT_EQ(passesDrawn, 3);
+    EXPECT_EQ(passesHidden, 0);
+    EXPECT_EQ(current->getChild("SnapshotBlur"), nullptr) << "the still is done";
+    EXPECT_EQ(current->pause->backdrop->getTexture(0), &gameData.blurTargets[0]->getTexture());
+}
+
 TEST_F(GameSceneTest, SkipPassesOnWhenThereIsNothingToSkip) {
     retry(5, 1);
     int later = 0;

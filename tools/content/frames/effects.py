@@ -86,11 +86,15 @@ def point():
 
 def corners():
     """The vignette along one screen edge: darkest at the edge and in its corners, gone by
-    the frame's right side. The game draws it twice as large, once mirrored."""
-    width, height = 256, 544
+    the frame's right side. The game draws it twice as large, once mirrored, at the
+    screen's height: the frame is tall enough for the narrowest screen the game opens
+    (16:10, 1200 pixels high at 1920 wide: 608 x 2.0125 > 1200), and its corners darken
+    at the height of a 16:9 screen (544 x 2.0125 > 1080), staying dark beyond it."""
+    width, height = 256, 608
+    corner_height = 544
     c = Canvas(width, height)
     u = c.x / width
-    v = np.abs(c.y - height / 2.0) / (height / 2.0)
+    v = np.minimum(np.abs(c.y - height / 2.0) / (corner_height / 2.0), 1.0)
     across = (1.0 - smoothstep(0.0, 1.0, u)) ** 1.6
     corner = 0.78 + 0.22 * v ** 3
     c.over(np.clip(across * corner * 0.92, 0, 1), BLACK)

@@ -8,6 +8,7 @@
 #include "game/menus/menu/Menu.h"
 #include "game/puzzle/Game.h"
 #include "game/puzzle/Pause.h"
+#include "game/puzzle/end/EndScreen.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -138,6 +139,17 @@ int checkScreen(vn::Core* core, GlyphCoverage& coverage, const std::string& scre
                 << screen << ": the row \"" << row->label->getString()
                 << "\" is wider than its panel";
         }
+    }
+    // An end screen's title stands alone on its line: it must fit the screen's width.
+    if (auto* game = dynamic_cast<scenes::Game*>(core->getScene());
+        game != nullptr && game->endScreen != nullptr && game->endScreen->title != nullptr &&
+        game->endScreen->title->getOpacity() > 0.0f) {
+        vn::Label* title = game->endScreen->title;
+        const vn::Rect<float> box = title->getBoundingBox(true);
+        EXPECT_GE(box.x, 0.0f) << screen << ": the title \"" << title->getString()
+                               << "\" runs off the left edge";
+        EXPECT_LE(box.x + box.width, data.resolution.x)
+            << screen << ": the title \"" << title->getString() << "\" runs off the right edge";
     }
     return static_cast<int>(texts.size());
 }

@@ -9,8 +9,9 @@
 #include <vector>
 
 // Checks of the texts a screen of the running game shows: each one against the font that
-// draws it (a character the font has no glyph for is drawn as its missing-glyph box), and
-// the rows of the page on show against the width of the page's panel.
+// draws it (a character the font has no glyph for is drawn as its missing-glyph box), the
+// rows of the page on show against the width of the page's panel, and an end screen's
+// title against the screen's width.
 namespace menutest {
 
 // A text on show: a visible label with some opacity and a font.
@@ -45,8 +46,8 @@ private:
 
 // Reports (as test failures naming the screen) every character of the screen's texts
 // that its font lacks, and every row of the page on show (the menu's current page or the
-// pause overlay's) wider than the page's panel, or a panel wider than the screen. Returns
-// how many texts it checked.
+// pause overlay's) wider than the page's panel, a panel wider than the screen, or an end
+// screen's title that runs off the screen. Returns how many texts it checked.
 int checkScreen(vn::Core* core, GlyphCoverage& coverage, const std::string& screen);
 
 } // namespace menutest
