@@ -1,6 +1,7 @@
 #include "tools/sound/synth/Music.h"
 
 #include "tests/support/ImageFiles.h"
+#include "tests/support/TestNames.h"
 #include "tests/tools/sound/synth/Spectrum.h"
 
 #include <gtest/gtest.h>
@@ -96,14 +97,7 @@ TEST_P(PieceSections, EverySectionSoundsUnlikeTheOneBefore) {
 
 INSTANTIATE_TEST_SUITE_P(EveryPiece, PieceSections, testing::ValuesIn(pieceNames()),
                          [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             std::replace_if(
-                                 name.begin(), name.end(),
-                                 [](char c) {
-                                     return !std::isalnum(static_cast<unsigned char>(c));
-                                 },
-                                 '_');
-                             return name;
+                             return vn::test::testNameOf(info.param);
                          });
 
 // The menu music loops: it keeps its 4:30 length, and its end runs into its start with no

@@ -1,6 +1,7 @@
 #include "tools/sound/synth/Sounds.h"
 
 #include "game/shell/audio/AudioNames.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -59,14 +60,7 @@ TEST_P(EffectEnding, TheFadeLeavesTheBodyAlone) {
 
 INSTANTIATE_TEST_SUITE_P(EverySound, EffectEnding, testing::ValuesIn(soundNames),
                          [](const testing::TestParamInfo<std::string_view>& info) {
-                             std::string name(info.param);
-                             std::replace_if(
-                                 name.begin(), name.end(),
-                                 [](char c) {
-                                     return !std::isalnum(static_cast<unsigned char>(c));
-                                 },
-                                 '_');
-                             return name;
+                             return vn::test::testNameOf(info.param);
                          });
 
 TEST(EffectNames, AnUnknownNameIsRefused) {
