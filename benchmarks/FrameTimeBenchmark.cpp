@@ -1,0 +1,286 @@
+// The main thread's CPU time per frame (CLOCK_THREAD_CPUTIME_ID, from one drawn frame to
+// the next: the pass's simulation, the redraw and the renderer's own work on this thread)
+// through a player's way at normal speed in a 1920 x 1080 window, by scene and what it
+// shows:
+//
+//   the splash logos, the title, the menu pages (main menu, a stats page), the album,
+//   level 1 with its first-visit tutorial, the level's outro and end screen, level 20 won
+//   and its end screen's Continue into the chapter ending, which ends on the closing
+//   screen
+//
+// through the real main loop and the game's own transitions (the steps a player's keys
+// would start are called directly). At normal speed every pass simulates the time its
+// frame took, as on a player's machine. Prints a Markdown table: frames, median, 99th
+// percentile and worst in ms, and the busiest frame of each (its number in the run and
+// the game time). Run under xvfb-run:
+//     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
+//         build/benchmarks/benchmarks/FrameTimeBenchmark
+
+#include "benchmarks/support/SceneRun.h"
+#include "game/menus/Submenu.h"
+#include "game/menus/menu/Menu.h"
+#include "game/puzzle/Game.h"
+#include "game/puzzle/end/EndScreen.h"
+#include "game/shell/GameData.h"
+#include "game/shell/input/WaitingScenes.h"
+#include "game/shell/transitions/Transition.h"
+#include "game/story/Logo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the frame showed, as the report names it.
+std::string frameKind(const GameData& data, vn::Scene* scene) {
+    if (dynamic_cast<scenes::Logo*>(scene) != nullptr) {
+        return "Logos";
+    }
+    if (auto* menu = dynamic_cast<scenes::Menu*>(scene)) {
+        if (data.menuStartWaiting || menu->currentSubmenu == nullptr) {
+            return "Title";
+        }
+        if (menu->currentSubmenu == menu->demoSubmenu) {
+            return "Closing screen";
+        }
+        if (menu->currentSubmenu == menu->albumSubmenu) {
+            return "Album";
+        }
+        return "Menu pages";
+    }
+    if (auto* game = dynamic_cast<scenes::Game*>(scene)) {
+        if (game->outro != nullptr) {
+            return "Chapter ending";
+        }
+        if (game->endScreen != nullptr) {
+            return "End screen";
+        }
+        if (game->tutorial != nullptr) {
+            return "Tutorial";
+        }
+        if (game->ended) {
+            return "Level outro";
+        }
+        return "Game scene";
+    }
+    return "Other";
+}
+
+struct Frame {
+    double ms = 0.0;
+    int number = 0;
+    float time = 0.0f;
+};
+
+// The way through the game, one stage after another.
+enum class Stage {
+    Title,
+    MainMenu,
+    Stats,
+    Album,
+    BackToMain,
+    LevelOne,
+    LevelOneEnd,
+    LevelTwenty,
+    LevelTwentyEnd,
+    Ending,
+    Closing,
+    Done
+};
+
+class Tour {
+public:
+    explicit Tour(GameData& data) : data(data) {}
+
+    void update(vn::Core* core, float step) {
+        time += step;
+        stageTime += step;
+        if (time > 600.0f) {
+            std::fprintf(stderr, "stuck at stage %d\n", static_cast<int>(stage));
+            stuck = true;
+            core->exit();
+            return;
+        }
+        vn::Scene* scene = core->getScene();
+        auto* menu = dynamic_cast<scenes::Menu*>(scene);
+        auto* game = dynamic_cast<scenes::Game*>(scene);
+        const bool pageReady = menu != nullptr && menu->currentSubmenu != nullptr &&
+                               menu->currentSubmenu->active &&
+                               menu->currentSubmenu->interactive && !data.menuStartWaiting;
+        switch (stage) {
+        case Stage::Title:
+            // The logos hand over to the title, which waits for a key: a few seconds on it.
+            if (!data.menuStartWaiting) {
+                stageTime = 0.0f;
+            } else if (stageTime > 4.0f) {
+                leaveStartScreen(core);
+                next(Stage::MainMenu);
+            }
+            break;
+        case Stage::MainMenu:
+            if (pageReady && stageTime > 3.0f) {
+                menu->openSubmenu(0.0f, menu->statsPages[0], false, 1.0f, false);
+                next(Stage::Stats);
+            }
+            break;
+        case Stage::Stats:
+            if (stageTime > 4.0f) {
+                menu->openSubmenu(0.0f, menu->albumSubmenu, false, 1.0f, false);
+                next(Stage::Album);
+            }
+            break;
+        case Stage::Album:
+            if (stageTime > 8.0f) {
+                menu->openSubmenu(0.0f, menu->mainSubmenu, true, 1.0f, false);
+                next(Stage::BackToMain);
+            }
+            break;
+        case Stage::BackToMain:
+            if (pageReady && stageTime > 2.0f &&
+                transition(menu, new scenes::Game(true, 1, core), 0.0f, 0.5f, 0.5f)) {
+                next(Stage::LevelOne);
+            }
+            break;
+        case Stage::LevelOne:
+            playLevel(core, game, Stage::LevelOneEnd);
+            break;
+        case Stage::LevelOneEnd:
+            if (game != nullptr && game->endScreen != nullptr && game->endScreen->menuShown &&
+                stageTime > 6.0f) {
+                data.stats.last = 20;
+                data.failures = 1; // a retry: the board is in place at once
+                if (transition(game, new scenes::Game(false, 20, core), 0.0f, 0.5f, 0.5f)) {
+                    next(Stage::LevelTwenty);
+                }
+            }
+            break;
+        case Stage::LevelTwenty:
+            playLevel(core, game, Stage::LevelTwentyEnd);
+            break;
+        case Stage::LevelTwentyEnd:
+            if (game != nullptr && game->endScreen != nullptr && game->endScreen->menuShown &&
+                stageTime > 3.0f) {
+                pressSelect(core); // Continue: the chapter's ending
+                next(Stage::Ending);
+            }
+            break;
+        case Stage::Ending:
+            if (game != nullptr && game->outro == nullptr && stageTime > 3.0f) {
+                game->playOutro(0); // Continue was not taken
+            }
+            if (menu != nullptr && menu->currentSubmenu == menu->demoSubmenu) {
+                next(Stage::Closing);
+            }
+            break;
+        case Stage::Closing:
+            if (stageTime > 6.0f) {
+                core->exit();
+                next(Stage::Done);
+            }
+            break;
+        case Stage::Done:
+            break;
+        }
+    }
+
+    void frameDrawn(vn::Core* core) {
+        const double now = threadCpuSeconds();
+        if (frameCount > 0) {
+            const std::string kind = frameKind(data, core->getScene());
+            frames[kind].push_back({(now - last) * 1000.0, frameCount, time});
+            if (std::find(order.begin(), order.end(), kind) == order.end()) {
+                order.push_back(kind);
+            }
+        }
+        ++frameCount;
+        last = threadCpuSeconds();
+    }
+
+    void print() const {
+        std::printf("| scene | frames | median ms | 99th percentile ms | worst ms | busiest frame "
+                    "|\n|---|---:|---:|---:|---:|---|\n");
+        for (const std::string& kind : order) {
+            std::vector<Frame> list = frames.at(kind);
+            std::vector<double> ms;
+            for (const Frame& f : list) {
+                ms.push_back(f.ms);
+            }
+            std::sort(ms.begin(), ms.end());
+            const auto n = ms.size();
+            const double median = n % 2 == 1 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2.0;
+            const auto p99 = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1;
+            const Frame& worst = *std::max_element(
+                list.begin(), list.end(), [](const Frame& a, const Frame& b) { return a.ms < b.ms; });
+            std::printf("| %s | %zu | %.2f | %.2f | %.2f | %s frame %d, at %.2f s |\n",
+                        kind.c_str(), n, median, ms[p99], worst.ms, kind.c_str(), worst.number,
+                        static_cast<double>(worst.time));
+        }
+    }
+
+    bool finished() const { return stage == Stage::Done && !stuck; }
+
+private:
+    // Through a level: the tutorial taken away by Select, the board won a few seconds after
+    // it lands, on to the end screen.
+    void playLevel(vn::Core* core, scenes::Game* game, Stage after) {
+        if (game == nullptr) {
+            return;
+        }
+        if (game->tutorial != nullptr) {
+            if (stageTime - lastPress > 2.5f) {
+                pressSelect(core);
+                lastPress = stageTime;
+            }
+            return;
+        }
+        if (game->boardActive && !game->ended) {
+            if (activeAt < 0.0f) {
+                activeAt = stageTime;
+            } else if (stageTime - activeAt > 4.0f) {
+                game->end(true, false, false);
+                activeAt = -1.0f;
+                next(after);
+            }
+        }
+    }
+
+    void next(Stage following) {
+        stage = following;
+        stageTime = 0.0f;
+        lastPress = 0.0f;
+    }
+
+    GameData& data;
+    Stage stage = Stage::Title;
+    float time = 0.0f;      // game seconds since the start
+    float stageTime = 0.0f; // game seconds since the stage started
+    float lastPress = 0.0f;
+    float activeAt = -1.0f;
+    bool stuck = false;
+    int frameCount = 0;
+    double last = 0.0;
+    std::map<std::string, std::vector<Frame>> frames;
+    std::vector<std::string> order; // the kinds in the order they were first drawn
+};
+
+} // namespace
+
+int main() {
+    GameData data;
+    Tour tour(data);
+    SceneRunOptions options;
+    options.folderName = "GlimmerfallFrameTimes";
+    options.update = [&tour](vn::Core* core, float step) { tour.update(core, step); };
+    options.frameDrawn = [&tour](vn::Core* core) { tour.frameDrawn(core); };
+    runScenes(data, options);
+    tour.print();
+    if (!tour.finished()) {
+        std::printf("the way through the game did not finish\n");
+        return 1;
+    }
+    return 0;
+}
