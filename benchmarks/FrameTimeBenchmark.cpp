@@ -13,7 +13,7 @@
 // frame took, as on a player's machine. Prints a Markdown table: frames, median, 99th
 // percentile and worst in ms, and the busiest frame of each (its number in the run and
 // the game time). Run under xvfb-run:
-//     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
+//     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset"
 //         build/benchmarks/benchmarks/FrameTimeBenchmark
 
 #include "benchmarks/support/SceneRun.h"

@@ -40,6 +40,19 @@ struct Reading {
     int pooled = 0;
 };
 
+const char* sceneName(vn::Scene* scene) {
+    if (dynamic_cast<scenes::Menu*>(scene) != nullptr) {
+        return "menu";
+    }
+    if (auto* game = dynamic_cast<scenes::Game*>(scene)) {
+        return game->level == 20 ? "level 20 (chapter ending)" : "level";
+    }
+    if (dynamic_cast<scenes::Intro*>(scene) != nullptr) {
+        return "intro";
+    }
+    return dynamic_cast<scenes::Credits*>(scene) != nullptr ? "credits" : "other";
+}
+
 // The cycle's steps; each ends in a scene change (the level ones after the end screen).
 enum class Step { FirstLevel, SecondLevel, Intro, Credits, Ending };
 
@@ -52,6 +65,8 @@ public:
         if (scene != lastScene) {
             if (lastScene != nullptr) {
                 ++changes;
+                std::fprintf(stderr, "change %d at %.1f s: %s\n", changes,
+                             static_cast<double>(total), sceneName(scene));
                 if (dynamic_cast<scenes::Menu*>(scene) != nullptr) {
                     advance();
                 }
