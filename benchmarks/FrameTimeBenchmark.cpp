@@ -249,6 +249,8 @@ private:
     }
 
     void next(Stage following) {
+        std::fprintf(stderr, "stage %d done at %.1f s, frame %d\n", static_cast<int>(stage),
+                     static_cast<double>(time), frameCount);
         stage = following;
         stageTime = 0.0f;
         lastPress = 0.0f;

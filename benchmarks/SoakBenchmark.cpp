@@ -81,8 +81,8 @@ public:
         if (acted && age - actedAt > 10.0f) {
             acted = false; // the change was refused (a transition was running): again
         }
-        if (total > 60.0f * 60.0f) {
-            std::fprintf(stderr, "stuck after %d changes\n", changes);
+        if (age > 120.0f) {
+            std::fprintf(stderr, "stuck in a scene after %d changes\n", changes);
             stuck = true;
             core->exit();
             return;

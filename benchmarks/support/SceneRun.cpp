@@ -30,7 +30,9 @@ void runScenes(GameData& data, const SceneRunOptions& options) {
     data.config.video.minimize = false;
     data.config.video.noise = false;
     data.config.video.vsync = false;
-    data.config.video.framerate = 60;
+    // No frame limit: the limiter busy-waits on the main thread, which would count as its
+    // work; without it every pass simulates the time its frame took.
+    data.config.video.framerate = 0;
     data.returnTo = options.logos ? "Start" : "";
 
     int listener = 0; // the key the run's listeners are attached under
