@@ -4,9 +4,9 @@
 // shows:
 //
 //   the splash logos, the title, the menu pages (main menu, a stats page), the album,
-//   level 1 with its first-visit tutorial, the level's outro and end screen, level 20 won
-//   and its end screen's Continue into the chapter ending, which ends on the closing
-//   screen
+//   level 1 with its first-visit tutorial (skipped after ten seconds), the level's outro
+//   and end screen, level 20 won and its end screen's Continue into the chapter ending
+//   (skipped after half a minute), which ends on the closing screen
 //
 // through the real main loop and the game's own transitions (the steps a player's keys
 // would start are called directly). At normal speed every pass simulates the time its
@@ -22,6 +22,7 @@
 #include "game/puzzle/Game.h"
 #include "game/puzzle/end/EndScreen.h"
 #include "game/shell/GameData.h"
+#include "game/shell/input/GameEvents.h"
 #include "game/shell/input/WaitingScenes.h"
 #include "game/shell/transitions/Transition.h"
 #include "game/story/Logo.h"
@@ -134,7 +135,7 @@ public:
             }
             break;
         case Stage::Album:
-            if (stageTime > 8.0f) {
+            if (stageTime > 6.0f) {
                 menu->openSubmenu(0.0f, menu->mainSubmenu, true, 1.0f, false);
                 next(Stage::BackToMain);
             }
@@ -171,6 +172,12 @@ public:
         case Stage::Ending:
             if (game != nullptr && game->outro == nullptr && stageTime > 3.0f) {
                 game->playOutro(0); // Continue was not taken
+            }
+            // Its first half minute (the text, the first shapes forming), then Skip.
+            if (game != nullptr && game->outro != nullptr && stageTime > 30.0f &&
+                stageTime - lastPress > 2.5f) {
+                gameEvents::skip(core)->dispatch();
+                lastPress = stageTime;
             }
             if (menu != nullptr && menu->currentSubmenu == menu->demoSubmenu) {
                 next(Stage::Closing);
@@ -231,8 +238,9 @@ private:
             return;
         }
         if (game->tutorial != nullptr) {
-            if (stageTime - lastPress > 2.5f) {
-                pressSelect(core);
+            // A player who has read it skips the rest.
+            if (stageTime > 10.0f && stageTime - lastPress > 2.5f) {
+                gameEvents::skip(core)->dispatch();
                 lastPress = stageTime;
             }
             return;
