@@ -4,9 +4,9 @@
 // shows:
 //
 //   the splash logos, the title, the menu pages (main menu, a stats page), the album,
-//   level 1 with its first-visit tutorial (skipped after ten seconds), the level's outro
+//   level 1 with its first-visit tutorial (skipped after five seconds), the level's outro
 //   and end screen, level 20 won and its end screen's Continue into the chapter ending
-//   (skipped after half a minute), which ends on the closing screen
+//   (skipped after twelve seconds), which ends on the closing screen
 //
 // through the real main loop and the game's own transitions (the steps a player's keys
 // would start are called directly). At normal speed every pass simulates the time its
@@ -117,31 +117,31 @@ public:
             // The logos hand over to the title, which waits for a key: a few seconds on it.
             if (!data.menuStartWaiting) {
                 stageTime = 0.0f;
-            } else if (stageTime > 4.0f) {
+            } else if (stageTime > 2.0f) {
                 leaveStartScreen(core);
                 next(Stage::MainMenu);
             }
             break;
         case Stage::MainMenu:
-            if (pageReady && stageTime > 3.0f) {
+            if (pageReady && stageTime > 1.5f) {
                 menu->openSubmenu(0.0f, menu->statsPages[0], false, 1.0f, false);
                 next(Stage::Stats);
             }
             break;
         case Stage::Stats:
-            if (stageTime > 4.0f) {
+            if (stageTime > 2.0f) {
                 menu->openSubmenu(0.0f, menu->albumSubmenu, false, 1.0f, false);
                 next(Stage::Album);
             }
             break;
         case Stage::Album:
-            if (stageTime > 6.0f) {
+            if (stageTime > 3.0f) {
                 menu->openSubmenu(0.0f, menu->mainSubmenu, true, 1.0f, false);
                 next(Stage::BackToMain);
             }
             break;
         case Stage::BackToMain:
-            if (pageReady && stageTime > 2.0f &&
+            if (pageReady && stageTime > 1.0f &&
                 transition(menu, new scenes::Game(true, 1, core), 0.0f, 0.5f, 0.5f)) {
                 next(Stage::LevelOne);
             }
@@ -151,7 +151,7 @@ public:
             break;
         case Stage::LevelOneEnd:
             if (game != nullptr && game->endScreen != nullptr && game->endScreen->menuShown &&
-                stageTime > 6.0f) {
+                stageTime > 3.0f) {
                 data.stats.last = 20;
                 data.failures = 1; // a retry: the board is in place at once
                 if (transition(game, new scenes::Game(false, 20, core), 0.0f, 0.5f, 0.5f)) {
@@ -173,8 +173,8 @@ public:
             if (game != nullptr && game->outro == nullptr && stageTime > 3.0f) {
                 game->playOutro(0); // Continue was not taken
             }
-            // Its first half minute (the text, the first shapes forming), then Skip.
-            if (game != nullptr && game->outro != nullptr && stageTime > 30.0f &&
+            // Its first twelve seconds (the text coming in), then Skip.
+            if (game != nullptr && game->outro != nullptr && stageTime > 12.0f &&
                 stageTime - lastPress > 2.5f) {
                 gameEvents::skip(core)->dispatch();
                 lastPress = stageTime;
@@ -184,7 +184,7 @@ public:
             }
             break;
         case Stage::Closing:
-            if (stageTime > 6.0f) {
+            if (stageTime > 3.0f) {
                 core->exit();
                 next(Stage::Done);
             }
@@ -238,17 +238,23 @@ private:
             return;
         }
         if (game->tutorial != nullptr) {
-            // A player who has read it skips the rest.
-            if (stageTime > 10.0f && stageTime - lastPress > 2.5f) {
+            // A player who has seen it skips the rest.
+            if (stageTime > 5.0f && stageTime - lastPress > 2.5f) {
                 gameEvents::skip(core)->dispatch();
                 lastPress = stageTime;
             }
             return;
         }
+        // A new player's first tooltips hold the landed board until a key.
+        if (!game->boardActive && game->boardLanded && !game->ended &&
+            stageTime - lastPress > 1.5f) {
+            pressSelect(core);
+            lastPress = stageTime;
+        }
         if (game->boardActive && !game->ended) {
             if (activeAt < 0.0f) {
                 activeAt = stageTime;
-            } else if (stageTime - activeAt > 4.0f) {
+            } else if (stageTime - activeAt > 2.0f) {
                 game->end(true, false, false);
                 activeAt = -1.0f;
                 next(after);
