@@ -12,7 +12,8 @@
 // would start are called directly). At normal speed every pass simulates the time its
 // frame took, as on a player's machine. Prints a Markdown table: frames, median, 99th
 // percentile and worst in ms, and the busiest frame of each (its number in the run and
-// the game time). Run under xvfb-run:
+// the game time). SIGINT or SIGTERM ends the run early with the table so far. Run under
+// xvfb-run:
 //     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset"
 //         build/benchmarks/benchmarks/FrameTimeBenchmark
 
@@ -29,12 +30,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Set by SIGINT or SIGTERM: the run ends at its next update and prints what it measured.
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int) {
+    stopRequested = 1;
+}
 
 // What the frame showed, as the report names it.
 std::string frameKind(const GameData& data, vn::Scene* scene) {
@@ -100,7 +109,7 @@ public:
     void update(vn::Core* core, float step) {
         time += step;
         stageTime += step;
-        if (time > 600.0f) {
+        if (time > 600.0f || stopRequested != 0) {
             std::fprintf(stderr, "stuck at stage %d\n", static_cast<int>(stage));
             stuck = true;
             core->exit();
@@ -286,6 +295,8 @@ private:
 } // namespace
 
 int main() {
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
     GameData data;
     Tour tour(data);
     SceneRunOptions options;
