@@ -246,6 +246,12 @@ private:
         if (game == nullptr) {
             return;
         }
+        if (stageTime - lastReport > 5.0f) {
+            lastReport = stageTime;
+            std::fprintf(stderr, "level %d at %.0f s: tutorial %d, landed %d, active %d\n",
+                         game->level, static_cast<double>(stageTime), game->tutorial != nullptr,
+                         game->boardLanded, game->boardActive);
+        }
         if (game->tutorial != nullptr) {
             // A player who has seen it skips the rest.
             if (stageTime > 5.0f && stageTime - lastPress > 2.5f) {
@@ -277,6 +283,7 @@ private:
         stage = following;
         stageTime = 0.0f;
         lastPress = 0.0f;
+        lastReport = 0.0f;
     }
 
     GameData& data;
@@ -285,6 +292,7 @@ private:
     float stageTime = 0.0f; // game seconds since the stage started
     float lastPress = 0.0f;
     float activeAt = -1.0f;
+    float lastReport = 0.0f; // stageTime of the last line on the level's state
     bool stuck = false;
     int frameCount = 0;
     double last = 0.0;
