@@ -22,6 +22,7 @@
 #include "game/menus/menu/Menu.h"
 #include "game/puzzle/Game.h"
 #include "game/puzzle/end/EndScreen.h"
+#include "game/puzzle/tutorial/Tutorial.h"
 #include "game/shell/GameData.h"
 #include "game/shell/input/GameEvents.h"
 #include "game/shell/input/WaitingScenes.h"
@@ -253,10 +254,10 @@ private:
                          game->boardLanded, game->boardActive);
         }
         if (game->tutorial != nullptr) {
-            // A player who has seen it skips the rest.
-            if (stageTime > 5.0f && stageTime - lastPress > 2.5f) {
-                gameEvents::skip(core)->dispatch();
-                lastPress = stageTime;
+            // A player who has seen it takes its Skip button.
+            if (stageTime > 5.0f && !tutorialEnded) {
+                game->tutorial->end();
+                tutorialEnded = true;
             }
             return;
         }
@@ -292,6 +293,7 @@ private:
     float stageTime = 0.0f; // game seconds since the stage started
     float lastPress = 0.0f;
     float activeAt = -1.0f;
+    bool tutorialEnded = false;
     float lastReport = 0.0f; // stageTime of the last line on the level's state
     bool stuck = false;
     int frameCount = 0;
