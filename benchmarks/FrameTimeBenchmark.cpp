@@ -16,6 +16,13 @@
 // xvfb-run:
 //     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset"
 //         build/benchmarks/benchmarks/FrameTimeBenchmark
+//
+// Figures (benchmarks preset, Xvfb with llvmpipe, load about 20; ended by SIGTERM in the
+// chapter ending, whose Skip did not reach the closing screen; ms of main-thread CPU):
+//   Logos 1.26 / 1.98 / 12.5, Title 2.45 / 9.46 / 19.7, Menu pages 2.56 / 3.82 / 4.91,
+//   Album 2.66 / 83.8 / 83.8 (its first frame), Game scene 2.39 / 5.72 / 68.5 (level 20's
+//   first frame), Tutorial 2.40 / 4.62 / 4.62 (7 frames), End screen 2.59 / 6.18 / 12.3,
+//   Chapter ending 2.32 / 8.88 / 26.9 (median / 99th percentile / worst).
 
 #include "benchmarks/support/SceneRun.h"
 #include "game/menus/Submenu.h"
