@@ -3,26 +3,26 @@
 // through a player's way at normal speed in a 1920 x 1080 window, by scene and what it
 // shows:
 //
-//   the splash logos, the title, the menu pages (main menu, a stats page), the album,
-//   level 1 with its first-visit tutorial (skipped after five seconds), the level's outro
-//   and end screen, level 20 won and its end screen's Continue into the chapter ending
-//   (skipped after twelve seconds), which ends on the closing screen
+//   the splash logos; the title; the menu pages (main menu, a stats page); the album;
+//   level 1 with its first-visit tutorial, read for about twenty seconds (Select on each
+//   tooltip after a few seconds, then its Skip); the level won, its outro and its end
+//   screen; level 20 won, its outro and end screen, whose Continue starts the chapter
+//   ending, watched to its end; the closing screen the ending leaves on
 //
 // through the real main loop and the game's own transitions (the steps a player's keys
-// would start are called directly). At normal speed every pass simulates the time its
-// frame took, as on a player's machine. Prints a Markdown table: frames, median, 99th
-// percentile and worst in ms, and the busiest frame of each (its number in the run and
-// the game time). SIGINT or SIGTERM ends the run early with the table so far. Run under
-// xvfb-run:
+// would start are called directly; a level is won as the turn that solves it ends it). At
+// normal speed every pass simulates the time its frame took, as on a player's machine.
+// Prints a Markdown table: frames, median, 99th percentile and worst in ms, and the
+// busiest frame of each scene named by the last thing that happened before it (a scene's
+// first frame, a page opening, a shape of the chapter ending...), with its number in the
+// run and the game time. SIGINT or SIGTERM ends the run early with the table so far. Run
+// under xvfb-run (about four minutes):
 //     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset"
 //         build/benchmarks/benchmarks/FrameTimeBenchmark
 //
-// Figures (benchmarks preset, Xvfb with llvmpipe, load about 20; ended by SIGTERM in the
-// chapter ending, whose Skip did not reach the closing screen; ms of main-thread CPU):
-//   Logos 1.26 / 1.98 / 12.5, Title 2.45 / 9.46 / 19.7, Menu pages 2.56 / 3.82 / 4.91,
-//   Album 2.66 / 83.8 / 83.8 (its first frame), Game scene 2.39 / 5.72 / 68.5 (level 20's
-//   first frame), Tutorial 2.40 / 4.62 / 4.62 (7 frames), End screen 2.59 / 6.18 / 12.3,
-//   Chapter ending 2.32 / 8.88 / 26.9 (median / 99th percentile / worst).
+// The chapter ending's skip prompt is a hold (GameData::inputHeld for 2.25 s), not the
+// "Skip" event: the run watches the ending to its finale instead, which is also where its
+// busiest frames are.
 
 #include "benchmarks/support/SceneRun.h"
 #include "game/menus/Submenu.h"
@@ -31,12 +31,15 @@
 #include "game/puzzle/end/EndScreen.h"
 #include "game/puzzle/tutorial/Tutorial.h"
 #include "game/shell/GameData.h"
-#include "game/shell/input/GameEvents.h"
 #include "game/shell/input/WaitingScenes.h"
 #include "game/shell/transitions/Transition.h"
 #include "game/story/Logo.h"
+#include "game/story/Outro.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -53,46 +56,52 @@ void requestStop(int) {
     stopRequested = 1;
 }
 
-// What the frame showed, as the report names it.
-std::string frameKind(const GameData& data, vn::Scene* scene) {
-    if (dynamic_cast<scenes::Logo*>(scene) != nullptr) {
-        return "Logos";
-    }
-    if (auto* menu = dynamic_cast<scenes::Menu*>(scene)) {
-        if (data.menuStartWaiting || menu->currentSubmenu == nullptr) {
-            return "Title";
-        }
-        if (menu->currentSubmenu == menu->demoSubmenu) {
-            return "Closing screen";
-        }
-        if (menu->currentSubmenu == menu->albumSubmenu) {
-            return "Album";
-        }
-        return "Menu pages";
-    }
-    if (auto* game = dynamic_cast<scenes::Game*>(scene)) {
-        if (game->outro != nullptr) {
-            return "Chapter ending";
-        }
-        if (game->endScreen != nullptr) {
-            return "End screen";
-        }
-        if (game->tutorial != nullptr) {
-            return "Tutorial";
-        }
-        if (game->ended) {
-            return "Level outro";
-        }
-        return "Game scene";
-    }
-    return "Other";
-}
+// The rows of the table, in the order a player meets them.
+const std::array<const char*, 10> sceneKinds{
+    "Logos", "Title", "Menu pages", "Game scene", "Tutorial", "Level outro", "End screen",
+    "Chapter ending", "Album", "Closing screen"};
 
 struct Frame {
     double ms = 0.0;
     int number = 0;
     float time = 0.0f;
+    std::string moment; // the last thing that happened, and how many frames ago
 };
+
+// What a frame shows that the report tells apart; a change between two frames is a
+// moment the frames after it are named by.
+struct Snapshot {
+    vn::Scene* scene = nullptr;
+    Submenu* page = nullptr;
+    bool startWaiting = false;
+    bool tutorial = false;
+    bool ended = false;
+    bool endShown = false;
+    bool endMenu = false;
+    bool boardLanded = false;
+    bool boardActive = false;
+    bool ending = false;
+    bool endingObjects = false;
+    int endingSet = 0;
+    bool finale = false;
+};
+
+std::string pageName(const scenes::Menu& menu, const Submenu* page) {
+    if (page == menu.mainSubmenu) {
+        return "main menu";
+    }
+    if (page == menu.albumSubmenu) {
+        return "album";
+    }
+    if (page == menu.demoSubmenu) {
+        return "closing screen";
+    }
+    if (std::find(menu.statsPages.begin(), menu.statsPages.end(), page) !=
+        menu.statsPages.end()) {
+        return "stats page";
+    }
+    return "menu page";
+}
 
 // The way through the game, one stage after another.
 enum class Stage {
@@ -109,6 +118,11 @@ enum class Stage {
     Closing,
     Done
 };
+
+// Seconds a player reads each tutorial tooltip before Select, and the tutorial's whole
+// stay before its Skip.
+constexpr float tutorialReading = 4.0f;
+constexpr float tutorialStay = 20.0f;
 
 class Tour {
 public:
@@ -187,21 +201,19 @@ public:
             }
             break;
         case Stage::Ending:
-            if (game != nullptr && game->outro == nullptr && stageTime > 3.0f) {
-                game->playOutro(0); // Continue was not taken
+            // Watched to its end: the finale hands over to the menu's closing screen.
+            if (game != nullptr && game->outro == nullptr && stageTime > 3.0f && !endingStarted) {
+                std::fprintf(stderr, "Continue did not start the chapter ending\n");
+                stuck = true;
+                core->exit();
             }
-            // Its first twelve seconds (the text coming in), then Skip.
-            if (game != nullptr && game->outro != nullptr && stageTime > 12.0f &&
-                stageTime - lastPress > 2.5f) {
-                gameEvents::skip(core)->dispatch();
-                lastPress = stageTime;
-            }
-            if (menu != nullptr && menu->currentSubmenu == menu->demoSubmenu) {
+            endingStarted = endingStarted || (game != nullptr && game->outro != nullptr);
+            if (menu != nullptr && menu->currentSubmenu == menu->demoSubmenu && pageReady) {
                 next(Stage::Closing);
             }
             break;
         case Stage::Closing:
-            if (stageTime > 3.0f) {
+            if (stageTime > 5.0f) {
                 core->exit();
                 next(Stage::Done);
             }
@@ -213,22 +225,31 @@ public:
 
     void frameDrawn(vn::Core* core) {
         const double now = threadCpuSeconds();
+        noteMoment(core);
         if (frameCount > 0) {
-            const std::string kind = frameKind(data, core->getScene());
-            frames[kind].push_back({(now - last) * 1000.0, frameCount, time});
-            if (std::find(order.begin(), order.end(), kind) == order.end()) {
-                order.push_back(kind);
-            }
+            const std::string kind = frameKind(core->getScene());
+            const int since = frameCount - momentFrame;
+            frames[kind].push_back(
+                {(now - last) * 1000.0, frameCount, time,
+                 since == 0 ? moment : fmt::format("{}, {} frames on", moment, since)});
         }
         ++frameCount;
         last = threadCpuSeconds();
     }
 
-    void print() const {
+    // The table; false when a scene has no frames.
+    bool print() const {
         std::printf("| scene | frames | median ms | 99th percentile ms | worst ms | busiest frame "
                     "|\n|---|---:|---:|---:|---:|---|\n");
-        for (const std::string& kind : order) {
-            std::vector<Frame> list = frames.at(kind);
+        bool complete = true;
+        for (const char* kind : sceneKinds) {
+            const auto found = frames.find(kind);
+            if (found == frames.end() || found->second.empty()) {
+                std::printf("| %s | 0 | - | - | - | not reached |\n", kind);
+                complete = false;
+                continue;
+            }
+            const std::vector<Frame>& list = found->second;
             std::vector<double> ms;
             for (const Frame& f : list) {
                 ms.push_back(f.ms);
@@ -239,17 +260,132 @@ public:
             const auto p99 = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1;
             const Frame& worst = *std::max_element(
                 list.begin(), list.end(), [](const Frame& a, const Frame& b) { return a.ms < b.ms; });
-            std::printf("| %s | %zu | %.2f | %.2f | %.2f | %s frame %d, at %.2f s |\n",
-                        kind.c_str(), n, median, ms[p99], worst.ms, kind.c_str(), worst.number,
+            std::printf("| %s | %zu | %.2f | %.2f | %.2f | %s (frame %d, %.1f s) |\n", kind, n,
+                        median, ms[p99], worst.ms, worst.moment.c_str(), worst.number,
                         static_cast<double>(worst.time));
         }
+        for (const auto& [kind, list] : frames) {
+            if (std::find(sceneKinds.begin(), sceneKinds.end(), kind) == sceneKinds.end()) {
+                std::printf("(%zu frames of another scene: %s)\n", list.size(), kind.c_str());
+            }
+        }
+        return complete;
     }
 
-    bool finished() const { return stage == Stage::Done && !stuck; }
+    [[nodiscard]] bool finished() const { return stage == Stage::Done && !stuck; }
 
 private:
-    // Through a level: the tutorial taken away by Select, the board won a few seconds after
-    // it lands, on to the end screen.
+    // What the frame showed, as the table names it.
+    [[nodiscard]] std::string frameKind(vn::Scene* scene) const {
+        if (dynamic_cast<scenes::Logo*>(scene) != nullptr) {
+            return "Logos";
+        }
+        if (auto* menu = dynamic_cast<scenes::Menu*>(scene)) {
+            if (data.menuStartWaiting) {
+                return "Title";
+            }
+            if (menu->currentSubmenu == nullptr) {
+                // Loading before its first page: the page the run is going to.
+                if (stage >= Stage::Ending) {
+                    return "Closing screen";
+                }
+                return stage == Stage::Title ? "Title" : "Menu pages";
+            }
+            if (menu->currentSubmenu == menu->demoSubmenu) {
+                return "Closing screen";
+            }
+            if (menu->currentSubmenu == menu->albumSubmenu) {
+                return "Album";
+            }
+            return "Menu pages";
+        }
+        if (auto* game = dynamic_cast<scenes::Game*>(scene)) {
+            if (game->outro != nullptr) {
+                return "Chapter ending";
+            }
+            if (game->endScreen != nullptr && game->endScreen->showStarted) {
+                return "End screen";
+            }
+            if (game->tutorial != nullptr) {
+                return "Tutorial";
+            }
+            if (game->ended) {
+                return "Level outro";
+            }
+            return "Game scene";
+        }
+        return "Other";
+    }
+
+    // Names the change from the last frame, if any, as the moment from now on.
+    void noteMoment(vn::Core* core) {
+        Snapshot now;
+        now.scene = core->getScene();
+        now.startWaiting = data.menuStartWaiting;
+        auto* menu = dynamic_cast<scenes::Menu*>(now.scene);
+        auto* game = dynamic_cast<scenes::Game*>(now.scene);
+        if (menu != nullptr) {
+            now.page = menu->currentSubmenu;
+        }
+        if (game != nullptr) {
+            now.tutorial = game->tutorial != nullptr;
+            now.ended = game->ended;
+            now.endShown = game->endScreen != nullptr && game->endScreen->showStarted;
+            now.endMenu = game->endScreen != nullptr && game->endScreen->menuShown;
+            now.boardLanded = game->boardLanded;
+            now.boardActive = game->boardActive;
+            if (const auto* outro = dynamic_cast<const Outro*>(game->outro)) {
+                now.ending = true;
+                now.endingObjects = !outro->particles.empty();
+                now.endingSet = outro->currentSet;
+                now.finale = outro->shapes.ended;
+            }
+        }
+        std::string change;
+        if (now.scene != seen.scene) {
+            if (dynamic_cast<scenes::Logo*>(now.scene) != nullptr) {
+                change = "first frame of the logos";
+            } else if (menu != nullptr) {
+                change = "first frame of the menu scene";
+            } else if (game != nullptr) {
+                change = fmt::format("first frame of level {}", game->level);
+            } else {
+                change = "first frame of a scene";
+            }
+        } else if (now.startWaiting != seen.startWaiting) {
+            change = now.startWaiting ? "title shown" : "title left";
+        } else if (menu != nullptr && now.page != seen.page && now.page != nullptr) {
+            change = pageName(*menu, now.page) + " opening";
+        } else if (now.ending != seen.ending) {
+            change = "chapter ending's start";
+        } else if (now.endingObjects != seen.endingObjects) {
+            change = "chapter ending's particles made";
+        } else if (now.finale != seen.finale) {
+            change = "chapter ending's finale (zoom-out)";
+        } else if (now.ending && now.endingSet != seen.endingSet) {
+            change = fmt::format("chapter ending's shape {}", now.endingSet + 1);
+        } else if (now.tutorial != seen.tutorial) {
+            change = now.tutorial ? "tutorial opening" : "tutorial's end, the board falling";
+        } else if (now.ended != seen.ended) {
+            change = "level won, its outro starting";
+        } else if (now.endShown != seen.endShown) {
+            change = "end screen coming in";
+        } else if (now.endMenu != seen.endMenu) {
+            change = "end screen's buttons in";
+        } else if (now.boardLanded != seen.boardLanded && now.boardLanded) {
+            change = "board landed";
+        } else if (now.boardActive != seen.boardActive && now.boardActive) {
+            change = "board taking moves";
+        }
+        if (!change.empty()) {
+            moment = change;
+            momentFrame = frameCount;
+        }
+        seen = now;
+    }
+
+    // Through a level: a tutorial read for a while, the board won a few seconds after it
+    // takes moves, its outro watched until the end screen comes in by itself.
     void playLevel(vn::Core* core, scenes::Game* game, Stage after) {
         if (game == nullptr) {
             return;
@@ -261,11 +397,7 @@ private:
                          game->boardLanded, game->boardActive);
         }
         if (game->tutorial != nullptr) {
-            // A player who has seen it takes its Skip button.
-            if (stageTime > 5.0f && !tutorialEnded) {
-                game->tutorial->end();
-                tutorialEnded = true;
-            }
+            readTutorial(core, game->tutorial);
             return;
         }
         // A new player's first tooltips hold the landed board until a key.
@@ -278,10 +410,29 @@ private:
             if (activeAt < 0.0f) {
                 activeAt = stageTime;
             } else if (stageTime - activeAt > 2.0f) {
-                game->end(true, false, false);
+                // As the turn that solves the board ends it: the outro, then the end screen.
+                game->end(true, false, true);
                 activeAt = -1.0f;
                 next(after);
             }
+        }
+    }
+
+    // A player reading the tutorial: Select once each tooltip has been read, the Skip
+    // button after the stay.
+    void readTutorial(vn::Core* core, Tutorial* tutorial) {
+        if (tutorialAt < 0.0f) {
+            tutorialAt = stageTime;
+            lastPress = stageTime;
+        }
+        if (tutorial->ending) {
+            return;
+        }
+        if (stageTime - tutorialAt > tutorialStay) {
+            tutorial->end();
+        } else if (stageTime - lastPress > tutorialReading) {
+            pressSelect(core);
+            lastPress = stageTime;
         }
     }
 
@@ -292,6 +443,7 @@ private:
         stageTime = 0.0f;
         lastPress = 0.0f;
         lastReport = 0.0f;
+        tutorialAt = -1.0f;
     }
 
     GameData& data;
@@ -300,13 +452,16 @@ private:
     float stageTime = 0.0f; // game seconds since the stage started
     float lastPress = 0.0f;
     float activeAt = -1.0f;
-    bool tutorialEnded = false;
-    float lastReport = 0.0f; // stageTime of the last line on the level's state
+    float tutorialAt = -1.0f; // stageTime when the tutorial was first seen
+    float lastReport = 0.0f;  // stageTime of the last line on the level's state
+    bool endingStarted = false;
     bool stuck = false;
     int frameCount = 0;
     double last = 0.0;
+    Snapshot seen;
+    std::string moment = "start";
+    int momentFrame = 0;
     std::map<std::string, std::vector<Frame>> frames;
-    std::vector<std::string> order; // the kinds in the order they were first drawn
 };
 
 } // namespace
@@ -321,8 +476,8 @@ int main() {
     options.update = [&tour](vn::Core* core, float step) { tour.update(core, step); };
     options.frameDrawn = [&tour](vn::Core* core) { tour.frameDrawn(core); };
     runScenes(data, options);
-    tour.print();
-    if (!tour.finished()) {
+    const bool complete = tour.print();
+    if (!tour.finished() || !complete) {
         std::printf("the way through the game did not finish\n");
         return 1;
     }
