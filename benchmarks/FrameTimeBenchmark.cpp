@@ -58,8 +58,8 @@ void requestStop(int) {
 
 // The rows of the table, in the order a player meets them.
 const std::array<const char*, 10> sceneKinds{
-    "Logos", "Title", "Menu pages", "Game scene", "Tutorial", "Level outro", "End screen",
-    "Chapter ending", "Album", "Closing screen"};
+    "Logos",       "Title",      "Menu pages",     "Game scene", "Tutorial",
+    "Level outro", "End screen", "Chapter ending", "Album",      "Closing screen"};
 
 struct Frame {
     double ms = 0.0;
@@ -96,8 +96,7 @@ std::string pageName(const scenes::Menu& menu, const Submenu* page) {
     if (page == menu.demoSubmenu) {
         return "closing screen";
     }
-    if (std::find(menu.statsPages.begin(), menu.statsPages.end(), page) !=
-        menu.statsPages.end()) {
+    if (std::find(menu.statsPages.begin(), menu.statsPages.end(), page) != menu.statsPages.end()) {
         return "stats page";
     }
     return "menu page";
@@ -141,8 +140,8 @@ public:
         auto* menu = dynamic_cast<scenes::Menu*>(scene);
         auto* game = dynamic_cast<scenes::Game*>(scene);
         const bool pageReady = menu != nullptr && menu->currentSubmenu != nullptr &&
-                               menu->currentSubmenu->active &&
-                               menu->currentSubmenu->interactive && !data.menuStartWaiting;
+                               menu->currentSubmenu->active && menu->currentSubmenu->interactive &&
+                               !data.menuStartWaiting;
         switch (stage) {
         case Stage::Title:
             // The logos hand over to the title, which waits for a key: a few seconds on it.
@@ -196,24 +195,32 @@ public:
         case Stage::LevelTwentyEnd:
             if (game != nullptr && game->endScreen != nullptr && game->endScreen->menuShown &&
                 stageTime > 3.0f) {
-                pressSelect(core); // Continue: the chapter's ending
                 next(Stage::Ending);
             }
             break;
         case Stage::Ending:
-            // Watched to its end: the finale hands over to the menu's closing screen.
-            if (game != nullptr && game->outro == nullptr && stageTime > 3.0f && !endingStarted) {
-                std::fprintf(stderr, "Continue did not start the chapter ending\n");
-                stuck = true;
-                core->exit();
-            }
+            // Continue, the first row, takes the chapter's ending; as a player would, Select
+            // again until it does (the first key may only bring the keys' selection in).
             endingStarted = endingStarted || (game != nullptr && game->outro != nullptr);
-            if (menu != nullptr && menu->currentSubmenu == menu->demoSubmenu && pageReady) {
+            if (!endingStarted && game != nullptr && stageTime - lastPress > 0.5f) {
+                if (stageTime > 10.0f) {
+                    std::fprintf(stderr, "Continue did not start the chapter ending\n");
+                    stuck = true;
+                    core->exit();
+                    return;
+                }
+                pressSelect(core);
+                lastPress = stageTime;
+            }
+            // Watched to its end: the finale hands over to the menu's closing screen.
+            if (menu != nullptr && menu->currentSubmenu == menu->demoSubmenu &&
+                menu->getChild("Demo") != nullptr) {
                 next(Stage::Closing);
             }
             break;
         case Stage::Closing:
-            if (stageTime > 5.0f) {
+            // A player reading the closing screen for a while.
+            if (stageTime > 8.0f) {
                 core->exit();
                 next(Stage::Done);
             }
@@ -228,10 +235,7 @@ public:
         noteMoment(core);
         if (frameCount > 0) {
             const std::string kind = frameKind(core->getScene());
-            const int since = frameCount - momentFrame;
-            frames[kind].push_back(
-                {(now - last) * 1000.0, frameCount, time,
-                 since == 0 ? moment : fmt::format("{}, {} frames on", moment, since)});
+            frames[kind].push_back({(now - last) * 1000.0, frameCount, time, momentName()});
         }
         ++frameCount;
         last = threadCpuSeconds();
@@ -258,8 +262,9 @@ public:
             const auto n = ms.size();
             const double median = n % 2 == 1 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2.0;
             const auto p99 = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1;
-            const Frame& worst = *std::max_element(
-                list.begin(), list.end(), [](const Frame& a, const Frame& b) { return a.ms < b.ms; });
+            const Frame& worst =
+                *std::max_element(list.begin(), list.end(),
+                                  [](const Frame& a, const Frame& b) { return a.ms < b.ms; });
             std::printf("| %s | %zu | %.2f | %.2f | %.2f | %s (frame %d, %.1f s) |\n", kind, n,
                         median, ms[p99], worst.ms, worst.moment.c_str(), worst.number,
                         static_cast<double>(worst.time));
@@ -344,13 +349,15 @@ private:
         std::string change;
         if (now.scene != seen.scene) {
             if (dynamic_cast<scenes::Logo*>(now.scene) != nullptr) {
-                change = "first frame of the logos";
+                change = "the logos";
             } else if (menu != nullptr) {
-                change = "first frame of the menu scene";
+                change = stage >= Stage::Ending  ? "the menu scene after the chapter ending"
+                         : data.menuStartWaiting ? "the menu scene (title)"
+                                                 : "the menu scene";
             } else if (game != nullptr) {
-                change = fmt::format("first frame of level {}", game->level);
+                change = fmt::format("level {}", game->level);
             } else {
-                change = "first frame of a scene";
+                change = "a scene";
             }
         } else if (now.startWaiting != seen.startWaiting) {
             change = now.startWaiting ? "title shown" : "title left";
@@ -363,25 +370,45 @@ private:
         } else if (now.finale != seen.finale) {
             change = "chapter ending's finale (zoom-out)";
         } else if (now.ending && now.endingSet != seen.endingSet) {
-            change = fmt::format("chapter ending's shape {}", now.endingSet + 1);
+            ++endingShapes;
+            change = fmt::format("chapter ending's shape {}", endingShapes);
         } else if (now.tutorial != seen.tutorial) {
-            change = now.tutorial ? "tutorial opening" : "tutorial's end, the board falling";
+            change = fmt::format("level {}'s tutorial {}", game->level,
+                                 now.tutorial ? "opening" : "ending, the board falling");
         } else if (now.ended != seen.ended) {
-            change = "level won, its outro starting";
+            change = fmt::format("level {} won, its outro starting", game->level);
         } else if (now.endShown != seen.endShown) {
-            change = "end screen coming in";
+            change = fmt::format("level {}'s end screen coming in", game->level);
         } else if (now.endMenu != seen.endMenu) {
-            change = "end screen's buttons in";
+            change = fmt::format("level {}'s end screen buttons in", game->level);
         } else if (now.boardLanded != seen.boardLanded && now.boardLanded) {
-            change = "board landed";
+            change = fmt::format("level {}'s board landed", game->level);
         } else if (now.boardActive != seen.boardActive && now.boardActive) {
-            change = "board taking moves";
+            change = fmt::format("level {}'s board taking moves", game->level);
         }
         if (!change.empty()) {
             moment = change;
             momentFrame = frameCount;
+            sceneMoment = now.scene != seen.scene;
         }
         seen = now;
+    }
+
+    // The frame as the last moment names it: "second frame of level 20", "the frame after
+    // album opening", "12 frames after level 1's board landed".
+    [[nodiscard]] std::string momentName() const {
+        const int since = frameCount - momentFrame;
+        if (sceneMoment) {
+            static const std::array<const char*, 3> ordinals{"first", "second", "third"};
+            return since < 3 ? fmt::format("{} frame of {}",
+                                           ordinals[static_cast<std::size_t>(since)], moment)
+                             : fmt::format("frame {} of {}", since + 1, moment);
+        }
+        if (since == 0) {
+            return moment;
+        }
+        return since == 1 ? "the frame after " + moment
+                          : fmt::format("{} frames after {}", since, moment);
     }
 
     // Through a level: a tutorial read for a while, the board won a few seconds after it
@@ -459,8 +486,10 @@ private:
     int frameCount = 0;
     double last = 0.0;
     Snapshot seen;
-    std::string moment = "start";
+    std::string moment = "the start";
     int momentFrame = 0;
+    bool sceneMoment = false; // the moment is a scene's first frame
+    int endingShapes = 0;     // the chapter ending's shapes so far
     std::map<std::string, std::vector<Frame>> frames;
 };
 

@@ -244,8 +244,8 @@ int main(int argc, char** argv) {
         const int pooled = r.pooled - first.pooled;
         if (memory > memoryAllowanceKib ||
             static_cast<double>(pooled) > pooledAllowance * static_cast<double>(first.pooled)) {
-            std::printf("growth at %d changes: %+.1f MiB resident, %+d pooled objects\n",
-                        r.changes, static_cast<double>(memory) / 1024.0, pooled);
+            std::printf("growth at %d changes: %+.1f MiB resident, %+d pooled objects\n", r.changes,
+                        static_cast<double>(memory) / 1024.0, pooled);
             grew = true;
         }
     }

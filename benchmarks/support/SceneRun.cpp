@@ -37,7 +37,8 @@ void runScenes(GameData& data, const SceneRunOptions& options) {
 
     int listener = 0; // the key the run's listeners are attached under
     const ProgramSetup setup{
-        copyGameAssets(options.folderName.c_str()), [&options, &listener](vn::Core* core, bool firstPass) {
+        copyGameAssets(options.folderName.c_str()),
+        [&options, &listener](vn::Core* core, bool firstPass) {
             core->getEventDispatcher()->update.attach(&listener, [&options, core](float step) {
                 core->setTimeScale(options.timeScale);
                 if (options.update) {
