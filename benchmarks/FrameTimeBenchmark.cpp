@@ -15,14 +15,29 @@
 // Prints a Markdown table: frames, median, 99th percentile and worst in ms, and the
 // busiest frame of each scene named by the last thing that happened before it (a scene's
 // first frame, a page opening, a shape of the chapter ending...), with its number in the
-// run and the game time. SIGINT or SIGTERM ends the run early with the table so far. Run
-// under xvfb-run (about four minutes):
+// run and the game time. SIGINT or SIGTERM ends the run early with the table so far; a
+// scene with no frames fails the run. Run under xvfb-run (four minutes of game time, more
+// where frames take over the main loop's 50 ms pass limit):
 //     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset"
 //         build/benchmarks/benchmarks/FrameTimeBenchmark
 //
 // The chapter ending's skip prompt is a hold (GameData::inputHeld for 2.25 s), not the
 // "Skip" event: the run watches the ending to its finale instead, which is also where its
 // busiest frames are.
+//
+// Figures (benchmarks preset, Xvfb with llvmpipe on 8 cores under a load of 11 to 14 from
+// other builds; 7,265 frames, 237 s of game time in 13 minutes; ms of main-thread CPU,
+// median / 99th percentile / worst, and the worst frame):
+//   Logos           1.23 / 2.63 / 14.5   second frame of the logos
+//   Title           2.44 / 7.46 / 16.8   second frame of the menu scene
+//   Menu pages      2.58 / 10.4 / 11.2   10 frames after the title was left
+//   Game scene      2.51 / 4.66 / 13.7   second frame of level 20
+//   Tutorial        2.22 / 3.10 / 7.40   570 frames after level 1's tutorial opened
+//   Level outro     3.25 / 10.2 / 13.7   38 frames after level 20 was won
+//   End screen      1.60 / 4.56 / 5.36   109 frames after level 1's end screen came in
+//   Chapter ending  4.14 / 8.94 / 18.7   its 10,000 particles made
+//   Album           2.60 / 71.2 / 71.2   album opening
+//   Closing screen  2.33 / 3.40 / 88.9   second frame of the menu scene after the ending
 
 #include "benchmarks/support/SceneRun.h"
 #include "game/menus/Submenu.h"
