@@ -15,13 +15,14 @@
 //     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/benchmarks/benchmarks/SoakBenchmark
 // An optional argument sets the number of changes (a multiple of 100).
 //
-// Figures (benchmarks preset, Xvfb with llvmpipe on an 8-core machine under a load of about
-// 25 from other builds; 1,000 changes in about seven minutes):
-//   changes        0    100    200    300 ... 900   1000
-//   resident MiB  197.0  219.3  219.3  219.3 ...   220.8  220.8
-//   pooled objects 1111   1119   1119   1119 ...    1119   1119
+// Figures (benchmarks preset, Xvfb with llvmpipe on an 8-core machine under a load of 5 to
+// 12 from other builds; 1,000 changes in three and a half minutes):
+//   changes        0    100    200    300 ... 800    900   1000
+//   resident MiB  196.8  218.1  218.4  218.8 ... 219.3  219.4  219.4
+//   pooled objects 1111   1119   1119   1119 ...  1119   1119   1119
 // The growth is in the first hundred changes (the first visit of every scene); after them
-// the resident memory moves by 1.5 MiB and the pooled objects not at all.
+// the resident memory moves by 1.3 MiB and the pooled objects not at all (an earlier run:
+// 218.9 to 220.5 MiB, 1119 objects throughout).
 
 #include "benchmarks/support/SceneRun.h"
 #include "game/menus/menu/Menu.h"
