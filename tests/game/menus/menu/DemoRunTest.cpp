@@ -1,0 +1,608 @@
+// The whole demo as a new player meets it, in the running game under the display server,
+// from an empty data folder and the packed archive, driven by keys alone: the splash
+// logos, the title, Play on Normal, the intro, level 1 to 20 (each tutorial played as it
+// comes, each level won by a line of its proof that takes the star shown), the end
+// screens, the chapter ending and the closing screen; then the album, the stats pages
+// and Quit Game. Afterwards the progress on disk is checked against what was played.
+// The screens are kept in order in build/tests/screenshots/Demo (01-Logos, 02-Title ...).
+#include "game/menus/Button.h"
+#include "game/menus/Submenu.h"
+#include "game/menus/Tooltip.h"
+#include "game/menus/album/Album.h"
+#include "game/menus/demo/DemoScreen.h"
+#include "game/menus/menu/Menu.h"
+#include "game/menus/menu/StatsText.h"
+#include "game/puzzle/Game.h"
+#include "game/puzzle/tutorial/Tutorial.h"
+#include "game/story/Intro.h"
+#include "game/story/Logo.h"
+#include "tests/game/menus/menu/DemoProofs.h"
+#include "tests/game/menus/menu/MenuRun.h"
+#include "tests/support/DisplaySuite.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using menutest::keyStep;
+using menutest::pageReady;
+using menutest::pressKey;
+using menutest::ScriptStep;
+
+constexpr int lastLevel = 20;
+
+scenes::Menu* menuOf(vn::Core* core) {
+    return dynamic_cast<scenes::Menu*>(core->getScene());
+}
+scenes::Game* gameOf(vn::Core* core) {
+    return dynamic_cast<scenes::Game*>(core->getScene());
+}
+
+// The arrow key of the first step on a shortest walk from one block to another over the
+// blocks of a grid (the selection moves to the next block in a row or column and does
+// not cross holes); Enter once there, or when no walk reaches the cell.
+int keyTowards(vn::Vector2<int> from, vn::Vector2<int> to,
+               const std::function<bool(vn::Vector2<int>)>& isBlock) {
+    if (from == to) {
+        return GLFW_KEY_ENTER;
+    }
+    static constexpr std::array<std::pair<vn::Vector2<int>, int>, 4> steps{{
+        {{1, 0}, GLFW_KEY_RIGHT},
+        {{-1, 0}, GLFW_KEY_LEFT},
+        {{0, 1}, GLFW_KEY_DOWN},
+        {{0, -1}, GLFW_KEY_UP},
+    }};
+    // Breadth first from the target, so that each cell knows its distance to it.
+    std::map<std::pair<int, int>, int> distance{{{to.x, to.y}, 0}};
+    std::deque<vn::Vector2<int>> queue{to};
+    while (!queue.empty()) {
+        const vn::Vector2<int> cell = queue.front();
+        queue.pop_front();
+        for (const auto& [offset, key] : steps) {
+            const vn::Vector2<int> next = cell + offset;
+            if (isBlock(next) && distance.emplace(std::pair{next.x, next.y},
+                                                  distance[{cell.x, cell.y}] + 1)
+                                     .second) {
+                queue.push_back(next);
+            }
+        }
+    }
+    const auto here = distance.find({from.x, from.y});
+    for (const auto& [offset, key] : steps) {
+        const vn::Vector2<int> next = from + offset;
+        const auto there = distance.find({next.x, next.y});
+        if (here != distance.end() && there != distance.end() && isBlock(next) &&
+            there->second < here->second) {
+            return key;
+        }
+    }
+    return GLFW_KEY_ENTER;
+}
+
+// What the run saw of one level.
+struct LevelRecord {
+    bool tutorialShown = false;
+    bool tutorialShot = false;
+    bool starShown = false;
+    bool starTaken = false;
+    int pushes = 0;
+};
+
+class DemoRunTest : public vn::test::DisplaySuite {
+protected:
+    static void SetUpTestSuite() { startEngine("Glimmerfall"); }
+    static void TearDownTestSuite() { stopEngine(); }
+
+    DemoRunTest() {
+        data.texts.load(&data, 0);
+        data.controls = Controls::Keyboard;
+        data.returnTo = "Start";
+        options.folder = folder->path();
+        // The software renderer draws the full-size screens slowly; the run takes a few
+        // thousand frames, so it plays in a smaller window.
+        options.size = {960, 540};
+        options.timeScale = 20.0f;
+        options.limit = 1500.0f;
+        std::filesystem::remove_all(
+            std::filesystem::path(menutest::screenshotPath("Demo/any")).parent_path());
+        for (int level = 1; level <= lastLevel; ++level) {
+            proofs.push_back(menutest::readProofLines(GLIMMERFALL_PROOFS, level));
+        }
+    }
+
+    // The path of the next screenshot in Demo/, numbered in the order of the steps.
+    std::string shotPath(const std::string& name) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", ++shots);
+        const std::string path =
+            menutest::screenshotPath("Demo/" + std::string(number) + "-" + name);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        shotPaths.push_back(path);
+        return path;
+    }
+    // A screenshot into Demo/.
+    ScriptStep shoot(float wait, const std::string& name) {
+        const std::string path = shotPath(name);
+        return {wait, [path](vn::Core* core) {
+                    core->saveScreenshot(path);
+                    return true;
+                }};
+    }
+    static ScriptStep until(std::function<bool(vn::Core*)> condition) {
+        return {0.0f, std::move(condition)};
+    }
+    // Presses the key every few updates until the page's cursor stands on the row.
+    static ScriptStep cursorTo(std::function<RowOwner*(vn::Core*)> page, int row, int key) {
+        auto calls = std::make_shared<int>(0);
+        return {0.0f, [page = std::move(page), row, key, calls](vn::Core* core) {
+                    RowOwner* owner = page(core);
+                    if (owner == nullptr) {
+                        return false;
+                    }
+                    if (owner->index == row) {
+                        return true;
+                    }
+                    if ((*calls)++ % 6 == 0) {
+                        pressKey(core, key);
+                    }
+                    return false;
+                }};
+    }
+    // The row of the current menu page that opens the target page.
+    static int rowTo(const Submenu* page, const Submenu* target) {
+        for (std::size_t i = 0; i < page->buttons.size(); ++i) {
+            if (page->buttons[i]->properties.target == target) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+    // The main menu takes input, with the cursor moved to the row that opens target.
+    void mainRowTo(std::vector<ScriptStep>& script, Submenu* scenes::Menu::*target) {
+        script.push_back(pageReady());
+        script.push_back(until([this, target](vn::Core* core) {
+            scenes::Menu* menu = menuOf(core);
+            if (menu->currentSubmenu != menu->mainSubmenu) {
+                return false;
+            }
+            const int row = rowTo(menu->mainSubmenu, menu->*target);
+            EXPECT_GE(row, 0) << "the main menu has the row";
+            if (row < 0 || menu->mainSubmenu->index == row) {
+                return true;
+            }
+            if (++cursorCalls % 6 == 0) {
+                pressKey(core, GLFW_KEY_DOWN);
+            }
+            return false;
+        }));
+    }
+
+    // Plays the level's tutorial when it opens: Enter takes each tooltip away once it may
+    // be dismissed, the arrows bring the selection to the cell the overlay asks for and
+    // Enter pushes it. Ends once the level's board takes input.
+    ScriptStep playTutorial(int level, const std::string& shot) {
+        return {0.0f, [this, level, shot](vn::Core* core) {
+                    scenes::Game* game = gameOf(core);
+                    if (game == nullptr) {
+                        return false;
+                    }
+                    Tutorial* tutorial = game->tutorial;
+                    if (tutorial == nullptr || tutorial->ending) {
+                        return game->boardActive;
+                    }
+                    LevelRecord& record = records[static_cast<std::size_t>(level - 1)];
+                    if (!record.tutorialShown) {
+                        record.tutorialShown = true;
+                        tutorialFrames = 0;
+                    }
+                    if (++tutorialFrames % 4 != 0) {
+                        return false;
+                    }
+                    const Tooltip* tip = tutorial->tooltip;
+                    if (tip != nullptr && tip->shown) {
+                        if (tip->dismissable && tip->getTween(1) == nullptr) {
+                            if (!shot.empty() && !record.tutorialShot) {
+                                record.tutorialShot = true;
+                                core->saveScreenshot(shot);
+                            }
+                            pressKey(core, GLFW_KEY_ENTER);
+                        }
+                        return false;
+                    }
+                    const vn::Vector2<int> cell = tutorial->requiredCell;
+                    if (!tutorial->interactive || !tutorial->afterPush ||
+                        cell == vn::Vector2<int>{-1, -1}) {
+                        return false;
+                    }
+                    pressKey(core, keyTowards(tutorial->selectedCell, cell,
+                                              [tutorial](vn::Vector2<int> c) {
+                                                  const auto& grid = tutorial->grid;
+                                                  const auto x = static_cast<std::size_t>(c.x);
+                                                  const auto y = static_cast<std::size_t>(c.y);
+                                                  return c.x >= 0 && c.y >= 0 &&
+                                                         x < grid.size() && y < grid[x].size() &&
+                                                         grid[x][y] != nullptr;
+                                              }));
+                    return false;
+                }};
+    }
+
+    // Wins the level by its proof: the line that takes the star shown (one that starts on
+    // the cell the first tooltips fix, where they fix one), or the plain line when the
+    // attempt has no star. The selection walks with the arrows, Enter pushes, and Enter
+    // takes the tooltips away.
+    ScriptStep playLevel(int level) {
+        return {0.0f, [this, level](vn::Core* core) {
+                    scenes::Game* game = gameOf(core);
+                    if (game == nullptr) {
+                        return false;
+                    }
+                    const auto index = static_cast<std::size_t>(level - 1);
+                    LevelRecord& record = records[index];
+                    const menutest::ProofLines& proof = proofs[index];
+                    if (line == nullptr) {
+                        line = &proof.plain;
+                        record.starShown = game->starBlock != nullptr;
+                        if (record.starShown) {
+                            starCell = game->cellOf(game->starBlock);
+                            line = proof.starLine(starCell);
+                            EXPECT_NE(line, nullptr) << "level " << level << ": no proof line "
+                                                     << "for the star on " << starCell.x << ","
+                                                     << starCell.y;
+                            if (line == nullptr) {
+                                line = &proof.plain;
+                            }
+                        }
+                        pushed = 0;
+                        movesBefore = -1;
+                    }
+                    if (movesBefore >= 0 && game->movesLeft < movesBefore) {
+                        ++pushed;
+                        movesBefore = -1;
+                    }
+                    if (pushed == line->size()) {
+                        record.pushes = static_cast<int>(pushed);
+                        line = nullptr;
+                        return true;
+                    }
+                    // The first tooltips may fix the first push on a cell of their own.
+                    const vn::Vector2<int> fixed = game->requiredCell;
+                    if (pushed == 0 && fixed != vn::Vector2<int>{-1, -1} &&
+                        line->front() != fixed) {
+                        const auto* other = proof.starLine(starCell, fixed);
+                        line = other != nullptr ? other : line;
+                    }
+                    if (++frames % (movesBefore >= 0 ? 12 : 4) != 0) {
+                        return false;
+                    }
+                    const vn::Vector2<int> cell = (*line)[pushed];
+                    const vn::Vector2<int> at = game->selectedCell;
+                    const int key =
+                        game->tooltip != nullptr
+                            ? GLFW_KEY_ENTER
+                            : keyTowards(at, cell, [game](vn::Vector2<int> c) {
+                                  return game->blockAt(c) != nullptr;
+                              });
+                    if (key == GLFW_KEY_ENTER) {
+                        movesBefore = game->movesLeft;
+                    }
+                    pressKey(core, key);
+                    return false;
+                }};
+    }
+
+    // Presses Enter now and then on the end screen (its buttons come in, then Continue is
+    // taken) until done holds.
+    ScriptStep continueUntil(std::function<bool(vn::Core*)> done) {
+        return {0.0f, [this, done = std::move(done)](vn::Core* core) {
+                    if (done(core)) {
+                        return true;
+                    }
+                    const scenes::Game* game = gameOf(core);
+                    if (game != nullptr && game->endScreen != nullptr && ++frames % 10 == 0) {
+                        pressKey(core, GLFW_KEY_ENTER);
+                    }
+                    return false;
+                }};
+    }
+
+    void addLevel(std::vector<ScriptStep>& script, int level) {
+        const bool shootEnd = level == 1 || level % 5 == 0;
+        script.push_back(until([this, level](vn::Core* core) {
+            const scenes::Game* game = gameOf(core);
+            return game != nullptr && data.currentLevel == level && game->frameCount > 10;
+        }));
+        // The tutorial's first tooltip is shot; a level without one takes no number.
+        const std::string tutorialShot =
+            level == 1 || level == 2 || level == 11
+                ? shotPath("Level" + std::to_string(level) + "Tutorial")
+                : std::string();
+        script.push_back(playTutorial(level, tutorialShot));
+        script.push_back(shoot(0.5f, "Level" + std::to_string(level)));
+        script.push_back(playLevel(level));
+        script.push_back(until([this, level](vn::Core* core) {
+            const scenes::Game* game = gameOf(core);
+            if (game == nullptr || game->endScreen == nullptr) {
+                return false;
+            }
+            records[static_cast<std::size_t>(level - 1)].starTaken = game->starCollected;
+            return true;
+        }));
+        if (shootEnd) {
+            script.push_back(shoot(3.0f, "Level" + std::to_string(level) + "End"));
+        }
+        if (level < lastLevel) {
+            script.push_back(continueUntil([this, level](vn::Core* core) {
+                return gameOf(core) != nullptr && data.currentLevel == level + 1;
+            }));
+        } else {
+            script.push_back(continueUntil([](vn::Core* core) {
+                const scenes::Game* game = gameOf(core);
+                return game != nullptr && game->outro != nullptr;
+            }));
+        }
+    }
+
+    // Reads the value texts of a stats page, row by row.
+    static std::vector<std::string> rowTexts(const Submenu* page) {
+        std::vector<std::string> texts;
+        for (const Button* row : page->buttons) {
+            texts.push_back(row->label != nullptr ? row->label->getString() : "");
+        }
+        return texts;
+    }
+
+    GameData data;
+    menutest::RunOptions options;
+    std::vector<menutest::ProofLines> proofs;
+    std::vector<LevelRecord> records = std::vector<LevelRecord>(lastLevel);
+    std::vector<std::string> shotPaths;
+    int shots = 0;
+    int frames = 0;
+    int tutorialFrames = 0;
+    int cursorCalls = 0;
+    const std::vector<vn::Vector2<int>>* line = nullptr;
+    vn::Vector2<int> starCell{-1, -1};
+    std::size_t pushed = 0;
+    int movesBefore = -1;
+    bool introShown = false;
+    bool endingShown = false;
+    Stats beforeAlbum;
+    Stats afterAlbum;
+    std::vector<std::vector<std::string>> statsTexts;
+};
+
+TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
+    std::vector<ScriptStep> script;
+    // The splash logos, the title and the main menu.
+    script.push_back(until([](vn::Core* core) {
+        return dynamic_cast<scenes::Logo*>(core->getScene()) != nullptr;
+    }));
+    script.push_back(shoot(2.0f, "Logos"));
+    script.push_back(menutest::menuShown());
+    script.push_back(shoot(5.75f, "Title"));
+    script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
+    script.push_back(until([this](vn::Core*) { return data.returnTo.empty(); })); // loaded
+    script.push_back(pageReady());
+    script.push_back(shoot(0.5f, "MainMenu"));
+    // Play: a first start asks for the difficulty, Normal standing; Start below it.
+    script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
+    script.push_back(pageReady());
+    script.push_back(shoot(0.5f, "Difficulty"));
+    script.push_back(until([this](vn::Core*) {
+        EXPECT_EQ(data.config.difficulty, 1) << "Normal";
+        return true;
+    }));
+    script.push_back(keyStep(0.1f, GLFW_KEY_DOWN));
+    script.push_back(keyStep(0.6f, GLFW_KEY_ENTER));
+    // The intro before the first level: a line over the logo, the picture gathered.
+    script.push_back(until([this](vn::Core* core) {
+        introShown = dynamic_cast<scenes::Intro*>(core->getScene()) != nullptr;
+        return introShown;
+    }));
+    script.push_back(shoot(30.0f, "IntroSubtitle"));
+    script.push_back(shoot(32.5f, "IntroPicture"));
+
+    for (int level = 1; level <= lastLevel; ++level) {
+        addLevel(script, level);
+    }
+
+    // The chapter ending, to the closing screen.
+    script.push_back(shoot(12.0f, "EndingSubtitles"));
+    script.push_back(shoot(30.0f, "EndingShape"));
+    script.push_back(until([this](vn::Core* core) {
+        endingShown = true;
+        scenes::Menu* menu = menuOf(core);
+        return menu != nullptr && menu->currentSubmenu == menu->demoSubmenu &&
+               menu->getChild("Demo") != nullptr;
+    }));
+    script.push_back(shoot(2.0f, "ClosingScreen"));
+    // Continue, the last row, leads on to the main menu.
+    script.push_back(cursorTo(
+        [](vn::Core* core) -> RowOwner* {
+            scenes::Menu* menu = menuOf(core);
+            auto* screen =
+                menu != nullptr ? dynamic_cast<DemoScreen*>(menu->getChild("Demo")) : nullptr;
+            return screen != nullptr ? screen->submenu : nullptr;
+        },
+        2, GLFW_KEY_DOWN));
+    script.push_back(keyStep(0.2f, GLFW_KEY_ENTER));
+
+    // The album: the stickers of the stars won are new.
+    mainRowTo(script, &scenes::Menu::albumSubmenu);
+    script.push_back(shoot(0.3f, "MainMenuAfterEnding"));
+    script.push_back(until([this](vn::Core*) {
+        beforeAlbum.stickers = data.stats.stickers;
+        return true;
+    }));
+    script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
+    script.push_back(until([](vn::Core* core) {
+        scenes::Menu* menu = menuOf(core);
+        auto* album = menu != nullptr ? dynamic_cast<Album*>(menu->getChild("Album")) : nullptr;
+        return album != nullptr && album->active && menu->currentSubmenu == menu->albumSubmenu;
+    }));
+    script.push_back(shoot(2.5f, "Album"));
+    // Its welcome tooltip away, a step along the stickers.
+    script.push_back(until([](vn::Core* core) {
+        auto* album = dynamic_cast<Album*>(menuOf(core)->getChild("Album"));
+        if (album->tooltip != nullptr && album->tooltip->shown) {
+            pressKey(core, GLFW_KEY_ENTER);
+        }
+        return true;
+    }));
+    script.push_back(keyStep(1.0f, GLFW_KEY_RIGHT));
+    script.push_back(shoot(1.5f, "AlbumNext"));
+    script.push_back(until([this](vn::Core*) {
+        afterAlbum.stickers = data.stats.stickers;
+        return true;
+    }));
+    script.push_back(keyStep(0.1f, GLFW_KEY_ESCAPE));
+
+    // The stats pages, from the extras.
+    mainRowTo(script, &scenes::Menu::extrasSubmenu);
+    script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
+    script.push_back(pageReady());
+    script.push_back(cursorTo(
+        [](vn::Core* core) -> RowOwner* {
+            scenes::Menu* menu = menuOf(core);
+            return menu != nullptr && menu->currentSubmenu == menu->extrasSubmenu
+                       ? menu->extrasSubmenu
+                       : nullptr;
+        },
+        2, GLFW_KEY_DOWN));
+    for (int page = 0; page < 3; ++page) {
+        script.push_back(keyStep(0.2f, GLFW_KEY_ENTER)); // Stats, then Next, Next
+        script.push_back(until([this, page](vn::Core* core) {
+            scenes::Menu* menu = menuOf(core);
+            Submenu* current = menu->statsPages[static_cast<std::size_t>(page)];
+            if (menu->currentSubmenu != current || !current->active ||
+                current->getOpacity() < 1.0f) {
+                return false;
+            }
+            statsTexts.push_back(rowTexts(current));
+            return true;
+        }));
+        script.push_back(shoot(0.5f, "StatsPage" + std::to_string(page + 1)));
+    }
+    script.push_back(keyStep(0.2f, GLFW_KEY_ESCAPE)); // to the extras
+    script.push_back(pageReady());
+    script.push_back(keyStep(0.2f, GLFW_KEY_ESCAPE)); // to the main menu
+
+    // Quit Game, Yes: the closing screen was shown by this menu already, so the game ends.
+    mainRowTo(script, &scenes::Menu::confirmationSubmenu);
+    script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
+    script.push_back(pageReady());
+    script.push_back(cursorTo(
+        [](vn::Core* core) -> RowOwner* {
+            scenes::Menu* menu = menuOf(core);
+            return menu != nullptr && menu->currentSubmenu == menu->confirmationSubmenu
+                       ? menu->confirmationSubmenu
+                       : nullptr;
+        },
+        1, GLFW_KEY_UP));
+    script.push_back(shoot(0.3f, "QuitQuestion"));
+    script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
+    script.push_back({10.0f, [](vn::Core* core) {
+                          ADD_FAILURE() << "Yes did not end the game";
+                          core->exit();
+                          return true;
+                      }});
+
+    const auto started = std::chrono::steady_clock::now();
+    const bool ran = menutest::runScript(data, std::move(script), options);
+    std::fprintf(stderr, "the demo run took %.1f s\n",
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(introShown);
+    EXPECT_TRUE(endingShown);
+
+    // Every level won with its star on the first attempt, the tutorials played.
+    int stars = 0;
+    std::uint32_t pushes = 0;
+    for (int level = 1; level <= lastLevel; ++level) {
+        SCOPED_TRACE(level);
+        const LevelRecord& record = records[static_cast<std::size_t>(level - 1)];
+        EXPECT_GT(record.pushes, 0);
+        EXPECT_TRUE(record.starShown) << "a first attempt shows a star";
+        EXPECT_TRUE(record.starTaken) << "the proof's line takes it";
+        EXPECT_EQ(record.tutorialShown, level == 1 || level == 2 || level == 11);
+        stars += record.starTaken ? 1 : 0;
+        pushes += static_cast<std::uint32_t>(record.pushes);
+    }
+
+    Stats saved;
+    saved.load();
+    for (int level = 1; level <= Stats::levelCount; ++level) {
+        SCOPED_TRACE(level);
+        const auto i = static_cast<std::size_t>(level - 1);
+        if (level <= lastLevel) {
+            const bool star = records[i].starTaken;
+            EXPECT_EQ(saved.levels[i], star ? Stats::levelSolvedWithStar : Stats::levelSolved);
+            EXPECT_EQ(beforeAlbum.stickers[i], star ? Stats::stickerNew : Stats::stickerLocked)
+                << "a new sticker for each star, before the album";
+            EXPECT_EQ(saved.stickers[i], afterAlbum.stickers[i]);
+        } else {
+            EXPECT_NE(saved.levels[i], Stats::levelSolved);
+            EXPECT_NE(saved.levels[i], Stats::levelSolvedWithStar);
+            if (level > lastLevel + 1) {
+                EXPECT_EQ(saved.levels[i], Stats::levelLocked);
+            }
+            EXPECT_EQ(saved.stickers[i], Stats::stickerLocked);
+        }
+    }
+    const auto seen = std::count(saved.stickers.begin(), saved.stickers.end(), Stats::stickerSeen);
+    EXPECT_GE(seen, 1) << "the album marks the stickers it showed seen";
+    EXPECT_LE(seen, 2);
+    EXPECT_EQ(saved.collectables, 0U) << "the first twenty levels hide none";
+    EXPECT_EQ(saved.chapters[0], Stats::chapterIntroSeen | Stats::chapterEndingSeen);
+    EXPECT_EQ(saved.tutorials[0] && saved.tutorials[1] && saved.tutorials[2], true);
+    EXPECT_EQ(saved.last, lastLevel);
+    EXPECT_EQ(saved.turns, pushes) << "every push of the proofs' lines counted once";
+    EXPECT_EQ(saved.turnsUndone, 0U);
+    EXPECT_EQ(saved.record.repetitions, 0U) << "no level needed a second attempt";
+    EXPECT_GT(saved.time, 0U);
+    EXPECT_GT(saved.blocksColored, 0U);
+    EXPECT_EQ(saved.getCompletion(), stars * 9) << "9 thousandths a level won with its star";
+
+    // The stats pages showed the same figures.
+    ASSERT_EQ(statsTexts.size(), 3U);
+    const StatsValues values = statsValues(saved, data.texts.levelNames);
+    ASSERT_GE(statsTexts[0].size(), 5U);
+    ASSERT_GE(statsTexts[1].size(), 5U);
+    EXPECT_EQ(statsTexts[0][0], completionText(stars * 9));
+    EXPECT_EQ(statsTexts[0][3], values.firstPage[3]) << "the longest level";
+    EXPECT_EQ(statsTexts[0][4], "-") << "no level repeated";
+    EXPECT_EQ(statsTexts[1][0], "0 / 10") << "no artifact";
+    EXPECT_EQ(statsTexts[1][1], std::to_string(stars) + " / 100") << "a memory a star";
+    for (std::size_t row = 2; row < 5; ++row) {
+        EXPECT_EQ(statsTexts[1][row], values.secondPage[row]) << row;
+    }
+    for (std::size_t page = 0; page < statsTexts.size(); ++page) {
+        for (const std::string& text : statsTexts[page]) {
+            std::fprintf(stderr, "stats page %zu: %s\n", page + 1, text.c_str());
+        }
+    }
+
+    // Every screen of the run was kept, at the window's size.
+    for (const std::string& path : shotPaths) {
+        const vn::test::Screenshot shot = vn::test::readScreenshot(path);
+        EXPECT_TRUE(shot.loaded()) << path;
+        EXPECT_EQ(shot.width, options.size.x) << path;
+    }
+}
+
+} // namespace
