@@ -54,7 +54,7 @@ scenes::Game* gameOf(vn::Core* core) {
 
 // The arrow key of the first step on a shortest walk from one block to another over the
 // blocks of a grid (the selection moves to the next block in a row or column and does
-// not cross holes); Enter once there, or when no walk reaches the cell.
+// not cross holes); Enter once there. From a cell off the blocks it walks along the axes.
 int keyTowards(vn::Vector2<int> from, vn::Vector2<int> to,
                const std::function<bool(vn::Vector2<int>)>& isBlock) {
     if (from == to) {
@@ -82,6 +82,13 @@ int keyTowards(vn::Vector2<int> from, vn::Vector2<int> to,
         }
     }
     const auto here = distance.find({from.x, from.y});
+    if (here == distance.end()) {
+        // Not on a block the walk knows (no selection yet): straight along the axes.
+        if (from.x != to.x) {
+            return from.x < to.x ? GLFW_KEY_RIGHT : GLFW_KEY_LEFT;
+        }
+        return from.y < to.y ? GLFW_KEY_DOWN : GLFW_KEY_UP;
+    }
     for (const auto& [offset, key] : steps) {
         const vn::Vector2<int> next = from + offset;
         const auto there = distance.find({next.x, next.y});
@@ -283,7 +290,18 @@ protected:
                     const vn::Vector2<int> fixed = game->requiredCell;
                     if (pushed == 0 && fixed != vn::Vector2<int>{-1, -1} &&
                         line->front() != fixed) {
+                        // The star's own line if it starts there, else any line that does
+                        // (level 1 fixes its middle cell, whose push charges every star
+                        // candidate around it).
                         const auto* other = proof.starLine(starCell, fixed);
+                        for (const auto& candidate : proof.stars) {
+                            if (other == nullptr && candidate.moves.front() == fixed) {
+                                other = &candidate.moves;
+                            }
+                        }
+                        if (other == nullptr && proof.plain.front() == fixed) {
+                            other = &proof.plain;
+                        }
                         line = other != nullptr ? other : line;
                     }
                     if (++frames % (movesBefore >= 0 ? 12 : 4) != 0) {
