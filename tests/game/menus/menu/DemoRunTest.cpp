@@ -123,7 +123,7 @@ protected:
         // thousand frames, so it plays in a smaller window.
         options.size = {960, 540};
         options.timeScale = 20.0f;
-        options.limit = 1500.0f;
+        options.limit = 2000.0f;
         std::filesystem::remove_all(
             std::filesystem::path(menutest::screenshotPath("Demo/any")).parent_path());
         for (int level = 1; level <= lastLevel; ++level) {
