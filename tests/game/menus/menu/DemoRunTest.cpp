@@ -475,12 +475,15 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     }));
     script.push_back(shoot(2.5f, "Album"));
     // Its welcome tooltip away, a step along the stickers.
-    script.push_back(until([](vn::Core* core) {
+    script.push_back(until([this](vn::Core* core) {
         auto* album = dynamic_cast<Album*>(menuOf(core)->getChild("Album"));
-        if (album->tooltip != nullptr && album->tooltip->shown) {
+        if (album->tooltip == nullptr || !album->tooltip->shown) {
+            return true;
+        }
+        if (++cursorCalls % 6 == 0) {
             pressKey(core, GLFW_KEY_ENTER);
         }
-        return true;
+        return false;
     }));
     script.push_back(keyStep(1.0f, GLFW_KEY_RIGHT));
     script.push_back(shoot(1.5f, "AlbumNext"));
