@@ -9,11 +9,14 @@
 #include "game/menus/Submenu.h"
 #include "game/menus/Tooltip.h"
 #include "game/menus/album/Album.h"
+#include "game/menus/album/AlbumLogic.h"
+#include "game/menus/menu/MenuRules.h"
 #include "game/menus/demo/DemoScreen.h"
 #include "game/menus/menu/Menu.h"
 #include "game/menus/menu/StatsText.h"
 #include "game/puzzle/Game.h"
 #include "game/puzzle/tutorial/Tutorial.h"
+#include "game/rules/Collectables.h"
 #include "game/story/Intro.h"
 #include "game/story/Logo.h"
 #include "tests/game/menus/menu/DemoProofs.h"
@@ -44,6 +47,14 @@ using menutest::pressKey;
 using menutest::ScriptStep;
 
 constexpr int lastLevel = 20;
+// The levels of the demo that bring a tutorial, in the order of the progress file's flags.
+constexpr std::array<int, 3> tutorialLevels{1, 2, 11};
+// The core's time scales: in the menus, where the script plays (a tutorial, a level, the
+// intro it shoots), and where it only watches (the level's name and fall, its outro, the
+// end screens, the chapter ending).
+constexpr float menuScale = 20.0f;
+constexpr float playScale = 30.0f;
+constexpr float watchScale = 60.0f;
 
 scenes::Menu* menuOf(vn::Core* core) {
     return dynamic_cast<scenes::Menu*>(core->getScene());
@@ -107,6 +118,8 @@ struct LevelRecord {
     bool starShown = false;
     bool starTaken = false;
     int pushes = 0;
+    float sceneTime = 0.0f; // game seconds with the level's game scene current
+    float fallTime = 0.0f;  // game seconds from the board's fall to the end of the level
 };
 
 class DemoRunTest : public vn::test::DisplaySuite {
@@ -122,7 +135,7 @@ protected:
         // The software renderer draws the full-size screens slowly; the run takes a few
         // thousand frames, so it plays in a smaller window.
         options.size = {960, 540};
-        options.timeScale = 20.0f;
+        options.timeScale = menuScale;
         options.limit = 2000.0f;
         std::filesystem::remove_all(
             std::filesystem::path(menutest::screenshotPath("Demo/any")).parent_path());
@@ -149,13 +162,56 @@ protected:
                     return true;
                 }};
     }
+    // Presses the key unless a key went this frame already: it reaches the game with the
+    // next frame's events, so the next update sees what it did.
+    void pressOnce(vn::Core* core, int key) {
+        if (keyFrame != drawn) {
+            keyFrame = drawn;
+            pressKey(core, key);
+        }
+    }
+    // The first step: counts the frames drawn, and the game time of each level's scene,
+    // of its play (from the fall on) and of the album.
+    ScriptStep countFrames() {
+        return {0.0f, [this](vn::Core* core) {
+                    core->getEventDispatcher()->postRender.attach(this, [this]() {
+                        ++drawn;
+                        return true;
+                    });
+                    core->getEventDispatcher()->update.attach(this, [this, core](float step) {
+                        const scenes::Game* game = gameOf(core);
+                        if (game != nullptr && data.currentLevel >= 1 &&
+                            data.currentLevel <= lastLevel) {
+                            LevelRecord& record =
+                                records[static_cast<std::size_t>(data.currentLevel - 1)];
+                            record.sceneTime += step;
+                            record.fallTime += game->fallStarted ? step : 0.0f;
+                        }
+                        const scenes::Menu* menu = menuOf(core);
+                        const auto* album =
+                            menu != nullptr ? dynamic_cast<const Album*>(
+                                                  const_cast<scenes::Menu*>(menu)->getChild("Album"))
+                                            : nullptr;
+                        albumTime += album != nullptr && album->active ? step : 0.0f;
+                        return true;
+                    });
+                    return true;
+                }};
+    }
+    // The core's time scale from here on: fast where the script only waits and watches,
+    // slower where it plays.
+    ScriptStep timeScale(float scale) {
+        return {0.0f, [this, scale](vn::Core*) {
+                    options.timeScale = scale;
+                    return true;
+                }};
+    }
     static ScriptStep until(std::function<bool(vn::Core*)> condition) {
         return {0.0f, std::move(condition)};
     }
     // Presses the key every few updates until the page's cursor stands on the row.
-    static ScriptStep cursorTo(std::function<RowOwner*(vn::Core*)> page, int row, int key) {
-        auto calls = std::make_shared<int>(0);
-        return {0.0f, [page = std::move(page), row, key, calls](vn::Core* core) {
+    ScriptStep cursorTo(std::function<RowOwner*(vn::Core*)> page, int row, int key) {
+        return {0.0f, [this, page = std::move(page), row, key](vn::Core* core) {
                     RowOwner* owner = page(core);
                     if (owner == nullptr) {
                         return false;
@@ -163,9 +219,7 @@ protected:
                     if (owner->index == row) {
                         return true;
                     }
-                    if ((*calls)++ % 6 == 0) {
-                        pressKey(core, key);
-                    }
+                    pressOnce(core, key);
                     return false;
                 }};
     }
@@ -191,9 +245,7 @@ protected:
             if (row < 0 || menu->mainSubmenu->index == row) {
                 return true;
             }
-            if (++cursorCalls % 6 == 0) {
-                pressKey(core, GLFW_KEY_DOWN);
-            }
+            pressOnce(core, GLFW_KEY_DOWN);
             return false;
         }));
     }
@@ -211,13 +263,13 @@ protected:
                     if (tutorial == nullptr || tutorial->ending) {
                         return game->boardActive;
                     }
+                    options.timeScale = playScale;
                     LevelRecord& record = records[static_cast<std::size_t>(level - 1)];
                     if (!record.tutorialShown) {
                         record.tutorialShown = true;
-                        tutorialFrames = 0;
                     }
-                    if (++tutorialFrames % 4 != 0) {
-                        return false;
+                    if (keyFrame == drawn) {
+                        return false; // the last key reaches the game with the next frame
                     }
                     const Tooltip* tip = tutorial->tooltip;
                     if (tip != nullptr && tip->shown) {
@@ -226,7 +278,7 @@ protected:
                                 record.tutorialShot = true;
                                 core->saveScreenshot(shot);
                             }
-                            pressKey(core, GLFW_KEY_ENTER);
+                            pressOnce(core, GLFW_KEY_ENTER);
                         }
                         return false;
                     }
@@ -235,7 +287,7 @@ protected:
                         cell == vn::Vector2<int>{-1, -1}) {
                         return false;
                     }
-                    pressKey(core, keyTowards(tutorial->selectedCell, cell,
+                    pressOnce(core, keyTowards(tutorial->selectedCell, cell,
                                               [tutorial](vn::Vector2<int> c) {
                                                   const auto& grid = tutorial->grid;
                                                   const auto x = static_cast<std::size_t>(c.x);
@@ -277,8 +329,11 @@ protected:
                         pushed = 0;
                         movesBefore = -1;
                     }
-                    if (movesBefore >= 0 && game->movesLeft < movesBefore) {
-                        ++pushed;
+                    if (keyFrame == drawn) {
+                        return false; // the keys of this frame reach the game with the next
+                    }
+                    if (movesBefore >= 0) {
+                        pushed += game->movesLeft < movesBefore ? 1 : 0;
                         movesBefore = -1;
                     }
                     if (pushed == line->size()) {
@@ -304,21 +359,26 @@ protected:
                         }
                         line = other != nullptr ? other : line;
                     }
-                    if (++frames % (movesBefore >= 0 ? 12 : 4) != 0) {
+                    const Tooltip* tip = game->tooltip;
+                    if (tip != nullptr) {
+                        if (tip->shown && tip->dismissable && tip->getTween(1) == nullptr) {
+                            pressOnce(core, GLFW_KEY_ENTER);
+                        }
                         return false;
                     }
+                    if (!game->boardActive) {
+                        return false;
+                    }
+                    // A key a frame: arrows pressed together make one diagonal move.
                     const vn::Vector2<int> cell = (*line)[pushed];
-                    const vn::Vector2<int> at = game->selectedCell;
-                    const int key =
-                        game->tooltip != nullptr
-                            ? GLFW_KEY_ENTER
-                            : keyTowards(at, cell, [game](vn::Vector2<int> c) {
-                                  return game->blockAt(c) != nullptr;
-                              });
+                    const int key = keyTowards(game->selectedCell, cell,
+                                               [game](vn::Vector2<int> c) {
+                                                   return game->blockAt(c) != nullptr;
+                                               });
                     if (key == GLFW_KEY_ENTER) {
                         movesBefore = game->movesLeft;
                     }
-                    pressKey(core, key);
+                    pressOnce(core, key);
                     return false;
                 }};
     }
@@ -331,8 +391,8 @@ protected:
                         return true;
                     }
                     const scenes::Game* game = gameOf(core);
-                    if (game != nullptr && game->endScreen != nullptr && ++frames % 10 == 0) {
-                        pressKey(core, GLFW_KEY_ENTER);
+                    if (game != nullptr && game->endScreen != nullptr) {
+                        pressOnce(core, GLFW_KEY_ENTER);
                     }
                     return false;
                 }};
@@ -346,12 +406,14 @@ protected:
         }));
         // The tutorial's first tooltip is shot; a level without one takes no number.
         const std::string tutorialShot =
-            level == 1 || level == 2 || level == 11
+            std::count(tutorialLevels.begin(), tutorialLevels.end(), level) == 1
                 ? shotPath("Level" + std::to_string(level) + "Tutorial")
                 : std::string();
         script.push_back(playTutorial(level, tutorialShot));
         script.push_back(shoot(0.5f, "Level" + std::to_string(level)));
+        script.push_back(timeScale(playScale));
         script.push_back(playLevel(level));
+        script.push_back(timeScale(watchScale));
         script.push_back(until([this, level](vn::Core* core) {
             const scenes::Game* game = gameOf(core);
             if (game == nullptr || game->endScreen == nullptr) {
@@ -390,15 +452,18 @@ protected:
     std::vector<LevelRecord> records = std::vector<LevelRecord>(lastLevel);
     std::vector<std::string> shotPaths;
     int shots = 0;
-    int frames = 0;
-    int tutorialFrames = 0;
-    int cursorCalls = 0;
+    float albumTime = 0.0f; // game seconds with the album open
+    int drawn = 0;          // frames drawn
+    int keyFrame = -1; // the frame in which pressOnce last pressed
     const std::vector<vn::Vector2<int>>* line = nullptr;
     vn::Vector2<int> starCell{-1, -1};
     std::size_t pushed = 0;
     int movesBefore = -1;
     bool introShown = false;
     bool endingShown = false;
+    std::vector<int> albumSlots;            // the album's slot on opening, after a step
+    std::vector<std::string> albumCaptions; // the sticker names shown there
+    float afterQuit = 0.0f;                 // game seconds after Yes
     Stats beforeAlbum;
     Stats afterAlbum;
     std::vector<std::vector<std::string>> statsTexts;
@@ -406,6 +471,7 @@ protected:
 
 TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     std::vector<ScriptStep> script;
+    script.push_back(countFrames());
     // The splash logos, the title and the main menu.
     script.push_back(until([](vn::Core* core) {
         return dynamic_cast<scenes::Logo*>(core->getScene()) != nullptr;
@@ -427,6 +493,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     }));
     script.push_back(keyStep(0.1f, GLFW_KEY_DOWN));
     script.push_back(keyStep(0.6f, GLFW_KEY_ENTER));
+    script.push_back(timeScale(playScale));
     // The intro before the first level: a line over the logo, the picture gathered.
     script.push_back(until([this](vn::Core* core) {
         introShown = dynamic_cast<scenes::Intro*>(core->getScene()) != nullptr;
@@ -434,6 +501,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     }));
     script.push_back(shoot(30.0f, "IntroSubtitle"));
     script.push_back(shoot(32.5f, "IntroPicture"));
+    script.push_back(timeScale(watchScale));
 
     for (int level = 1; level <= lastLevel; ++level) {
         addLevel(script, level);
@@ -448,6 +516,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         return menu != nullptr && menu->currentSubmenu == menu->demoSubmenu &&
                menu->getChild("Demo") != nullptr;
     }));
+    script.push_back(timeScale(menuScale));
     script.push_back(shoot(2.0f, "ClosingScreen"));
     // Continue, the last row, leads on to the main menu.
     script.push_back(cursorTo(
@@ -477,17 +546,33 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     // Its welcome tooltip away, a step along the stickers.
     script.push_back(until([this](vn::Core* core) {
         auto* album = dynamic_cast<Album*>(menuOf(core)->getChild("Album"));
-        if (album->tooltip == nullptr || !album->tooltip->shown) {
+        const Tooltip* tip = album->tooltip;
+        if (tip == nullptr) {
             return true;
         }
-        if (++cursorCalls % 6 == 0) {
-            pressKey(core, GLFW_KEY_ENTER);
+        if (tip->shown && tip->dismissable && tip->getTween(1) == nullptr) {
+            pressOnce(core, GLFW_KEY_ENTER);
         }
         return false;
     }));
+    script.push_back(until([this](vn::Core* core) {
+        const auto* album = dynamic_cast<Album*>(menuOf(core)->getChild("Album"));
+        albumSlots.push_back(album->selectedSlot);
+        albumCaptions.push_back(album->captionLabel != nullptr ? album->captionLabel->getString()
+                                                               : std::string());
+        return true;
+    }));
     script.push_back(keyStep(1.0f, GLFW_KEY_RIGHT));
+    script.push_back(until([this](vn::Core* core) {
+        const auto* album = dynamic_cast<Album*>(menuOf(core)->getChild("Album"));
+        return album->selectedSlot != albumSlots.front();
+    }));
     script.push_back(shoot(1.5f, "AlbumNext"));
-    script.push_back(until([this](vn::Core*) {
+    script.push_back(until([this](vn::Core* core) {
+        const auto* album = dynamic_cast<Album*>(menuOf(core)->getChild("Album"));
+        albumSlots.push_back(album->selectedSlot);
+        albumCaptions.push_back(album->captionLabel != nullptr ? album->captionLabel->getString()
+                                                               : std::string());
         afterAlbum.stickers = data.stats.stickers;
         return true;
     }));
@@ -536,10 +621,18 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         },
         1, GLFW_KEY_UP));
     script.push_back(shoot(0.3f, "QuitQuestion"));
-    script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
-    script.push_back({10.0f, [](vn::Core* core) {
-                          ADD_FAILURE() << "Yes did not end the game";
-                          core->exit();
+    // Yes, the script's last step: the game must end within a few seconds.
+    script.push_back({0.1f, [this](vn::Core* core) {
+                          pressKey(core, GLFW_KEY_ENTER);
+                          core->getEventDispatcher()->update.attach(
+                              &afterQuit, [this, core](float step) {
+                                  afterQuit += step;
+                                  if (afterQuit > 10.0f) {
+                                      ADD_FAILURE() << "Yes did not end the game";
+                                      core->exit();
+                                  }
+                                  return true;
+                              });
                           return true;
                       }});
 
@@ -551,71 +644,135 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     EXPECT_TRUE(introShown);
     EXPECT_TRUE(endingShown);
 
-    // Every level won with its star on the first attempt, the tutorials played.
+    // Every level won on its first attempt by its proof's line, the star taken where the
+    // attempt showed one, the tutorials played as they came.
     int stars = 0;
+    int lastStar = 0;
     std::uint32_t pushes = 0;
+    float sceneTime = 0.0f;
     for (int level = 1; level <= lastLevel; ++level) {
         SCOPED_TRACE(level);
         const LevelRecord& record = records[static_cast<std::size_t>(level - 1)];
         EXPECT_GT(record.pushes, 0);
         EXPECT_TRUE(record.starShown) << "a first attempt shows a star";
         EXPECT_TRUE(record.starTaken) << "the proof's line takes it";
-        EXPECT_EQ(record.tutorialShown, level == 1 || level == 2 || level == 11);
+        EXPECT_EQ(record.tutorialShown, std::count(tutorialLevels.begin(), tutorialLevels.end(),
+                                                   level) == 1);
         stars += record.starTaken ? 1 : 0;
+        lastStar = record.starTaken ? level : lastStar;
         pushes += static_cast<std::uint32_t>(record.pushes);
+        sceneTime += record.sceneTime;
     }
+    EXPECT_EQ(afterQuit < 10.0f, true);
 
+    // The progress file against the run. Each star won makes its sticker new and the new
+    // ones before it seen; the album marks seen the sticker it opens on (the first new
+    // one) and each it steps to.
+    // Leaving, the game saves the progress once more (the program's shut-down, which the
+    // run leaves to the suite as it also ends the engine): the album's seconds go with it.
+    data.stats.save(false);
     Stats saved;
     saved.load();
+    ASSERT_EQ(albumSlots.size(), 2U);
+    EXPECT_EQ(albumSlots[0], album::slotOfSticker(lastStar)) << "the album opens on the new one";
+    EXPECT_EQ(albumSlots[1], album::wrapSlot(albumSlots[0] + 1));
+    for (std::size_t i = 0; i < albumSlots.size(); ++i) {
+        const int sticker = album::slotStickers[static_cast<std::size_t>(albumSlots[i])];
+        const bool star = sticker >= 1 && sticker <= lastLevel &&
+                          records[static_cast<std::size_t>(sticker - 1)].starTaken;
+        EXPECT_EQ(albumCaptions[i],
+                  star ? data.texts.levelNames[static_cast<std::size_t>(sticker - 1)] : "")
+            << "sticker " << sticker << " is named where it was won";
+    }
     for (int level = 1; level <= Stats::levelCount; ++level) {
         SCOPED_TRACE(level);
         const auto i = static_cast<std::size_t>(level - 1);
         if (level <= lastLevel) {
             const bool star = records[i].starTaken;
             EXPECT_EQ(saved.levels[i], star ? Stats::levelSolvedWithStar : Stats::levelSolved);
-            EXPECT_EQ(beforeAlbum.stickers[i], star ? Stats::stickerNew : Stats::stickerLocked)
-                << "a new sticker for each star, before the album";
+            EXPECT_EQ(beforeAlbum.stickers[i], !star             ? Stats::stickerLocked
+                                               : level == lastStar ? Stats::stickerNew
+                                                                   : Stats::stickerSeen);
+            EXPECT_EQ(afterAlbum.stickers[i], !star ? Stats::stickerLocked : Stats::stickerSeen);
             EXPECT_EQ(saved.stickers[i], afterAlbum.stickers[i]);
         } else {
-            EXPECT_NE(saved.levels[i], Stats::levelSolved);
-            EXPECT_NE(saved.levels[i], Stats::levelSolvedWithStar);
-            if (level > lastLevel + 1) {
-                EXPECT_EQ(saved.levels[i], Stats::levelLocked);
-            }
+            EXPECT_EQ(saved.levels[i],
+                      level == lastLevel + 1 ? Stats::levelUnlocked : Stats::levelLocked);
             EXPECT_EQ(saved.stickers[i], Stats::stickerLocked);
         }
     }
-    const auto seen = std::count(saved.stickers.begin(), saved.stickers.end(), Stats::stickerSeen);
-    EXPECT_GE(seen, 1) << "the album marks the stickers it showed seen";
-    EXPECT_LE(seen, 2);
-    EXPECT_EQ(saved.collectables, 0U) << "the first twenty levels hide none";
+    std::uint32_t hidden = 0; // the collectables the levels played hide
+    for (int level = 1; level <= lastLevel; ++level) {
+        if (const CollectableEntry* entry = findCollectable(level)) {
+            hidden |= 1U << static_cast<unsigned>(entry - collectables.data());
+        }
+    }
+    EXPECT_EQ(saved.collectables, hidden);
     EXPECT_EQ(saved.chapters[0], Stats::chapterIntroSeen | Stats::chapterEndingSeen);
-    EXPECT_EQ(saved.tutorials[0] && saved.tutorials[1] && saved.tutorials[2], true);
-    EXPECT_EQ(saved.last, lastLevel);
+    for (std::size_t kind = 0; kind < saved.tutorials.size(); ++kind) {
+        EXPECT_EQ(saved.tutorials[kind], kind < tutorialLevels.size()) << "tutorial " << kind;
+    }
+    EXPECT_EQ(saved.last, 1) << "the main menu continues no level past the demo's last";
+    EXPECT_EQ(saved.skips, 1 + lastLevel / 20) << "a token for the chapter's end, none spent";
     EXPECT_EQ(saved.turns, pushes) << "every push of the proofs' lines counted once";
     EXPECT_EQ(saved.turnsUndone, 0U);
+    EXPECT_EQ(saved.repetitions, 0U);
     EXPECT_EQ(saved.record.repetitions, 0U) << "no level needed a second attempt";
-    EXPECT_GT(saved.time, 0U);
+    // The seconds in the levels' scenes, counted whole per scene; a scene's clock may run
+    // on while the next scene fades in.
+    EXPECT_NEAR(static_cast<float>(saved.time), sceneTime, 2.0f * lastLevel + 2.0f)
+        << "the run spent " << sceneTime << " s in the levels";
+    // The longest level: the one whose play (from the fall on, plus the second the end
+    // adds) took longest, give or take a step of the clock.
+    ASSERT_GE(saved.record.timeLevel, 1U);
+    ASSERT_LE(saved.record.timeLevel, static_cast<std::uint32_t>(lastLevel));
+    const float longest = records[saved.record.timeLevel - 1].fallTime + 1.0f;
+    EXPECT_NEAR(static_cast<float>(saved.record.time), longest, 2.0f);
+    for (int level = 1; level <= lastLevel; ++level) {
+        EXPECT_LE(records[static_cast<std::size_t>(level - 1)].fallTime + 1.0f, longest + 2.0f)
+            << "level " << level << " took longer than the record's";
+    }
+    EXPECT_NEAR(static_cast<float>(saved.albumTime), albumTime, 2.0f);
+    // Completion by the game's rule from the levels won: 6 thousandths a level, 3 more
+    // with its star (summed in single precision, so twenty stars give 179).
+    Stats won;
+    for (int level = 1; level <= lastLevel; ++level) {
+        won.levels[static_cast<std::size_t>(level - 1)] =
+            records[static_cast<std::size_t>(level - 1)].starTaken ? Stats::levelSolvedWithStar
+                                                                   : Stats::levelSolved;
+    }
+    won.collectables = hidden;
+    const int completion = won.getCompletion();
+    EXPECT_GE(completion, stars * 9 + (lastLevel - stars) * 6 - 1);
+    EXPECT_EQ(saved.getCompletion(), completion);
     EXPECT_GT(saved.blocksColored, 0U);
-    EXPECT_EQ(saved.getCompletion(), stars * 9) << "9 thousandths a level won with its star";
 
     // The stats pages showed the same figures.
     ASSERT_EQ(statsTexts.size(), 3U);
-    const StatsValues values = statsValues(saved, data.texts.levelNames);
-    ASSERT_GE(statsTexts[0].size(), 5U);
-    ASSERT_GE(statsTexts[1].size(), 5U);
-    EXPECT_EQ(statsTexts[0][0], completionText(stars * 9));
-    EXPECT_EQ(statsTexts[0][3], values.firstPage[3]) << "the longest level";
-    EXPECT_EQ(statsTexts[0][4], "-") << "no level repeated";
-    EXPECT_EQ(statsTexts[1][0], "0 / 10") << "no artifact";
-    EXPECT_EQ(statsTexts[1][1], std::to_string(stars) + " / 100") << "a memory a star";
-    for (std::size_t row = 2; row < 5; ++row) {
-        EXPECT_EQ(statsTexts[1][row], values.secondPage[row]) << row;
-    }
     for (std::size_t page = 0; page < statsTexts.size(); ++page) {
         for (const std::string& text : statsTexts[page]) {
             std::fprintf(stderr, "stats page %zu: %s\n", page + 1, text.c_str());
         }
+    }
+    const StatsValues values = statsValues(saved, data.texts.levelNames);
+    ASSERT_GE(statsTexts[0].size(), 5U);
+    ASSERT_GE(statsTexts[1].size(), 5U);
+    EXPECT_EQ(statsTexts[0][0], completionText(completion));
+    // The page is a snapshot of the record taken as the menu was made: the last level's
+    // scene may have counted a second or two more while the menu faded in.
+    EXPECT_TRUE(statsTexts[0][1] == formatTime(saved.time) ||
+                statsTexts[0][1] == formatTime(saved.time - 1U) ||
+                statsTexts[0][1] == formatTime(saved.time - 2U))
+        << "time played: " << statsTexts[0][1] << ", " << saved.time << " s saved";
+    EXPECT_EQ(statsTexts[0][2], formatTime(saved.albumTime)) << "time in the album";
+    EXPECT_EQ(statsTexts[0][3], values.firstPage[3]) << "the longest level";
+    EXPECT_NE(statsTexts[0][3].find(data.texts.levelNames[saved.record.timeLevel - 1]),
+              std::string::npos);
+    EXPECT_EQ(statsTexts[0][4], "-") << "no level repeated";
+    EXPECT_EQ(statsTexts[1][0], std::to_string(foundCollectables(hidden)) + " / 10");
+    EXPECT_EQ(statsTexts[1][1], std::to_string(stars) + " / 100") << "a memory a star";
+    for (std::size_t row = 2; row < 5; ++row) {
+        EXPECT_EQ(statsTexts[1][row], values.secondPage[row]) << row;
     }
 
     // Every screen of the run was kept, at the window's size.
