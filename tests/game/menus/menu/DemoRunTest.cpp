@@ -15,10 +15,12 @@
 #include "game/menus/menu/Menu.h"
 #include "game/menus/menu/StatsText.h"
 #include "game/puzzle/Game.h"
+#include "game/puzzle/end/EndScreen.h"
 #include "game/puzzle/tutorial/Tutorial.h"
 #include "game/rules/Collectables.h"
 #include "game/story/Intro.h"
 #include "game/story/Logo.h"
+#include "game/story/Outro.h"
 #include "tests/game/menus/menu/DemoProofs.h"
 #include "tests/game/menus/menu/MenuRun.h"
 #include "tests/support/DisplaySuite.h"
@@ -120,6 +122,7 @@ struct LevelRecord {
     int pushes = 0;
     float sceneTime = 0.0f; // game seconds with the level's game scene current
     float fallTime = 0.0f;  // game seconds from the board's fall to the end of the level
+    std::array<std::uint32_t, 6> kinds{}; // the pushes counted, by the kind of block pushed
 };
 
 class DemoRunTest : public vn::test::DisplaySuite {
@@ -205,6 +208,22 @@ protected:
                     options.timeScale = scale;
                     return true;
                 }};
+    }
+    // A screenshot into Demo/ once the condition holds (checked from `wait` on).
+    ScriptStep shootWhen(float wait, const std::string& name,
+                         std::function<bool(vn::Core*)> condition) {
+        const std::string path = shotPath(name);
+        return {wait, [path, condition = std::move(condition)](vn::Core* core) {
+                    if (!condition(core)) {
+                        return false;
+                    }
+                    core->saveScreenshot(path);
+                    return true;
+                }};
+    }
+    // A tooltip fully in: its line shown, settled and ready to be taken away.
+    static bool settled(const Tooltip* tip) {
+        return tip != nullptr && tip->shown && tip->dismissable && tip->getTween(1) == nullptr;
     }
     static ScriptStep until(std::function<bool(vn::Core*)> condition) {
         return {0.0f, std::move(condition)};
@@ -333,7 +352,10 @@ protected:
                         return false; // the keys of this frame reach the game with the next
                     }
                     if (movesBefore >= 0) {
-                        pushed += game->movesLeft < movesBefore ? 1 : 0;
+                        if (game->movesLeft < movesBefore) {
+                            ++pushed;
+                            ++record.kinds[pushedKind];
+                        }
                         movesBefore = -1;
                     }
                     if (pushed == line->size()) {
@@ -377,6 +399,7 @@ protected:
                                                });
                     if (key == GLFW_KEY_ENTER) {
                         movesBefore = game->movesLeft;
+                        pushedKind = static_cast<std::size_t>(game->blockAt(cell)->type);
                     }
                     pressOnce(core, key);
                     return false;
@@ -410,7 +433,11 @@ protected:
                 ? shotPath("Level" + std::to_string(level) + "Tutorial")
                 : std::string();
         script.push_back(playTutorial(level, tutorialShot));
-        script.push_back(shoot(0.5f, "Level" + std::to_string(level)));
+        // The board after its fall, with the level's first tooltip fully in where it has one.
+        script.push_back(shootWhen(0.5f, "Level" + std::to_string(level), [](vn::Core* core) {
+            const scenes::Game* game = gameOf(core);
+            return game->tooltip == nullptr || settled(game->tooltip);
+        }));
         script.push_back(timeScale(playScale));
         script.push_back(playLevel(level));
         script.push_back(timeScale(watchScale));
@@ -422,8 +449,15 @@ protected:
             records[static_cast<std::size_t>(level - 1)].starTaken = game->starCollected;
             return true;
         }));
+        if (level == 1) {
+            script.push_back(shoot(3.0f, "Level1Outro")); // the level's picture, whole
+        }
         if (shootEnd) {
-            script.push_back(shoot(3.0f, "Level" + std::to_string(level) + "End"));
+            // The end screen with its figures and buttons in, before Continue is taken.
+            script.push_back(until([](vn::Core* core) {
+                return gameOf(core)->endScreen->menuShown;
+            }));
+            script.push_back(shoot(1.5f, "Level" + std::to_string(level) + "End"));
         }
         if (level < lastLevel) {
             script.push_back(continueUntil([this, level](vn::Core* core) {
@@ -459,11 +493,13 @@ protected:
     vn::Vector2<int> starCell{-1, -1};
     std::size_t pushed = 0;
     int movesBefore = -1;
+    std::size_t pushedKind = 0; // the kind of block Enter was last pressed on
     bool introShown = false;
     bool endingShown = false;
     std::vector<int> albumSlots;            // the album's slot on opening, after a step
     std::vector<std::string> albumCaptions; // the sticker names shown there
     float afterQuit = 0.0f;                 // game seconds after Yes
+    int firstShape = -1;                    // the chapter ending's first set of shapes
     Stats beforeAlbum;
     Stats afterAlbum;
     std::vector<std::vector<std::string>> statsTexts;
@@ -499,7 +535,12 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         introShown = dynamic_cast<scenes::Intro*>(core->getScene()) != nullptr;
         return introShown;
     }));
-    script.push_back(shoot(30.0f, "IntroSubtitle"));
+    script.push_back(shootWhen(25.0f, "IntroSubtitle", [](vn::Core* core) {
+        const auto* intro = dynamic_cast<scenes::Intro*>(core->getScene());
+        return intro != nullptr && intro->subtitleLabel != nullptr &&
+               !intro->subtitleLabel->getString().empty() &&
+               intro->subtitleLabel->getCombinedOpacity() > 0.95f;
+    }));
     script.push_back(shoot(32.5f, "IntroPicture"));
     script.push_back(timeScale(watchScale));
 
@@ -508,8 +549,27 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     }
 
     // The chapter ending, to the closing screen.
-    script.push_back(shoot(12.0f, "EndingSubtitles"));
-    script.push_back(shoot(30.0f, "EndingShape"));
+    const auto outroOf = [](vn::Core* core) {
+        const scenes::Game* game = gameOf(core);
+        return game != nullptr ? dynamic_cast<Outro*>(game->outro) : nullptr;
+    };
+    script.push_back(shootWhen(8.0f, "EndingSubtitles", [outroOf](vn::Core* core) {
+        const Outro* outro = outroOf(core);
+        return outro != nullptr && outro->subtitleLabel != nullptr &&
+               !outro->subtitleLabel->getString().empty() &&
+               outro->subtitleLabel->getCombinedOpacity() > 0.95f;
+    }));
+    // The shapes: the third level's from the end forming.
+    script.push_back(until([this, outroOf](vn::Core* core) {
+        const Outro* outro = outroOf(core);
+        firstShape = outro != nullptr ? outro->currentSet : -1;
+        return outro != nullptr;
+    }));
+    script.push_back(until([this, outroOf](vn::Core* core) {
+        const Outro* outro = outroOf(core);
+        return outro == nullptr || outro->currentSet <= firstShape - 2;
+    }));
+    script.push_back(shoot(2.0f, "EndingShape"));
     script.push_back(until([this](vn::Core* core) {
         endingShown = true;
         scenes::Menu* menu = menuOf(core);
@@ -542,7 +602,9 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         auto* album = menu != nullptr ? dynamic_cast<Album*>(menu->getChild("Album")) : nullptr;
         return album != nullptr && album->active && menu->currentSubmenu == menu->albumSubmenu;
     }));
-    script.push_back(shoot(2.5f, "Album"));
+    script.push_back(shootWhen(1.0f, "Album", [](vn::Core* core) {
+        return settled(dynamic_cast<Album*>(menuOf(core)->getChild("Album"))->tooltip);
+    }));
     // Its welcome tooltip away, a step along the stickers.
     script.push_back(until([this](vn::Core* core) {
         auto* album = dynamic_cast<Album*>(menuOf(core)->getChild("Album"));
@@ -550,7 +612,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         if (tip == nullptr) {
             return true;
         }
-        if (tip->shown && tip->dismissable && tip->getTween(1) == nullptr) {
+        if (settled(tip)) {
             pressOnce(core, GLFW_KEY_ENTER);
         }
         return false;
@@ -715,6 +777,15 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     EXPECT_EQ(saved.last, 1) << "the main menu continues no level past the demo's last";
     EXPECT_EQ(saved.skips, 1 + lastLevel / 20) << "a token for the chapter's end, none spent";
     EXPECT_EQ(saved.turns, pushes) << "every push of the proofs' lines counted once";
+    std::array<std::uint32_t, 6> kinds{};
+    for (const LevelRecord& record : records) {
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            kinds[k] += record.kinds[k];
+        }
+    }
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        EXPECT_EQ(saved.blocksUsed[k], kinds[k]) << "pushes of blocks of kind " << k;
+    }
     EXPECT_EQ(saved.turnsUndone, 0U);
     EXPECT_EQ(saved.repetitions, 0U);
     EXPECT_EQ(saved.record.repetitions, 0U) << "no level needed a second attempt";
