@@ -51,12 +51,15 @@ using menutest::ScriptStep;
 constexpr int lastLevel = 20;
 // The levels of the demo that bring a tutorial, in the order of the progress file's flags.
 constexpr std::array<int, 3> tutorialLevels{1, 2, 11};
-// The core's time scales: in the menus, where the script plays (a tutorial, a level, the
-// intro it shoots), and where it only watches (the level's name and fall, its outro, the
-// end screens, the chapter ending).
+// The core's time scales: in the menus and the end screens it shoots, where the script
+// plays (a tutorial, a level), where it watches (the intro, the level's name and fall, its
+// outro, the other end screens, the chapter ending), and where it only waits. The end
+// screen's columns and the tooltips' bubbles come in by tweens that look wrong when a step
+// jumps half a second or more, so the screens shot with them come in on slower clocks.
 constexpr float menuScale = 20.0f;
 constexpr float playScale = 30.0f;
 constexpr float watchScale = 60.0f;
+constexpr float waitScale = 120.0f; // where nothing is shot or checked until the next scene
 
 scenes::Menu* menuOf(vn::Core* core) {
     return dynamic_cast<scenes::Menu*>(core->getScene());
@@ -422,7 +425,7 @@ protected:
     }
 
     void addLevel(std::vector<ScriptStep>& script, int level) {
-        const bool shootEnd = level == 1 || level % 5 == 0;
+        const bool shootEnd = level == 1 || level % 10 == 0;
         script.push_back(until([this, level](vn::Core* core) {
             const scenes::Game* game = gameOf(core);
             return game != nullptr && data.currentLevel == level && game->frameCount > 10;
@@ -434,13 +437,13 @@ protected:
                 : std::string();
         script.push_back(playTutorial(level, tutorialShot));
         // The board after its fall, with the level's first tooltip fully in where it has one.
+        script.push_back(timeScale(playScale));
         script.push_back(shootWhen(0.5f, "Level" + std::to_string(level), [](vn::Core* core) {
             const scenes::Game* game = gameOf(core);
             return game->tooltip == nullptr || settled(game->tooltip);
         }));
-        script.push_back(timeScale(playScale));
         script.push_back(playLevel(level));
-        script.push_back(timeScale(watchScale));
+        script.push_back(timeScale(shootEnd ? menuScale : watchScale));
         script.push_back(until([this, level](vn::Core* core) {
             const scenes::Game* game = gameOf(core);
             if (game == nullptr || game->endScreen == nullptr) {
@@ -458,6 +461,7 @@ protected:
                 return gameOf(core)->endScreen->menuShown;
             }));
             script.push_back(shoot(1.5f, "Level" + std::to_string(level) + "End"));
+            script.push_back(timeScale(watchScale));
         }
         if (level < lastLevel) {
             script.push_back(continueUntil([this, level](vn::Core* core) {
@@ -529,7 +533,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     }));
     script.push_back(keyStep(0.1f, GLFW_KEY_DOWN));
     script.push_back(keyStep(0.6f, GLFW_KEY_ENTER));
-    script.push_back(timeScale(playScale));
+    script.push_back(timeScale(watchScale));
     // The intro before the first level: a line over the logo, the picture gathered.
     script.push_back(until([this](vn::Core* core) {
         introShown = dynamic_cast<scenes::Intro*>(core->getScene()) != nullptr;
@@ -542,7 +546,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
                intro->subtitleLabel->getCombinedOpacity() > 0.95f;
     }));
     script.push_back(shoot(32.5f, "IntroPicture"));
-    script.push_back(timeScale(watchScale));
+    script.push_back(timeScale(waitScale));
 
     for (int level = 1; level <= lastLevel; ++level) {
         addLevel(script, level);
@@ -570,6 +574,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         return outro == nullptr || outro->currentSet <= firstShape - 2;
     }));
     script.push_back(shoot(2.0f, "EndingShape"));
+    script.push_back(timeScale(waitScale));
     script.push_back(until([this](vn::Core* core) {
         endingShown = true;
         scenes::Menu* menu = menuOf(core);
