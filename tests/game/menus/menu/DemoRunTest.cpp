@@ -59,7 +59,8 @@ constexpr std::array<int, 3> tutorialLevels{1, 2, 11};
 constexpr float menuScale = 20.0f;
 constexpr float playScale = 30.0f;
 constexpr float watchScale = 60.0f;
-constexpr float waitScale = 120.0f; // where nothing is shot or checked until the next scene
+constexpr float waitScale = 120.0f; // where nothing is shot until the next scene
+constexpr float longWaitScale = 240.0f; // the rest of the chapter ending
 
 scenes::Menu* menuOf(vn::Core* core) {
     return dynamic_cast<scenes::Menu*>(core->getScene());
@@ -285,11 +286,10 @@ protected:
                     if (tutorial == nullptr || tutorial->ending) {
                         return game->boardActive;
                     }
-                    options.timeScale = playScale;
                     LevelRecord& record = records[static_cast<std::size_t>(level - 1)];
-                    if (!record.tutorialShown) {
-                        record.tutorialShown = true;
-                    }
+                    record.tutorialShown = true;
+                    // Slower until its first tooltip is shot.
+                    options.timeScale = record.tutorialShot ? watchScale : playScale;
                     if (keyFrame == drawn) {
                         return false; // the last key reaches the game with the next frame
                     }
@@ -426,6 +426,7 @@ protected:
 
     void addLevel(std::vector<ScriptStep>& script, int level) {
         const bool shootEnd = level == 1 || level % 10 == 0;
+        script.push_back(timeScale(waitScale)); // the level's name and the board's fall
         script.push_back(until([this, level](vn::Core* core) {
             const scenes::Game* game = gameOf(core);
             return game != nullptr && data.currentLevel == level && game->frameCount > 10;
@@ -443,7 +444,7 @@ protected:
             return game->tooltip == nullptr || settled(game->tooltip);
         }));
         script.push_back(playLevel(level));
-        script.push_back(timeScale(shootEnd ? menuScale : watchScale));
+        script.push_back(timeScale(watchScale));
         script.push_back(until([this, level](vn::Core* core) {
             const scenes::Game* game = gameOf(core);
             if (game == nullptr || game->endScreen == nullptr) {
@@ -456,7 +457,15 @@ protected:
             script.push_back(shoot(3.0f, "Level1Outro")); // the level's picture, whole
         }
         if (shootEnd) {
+            script.push_back({level == 1 ? 9.0f : 12.0f, [](vn::Core*) { return true; }});
+        }
+        if (shootEnd) {
             // The end screen with its figures and buttons in, before Continue is taken.
+            // It starts to come in 15.625 s after the end, on the slower clock.
+            script.push_back(timeScale(menuScale));
+            script.push_back(until([](vn::Core* core) {
+                return gameOf(core)->endScreen->showStarted;
+            }));
             script.push_back(until([](vn::Core* core) {
                 return gameOf(core)->endScreen->menuShown;
             }));
@@ -574,7 +583,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         return outro == nullptr || outro->currentSet <= firstShape - 2;
     }));
     script.push_back(shoot(2.0f, "EndingShape"));
-    script.push_back(timeScale(waitScale));
+    script.push_back(timeScale(longWaitScale));
     script.push_back(until([this](vn::Core* core) {
         endingShown = true;
         scenes::Menu* menu = menuOf(core);
