@@ -586,12 +586,18 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     script.push_back(timeScale(longWaitScale));
     script.push_back(until([this](vn::Core* core) {
         endingShown = true;
-        scenes::Menu* menu = menuOf(core);
-        return menu != nullptr && menu->currentSubmenu == menu->demoSubmenu &&
-               menu->getChild("Demo") != nullptr;
+        return menuOf(core) != nullptr;
     }));
     script.push_back(timeScale(menuScale));
-    script.push_back(shoot(2.0f, "ClosingScreen"));
+    // The closing screen, its rows taking input.
+    script.push_back(until([](vn::Core* core) {
+        scenes::Menu* menu = menuOf(core);
+        const auto* screen = dynamic_cast<DemoScreen*>(menu->getChild("Demo"));
+        return menu->currentSubmenu == menu->demoSubmenu && screen != nullptr &&
+               screen->submenu != nullptr && screen->submenu->active &&
+               screen->submenu->interactive;
+    }));
+    script.push_back(shoot(1.0f, "ClosingScreen"));
     // Continue, the last row, leads on to the main menu.
     script.push_back(cursorTo(
         [](vn::Core* core) -> RowOwner* {
