@@ -3,16 +3,20 @@
 // logos, the title, Play on Normal, the intro, level 1 to 20 (each tutorial played as it
 // comes, each level won by a line of its proof that takes the star shown), the end
 // screens, the chapter ending and the closing screen; then the album, the stats pages
-// and Quit Game. Afterwards the progress on disk is checked against what was played.
-// The screens are kept in order in build/tests/screenshots/Demo (01-Logos, 02-Title ...).
+// and Quit Game, which ends the game at once (this menu has shown the closing screen).
+// The run keeps its own record (pushes by block kind, stars, tutorials, the game time of
+// each level and of the album) and afterwards checks the progress file and the stats pages
+// against it and the game's rules. One key reaches the game a frame; the core's clock runs
+// fast wherever the script only waits. The screens are kept in order in
+// build/tests/screenshots/Demo (01-Logos, 02-Title ...).
 #include "game/menus/Button.h"
 #include "game/menus/Submenu.h"
 #include "game/menus/Tooltip.h"
 #include "game/menus/album/Album.h"
 #include "game/menus/album/AlbumLogic.h"
-#include "game/menus/menu/MenuRules.h"
 #include "game/menus/demo/DemoScreen.h"
 #include "game/menus/menu/Menu.h"
+#include "game/menus/menu/MenuRules.h"
 #include "game/menus/menu/StatsText.h"
 #include "game/puzzle/Game.h"
 #include "game/puzzle/end/EndScreen.h"
@@ -31,13 +35,11 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
-#include <map>
-#include <cstdlib>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <functional>
-#include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -143,7 +145,7 @@ protected:
         // thousand frames, so it plays in a smaller window.
         options.size = {960, 540};
         options.timeScale = menuScale;
-        options.limit = 2000.0f;
+        options.limit = 5000.0f; // game seconds; the run takes about 1500
         std::filesystem::remove_all(
             std::filesystem::path(menutest::screenshotPath("Demo/any")).parent_path());
         for (int level = 1; level <= lastLevel; ++level) {
@@ -295,7 +297,7 @@ protected:
                     }
                     const Tooltip* tip = tutorial->tooltip;
                     if (tip != nullptr && tip->shown) {
-                        if (tip->dismissable && tip->getTween(1) == nullptr) {
+                        if (settled(tip)) {
                             if (!shot.empty() && !record.tutorialShot) {
                                 record.tutorialShot = true;
                                 core->saveScreenshot(shot);
@@ -386,7 +388,7 @@ protected:
                     }
                     const Tooltip* tip = game->tooltip;
                     if (tip != nullptr) {
-                        if (tip->shown && tip->dismissable && tip->getTween(1) == nullptr) {
+                        if (settled(tip)) {
                             pressOnce(core, GLFW_KEY_ENTER);
                         }
                         return false;
@@ -409,7 +411,7 @@ protected:
                 }};
     }
 
-    // Presses Enter now and then on the end screen (its buttons come in, then Continue is
+    // Presses Enter once a frame on the end screen (its buttons come in, then Continue is
     // taken) until done holds.
     ScriptStep continueUntil(std::function<bool(vn::Core*)> done) {
         return {0.0f, [this, done = std::move(done)](vn::Core* core) {
