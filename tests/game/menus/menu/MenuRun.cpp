@@ -70,7 +70,12 @@ bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions&
                 }
                 if (next < script.size() && waited >= script[next].wait) {
                     if (script[next].act(core)) {
-                        std::fprintf(stderr, "step %zu done at %.2f\n", next, total);
+                        std::fprintf(
+                            stderr, "step %zu done at %.2f, frame %d, %.1f real s\n", next, total,
+                            frames,
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                          started)
+                                .count());
                         ++next;
                         waited = 0.0f;
                         finished = next == script.size();

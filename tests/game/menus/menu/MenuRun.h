@@ -21,7 +21,8 @@ struct ScriptStep {
 struct RunOptions {
     vn::Vector2<int> size{1920, 1080};
     // Game seconds per second of frame time: a pass then simulates up to 0.6 s, so that
-    // the software renderer draws few frames.
+    // the software renderer draws few frames. Read on every update, so a step may change
+    // it in the options the run was given (a faster clock where the script only waits).
     float timeScale = 12.0f;
     float limit = 240.0f; // game seconds before the run is ended as stuck
     std::string folder;   // where the data files are put (the suite's data folder)
