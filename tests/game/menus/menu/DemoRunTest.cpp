@@ -61,7 +61,7 @@ constexpr std::array<int, 3> tutorialLevels{1, 2, 11};
 constexpr float menuScale = 20.0f;
 constexpr float playScale = 30.0f;
 constexpr float watchScale = 60.0f;
-constexpr float waitScale = 120.0f; // where nothing is shot until the next scene
+constexpr float waitScale = 120.0f;     // where nothing is shot until the next scene
 constexpr float longWaitScale = 240.0f; // the rest of the chapter ending
 
 scenes::Menu* menuOf(vn::Core* core) {
@@ -93,9 +93,9 @@ int keyTowards(vn::Vector2<int> from, vn::Vector2<int> to,
         queue.pop_front();
         for (const auto& [offset, key] : steps) {
             const vn::Vector2<int> next = cell + offset;
-            if (isBlock(next) && distance.emplace(std::pair{next.x, next.y},
-                                                  distance[{cell.x, cell.y}] + 1)
-                                     .second) {
+            if (isBlock(next) &&
+                distance.emplace(std::pair{next.x, next.y}, distance[{cell.x, cell.y}] + 1)
+                    .second) {
                 queue.push_back(next);
             }
         }
@@ -198,9 +198,10 @@ protected:
                         }
                         const scenes::Menu* menu = menuOf(core);
                         const auto* album =
-                            menu != nullptr ? dynamic_cast<const Album*>(
-                                                  const_cast<scenes::Menu*>(menu)->getChild("Album"))
-                                            : nullptr;
+                            menu != nullptr
+                                ? dynamic_cast<const Album*>(
+                                      const_cast<scenes::Menu*>(menu)->getChild("Album"))
+                                : nullptr;
                         albumTime += album != nullptr && album->active ? step : 0.0f;
                         return true;
                     });
@@ -312,14 +313,14 @@ protected:
                         return false;
                     }
                     pressOnce(core, keyTowards(tutorial->selectedCell, cell,
-                                              [tutorial](vn::Vector2<int> c) {
-                                                  const auto& grid = tutorial->grid;
-                                                  const auto x = static_cast<std::size_t>(c.x);
-                                                  const auto y = static_cast<std::size_t>(c.y);
-                                                  return c.x >= 0 && c.y >= 0 &&
-                                                         x < grid.size() && y < grid[x].size() &&
-                                                         grid[x][y] != nullptr;
-                                              }));
+                                               [tutorial](vn::Vector2<int> c) {
+                                                   const auto& grid = tutorial->grid;
+                                                   const auto x = static_cast<std::size_t>(c.x);
+                                                   const auto y = static_cast<std::size_t>(c.y);
+                                                   return c.x >= 0 && c.y >= 0 && x < grid.size() &&
+                                                          y < grid[x].size() &&
+                                                          grid[x][y] != nullptr;
+                                               }));
                     return false;
                 }};
     }
@@ -329,86 +330,85 @@ protected:
     // attempt has no star. The selection walks with the arrows, Enter pushes, and Enter
     // takes the tooltips away.
     ScriptStep playLevel(int level) {
-        return {0.0f, [this, level](vn::Core* core) {
-                    scenes::Game* game = gameOf(core);
-                    if (game == nullptr) {
-                        return false;
-                    }
-                    const auto index = static_cast<std::size_t>(level - 1);
-                    LevelRecord& record = records[index];
-                    const menutest::ProofLines& proof = proofs[index];
-                    if (line == nullptr) {
-                        line = &proof.plain;
-                        record.starShown = game->starBlock != nullptr;
-                        if (record.starShown) {
-                            starCell = game->cellOf(game->starBlock);
-                            line = proof.starLine(starCell);
-                            EXPECT_NE(line, nullptr) << "level " << level << ": no proof line "
-                                                     << "for the star on " << starCell.x << ","
-                                                     << starCell.y;
-                            if (line == nullptr) {
-                                line = &proof.plain;
-                            }
-                        }
-                        pushed = 0;
-                        movesBefore = -1;
-                    }
-                    if (keyFrame == drawn) {
-                        return false; // the keys of this frame reach the game with the next
-                    }
-                    if (movesBefore >= 0) {
-                        if (game->movesLeft < movesBefore) {
-                            ++pushed;
-                            ++record.kinds[pushedKind];
-                        }
-                        movesBefore = -1;
-                    }
-                    if (pushed == line->size()) {
-                        record.pushes = static_cast<int>(pushed);
-                        line = nullptr;
-                        return true;
-                    }
-                    // The first tooltips may fix the first push on a cell of their own.
-                    const vn::Vector2<int> fixed = game->requiredCell;
-                    if (pushed == 0 && fixed != vn::Vector2<int>{-1, -1} &&
-                        line->front() != fixed) {
-                        // The star's own line if it starts there, else any line that does
-                        // (level 1 fixes its middle cell, whose push charges every star
-                        // candidate around it).
-                        const auto* other = proof.starLine(starCell, fixed);
-                        for (const auto& candidate : proof.stars) {
-                            if (other == nullptr && candidate.moves.front() == fixed) {
-                                other = &candidate.moves;
-                            }
-                        }
-                        if (other == nullptr && proof.plain.front() == fixed) {
-                            other = &proof.plain;
-                        }
-                        line = other != nullptr ? other : line;
-                    }
-                    const Tooltip* tip = game->tooltip;
-                    if (tip != nullptr) {
-                        if (settled(tip)) {
-                            pressOnce(core, GLFW_KEY_ENTER);
-                        }
-                        return false;
-                    }
-                    if (!game->boardActive) {
-                        return false;
-                    }
-                    // A key a frame: arrows pressed together make one diagonal move.
-                    const vn::Vector2<int> cell = (*line)[pushed];
-                    const int key = keyTowards(game->selectedCell, cell,
-                                               [game](vn::Vector2<int> c) {
-                                                   return game->blockAt(c) != nullptr;
-                                               });
-                    if (key == GLFW_KEY_ENTER) {
-                        movesBefore = game->movesLeft;
-                        pushedKind = static_cast<std::size_t>(game->blockAt(cell)->type);
-                    }
-                    pressOnce(core, key);
+        return {
+            0.0f, [this, level](vn::Core* core) {
+                scenes::Game* game = gameOf(core);
+                if (game == nullptr) {
                     return false;
-                }};
+                }
+                const auto index = static_cast<std::size_t>(level - 1);
+                LevelRecord& record = records[index];
+                const menutest::ProofLines& proof = proofs[index];
+                if (line == nullptr) {
+                    line = &proof.plain;
+                    record.starShown = game->starBlock != nullptr;
+                    if (record.starShown) {
+                        starCell = game->cellOf(game->starBlock);
+                        line = proof.starLine(starCell);
+                        EXPECT_NE(line, nullptr)
+                            << "level " << level << ": no proof line "
+                            << "for the star on " << starCell.x << "," << starCell.y;
+                        if (line == nullptr) {
+                            line = &proof.plain;
+                        }
+                    }
+                    pushed = 0;
+                    movesBefore = -1;
+                }
+                if (keyFrame == drawn) {
+                    return false; // the keys of this frame reach the game with the next
+                }
+                if (movesBefore >= 0) {
+                    if (game->movesLeft < movesBefore) {
+                        ++pushed;
+                        ++record.kinds[pushedKind];
+                    }
+                    movesBefore = -1;
+                }
+                if (pushed == line->size()) {
+                    record.pushes = static_cast<int>(pushed);
+                    line = nullptr;
+                    return true;
+                }
+                // The first tooltips may fix the first push on a cell of their own.
+                const vn::Vector2<int> fixed = game->requiredCell;
+                if (pushed == 0 && fixed != vn::Vector2<int>{-1, -1} && line->front() != fixed) {
+                    // The star's own line if it starts there, else any line that does
+                    // (level 1 fixes its middle cell, whose push charges every star
+                    // candidate around it).
+                    const auto* other = proof.starLine(starCell, fixed);
+                    for (const auto& candidate : proof.stars) {
+                        if (other == nullptr && candidate.moves.front() == fixed) {
+                            other = &candidate.moves;
+                        }
+                    }
+                    if (other == nullptr && proof.plain.front() == fixed) {
+                        other = &proof.plain;
+                    }
+                    line = other != nullptr ? other : line;
+                }
+                const Tooltip* tip = game->tooltip;
+                if (tip != nullptr) {
+                    if (settled(tip)) {
+                        pressOnce(core, GLFW_KEY_ENTER);
+                    }
+                    return false;
+                }
+                if (!game->boardActive) {
+                    return false;
+                }
+                // A key a frame: arrows pressed together make one diagonal move.
+                const vn::Vector2<int> cell = (*line)[pushed];
+                const int key = keyTowards(game->selectedCell, cell, [game](vn::Vector2<int> c) {
+                    return game->blockAt(c) != nullptr;
+                });
+                if (key == GLFW_KEY_ENTER) {
+                    movesBefore = game->movesLeft;
+                    pushedKind = static_cast<std::size_t>(game->blockAt(cell)->type);
+                }
+                pressOnce(core, key);
+                return false;
+            }};
     }
 
     // Presses Enter once a frame on the end screen (its buttons come in, then Continue is
@@ -465,12 +465,10 @@ protected:
             // The end screen with its figures and buttons in, before Continue is taken.
             // It starts to come in 15.625 s after the end, on the slower clock.
             script.push_back(timeScale(menuScale));
-            script.push_back(until([](vn::Core* core) {
-                return gameOf(core)->endScreen->showStarted;
-            }));
-            script.push_back(until([](vn::Core* core) {
-                return gameOf(core)->endScreen->menuShown;
-            }));
+            script.push_back(
+                until([](vn::Core* core) { return gameOf(core)->endScreen->showStarted; }));
+            script.push_back(
+                until([](vn::Core* core) { return gameOf(core)->endScreen->menuShown; }));
             script.push_back(shoot(1.5f, "Level" + std::to_string(level) + "End"));
             script.push_back(timeScale(watchScale));
         }
@@ -503,7 +501,7 @@ protected:
     int shots = 0;
     float albumTime = 0.0f; // game seconds with the album open
     int drawn = 0;          // frames drawn
-    int keyFrame = -1; // the frame in which pressOnce last pressed
+    int keyFrame = -1;      // the frame in which pressOnce last pressed
     const std::vector<vn::Vector2<int>>* line = nullptr;
     vn::Vector2<int> starCell{-1, -1};
     std::size_t pushed = 0;
@@ -524,9 +522,8 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     std::vector<ScriptStep> script;
     script.push_back(countFrames());
     // The splash logos, the title and the main menu.
-    script.push_back(until([](vn::Core* core) {
-        return dynamic_cast<scenes::Logo*>(core->getScene()) != nullptr;
-    }));
+    script.push_back(until(
+        [](vn::Core* core) { return dynamic_cast<scenes::Logo*>(core->getScene()) != nullptr; }));
     script.push_back(shoot(2.0f, "Logos"));
     script.push_back(menutest::menuShown());
     script.push_back(shoot(5.75f, "Title"));
@@ -591,13 +588,15 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         return menuOf(core) != nullptr;
     }));
     script.push_back(timeScale(menuScale));
-    // The closing screen, its rows taking input.
+    // The closing screen, its rows taking input and the scenery behind it blurred (the blur
+    // passes run one a drawn frame, so on a fast clock they end after the rows come in).
     script.push_back(until([](vn::Core* core) {
         scenes::Menu* menu = menuOf(core);
         const auto* screen = dynamic_cast<DemoScreen*>(menu->getChild("Demo"));
         return menu->currentSubmenu == menu->demoSubmenu && screen != nullptr &&
                screen->submenu != nullptr && screen->submenu->active &&
-               screen->submenu->interactive;
+               screen->submenu->interactive && !menu->blurring && menu->blurred &&
+               menu->blurSprite != nullptr && menu->blurSprite->getOpacity() >= 0.99f;
     }));
     script.push_back(shoot(1.0f, "ClosingScreen"));
     // Continue, the last row, leads on to the main menu.
@@ -740,8 +739,8 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         EXPECT_GT(record.pushes, 0);
         EXPECT_TRUE(record.starShown) << "a first attempt shows a star";
         EXPECT_TRUE(record.starTaken) << "the proof's line takes it";
-        EXPECT_EQ(record.tutorialShown, std::count(tutorialLevels.begin(), tutorialLevels.end(),
-                                                   level) == 1);
+        EXPECT_EQ(record.tutorialShown,
+                  std::count(tutorialLevels.begin(), tutorialLevels.end(), level) == 1);
         stars += record.starTaken ? 1 : 0;
         lastStar = record.starTaken ? level : lastStar;
         pushes += static_cast<std::uint32_t>(record.pushes);
@@ -774,7 +773,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         if (level <= lastLevel) {
             const bool star = records[i].starTaken;
             EXPECT_EQ(saved.levels[i], star ? Stats::levelSolvedWithStar : Stats::levelSolved);
-            EXPECT_EQ(beforeAlbum.stickers[i], !star             ? Stats::stickerLocked
+            EXPECT_EQ(beforeAlbum.stickers[i], !star               ? Stats::stickerLocked
                                                : level == lastStar ? Stats::stickerNew
                                                                    : Stats::stickerSeen);
             EXPECT_EQ(afterAlbum.stickers[i], !star ? Stats::stickerLocked : Stats::stickerSeen);
