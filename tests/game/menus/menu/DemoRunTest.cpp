@@ -49,6 +49,7 @@ using menutest::keyStep;
 using menutest::pageReady;
 using menutest::pressKey;
 using menutest::ScriptStep;
+using menutest::waitUntil;
 
 constexpr int lastLevel = 20;
 // The levels of the demo that bring a tutorial, in the order of the progress file's flags.
@@ -232,9 +233,6 @@ protected:
     static bool settled(const Tooltip* tip) {
         return tip != nullptr && tip->shown && tip->dismissable && tip->getTween(1) == nullptr;
     }
-    static ScriptStep until(std::function<bool(vn::Core*)> condition) {
-        return {0.0f, std::move(condition)};
-    }
     // Presses the key every few updates until the page's cursor stands on the row.
     ScriptStep cursorTo(std::function<RowOwner*(vn::Core*)> page, int row, int key) {
         return {0.0f, [this, page = std::move(page), row, key](vn::Core* core) {
@@ -261,7 +259,7 @@ protected:
     // The main menu takes input, with the cursor moved to the row that opens target.
     void mainRowTo(std::vector<ScriptStep>& script, Submenu* scenes::Menu::*target) {
         script.push_back(pageReady());
-        script.push_back(until([this, target](vn::Core* core) {
+        script.push_back(waitUntil([this, target](vn::Core* core) {
             scenes::Menu* menu = menuOf(core);
             if (menu->currentSubmenu != menu->mainSubmenu) {
                 return false;
@@ -429,7 +427,7 @@ protected:
     void addLevel(std::vector<ScriptStep>& script, int level) {
         const bool shootEnd = level == 1 || level % 10 == 0;
         script.push_back(timeScale(waitScale)); // the level's name and the board's fall
-        script.push_back(until([this, level](vn::Core* core) {
+        script.push_back(waitUntil([this, level](vn::Core* core) {
             const scenes::Game* game = gameOf(core);
             return game != nullptr && data.currentLevel == level && game->frameCount > 10;
         }));
@@ -447,7 +445,7 @@ protected:
         }));
         script.push_back(playLevel(level));
         script.push_back(timeScale(watchScale));
-        script.push_back(until([this, level](vn::Core* core) {
+        script.push_back(waitUntil([this, level](vn::Core* core) {
             const scenes::Game* game = gameOf(core);
             if (game == nullptr || game->endScreen == nullptr) {
                 return false;
@@ -466,9 +464,9 @@ protected:
             // It starts to come in 15.625 s after the end, on the slower clock.
             script.push_back(timeScale(menuScale));
             script.push_back(
-                until([](vn::Core* core) { return gameOf(core)->endScreen->showStarted; }));
+                waitUntil([](vn::Core* core) { return gameOf(core)->endScreen->showStarted; }));
             script.push_back(
-                until([](vn::Core* core) { return gameOf(core)->endScreen->menuShown; }));
+                waitUntil([](vn::Core* core) { return gameOf(core)->endScreen->menuShown; }));
             script.push_back(shoot(1.5f, "Level" + std::to_string(level) + "End"));
             script.push_back(timeScale(watchScale));
         }
@@ -522,20 +520,20 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     std::vector<ScriptStep> script;
     script.push_back(countFrames());
     // The splash logos, the title and the main menu.
-    script.push_back(until(
+    script.push_back(waitUntil(
         [](vn::Core* core) { return dynamic_cast<scenes::Logo*>(core->getScene()) != nullptr; }));
     script.push_back(shoot(2.0f, "Logos"));
     script.push_back(menutest::menuShown());
     script.push_back(shoot(5.75f, "Title"));
     script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
-    script.push_back(until([this](vn::Core*) { return data.returnTo.empty(); })); // loaded
+    script.push_back(waitUntil([this](vn::Core*) { return data.returnTo.empty(); })); // loaded
     script.push_back(pageReady());
     script.push_back(shoot(0.5f, "MainMenu"));
     // Play: a first start asks for the difficulty, Normal standing; Start below it.
     script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
     script.push_back(pageReady());
     script.push_back(shoot(0.5f, "Difficulty"));
-    script.push_back(until([this](vn::Core*) {
+    script.push_back(waitUntil([this](vn::Core*) {
         EXPECT_EQ(data.config.difficulty, 1) << "Normal";
         return true;
     }));
@@ -543,7 +541,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     script.push_back(keyStep(0.6f, GLFW_KEY_ENTER));
     script.push_back(timeScale(watchScale));
     // The intro before the first level: a line over the logo, the picture gathered.
-    script.push_back(until([this](vn::Core* core) {
+    script.push_back(waitUntil([this](vn::Core* core) {
         introShown = dynamic_cast<scenes::Intro*>(core->getScene()) != nullptr;
         return introShown;
     }));
@@ -572,25 +570,25 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
                outro->subtitleLabel->getCombinedOpacity() > 0.95f;
     }));
     // The shapes: the third level's from the end forming.
-    script.push_back(until([this, outroOf](vn::Core* core) {
+    script.push_back(waitUntil([this, outroOf](vn::Core* core) {
         const Outro* outro = outroOf(core);
         firstShape = outro != nullptr ? outro->currentSet : -1;
         return outro != nullptr;
     }));
-    script.push_back(until([this, outroOf](vn::Core* core) {
+    script.push_back(waitUntil([this, outroOf](vn::Core* core) {
         const Outro* outro = outroOf(core);
         return outro == nullptr || outro->currentSet <= firstShape - 2;
     }));
     script.push_back(shoot(2.0f, "EndingShape"));
     script.push_back(timeScale(longWaitScale));
-    script.push_back(until([this](vn::Core* core) {
+    script.push_back(waitUntil([this](vn::Core* core) {
         endingShown = true;
         return menuOf(core) != nullptr;
     }));
     script.push_back(timeScale(menuScale));
     // The closing screen, its rows taking input and the scenery behind it blurred (the blur
     // passes run one a drawn frame, so on a fast clock they end after the rows come in).
-    script.push_back(until([](vn::Core* core) {
+    script.push_back(waitUntil([](vn::Core* core) {
         scenes::Menu* menu = menuOf(core);
         const auto* screen = dynamic_cast<DemoScreen*>(menu->getChild("Demo"));
         return menu->currentSubmenu == menu->demoSubmenu && screen != nullptr &&
@@ -613,12 +611,12 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     // The album: the stickers of the stars won are new.
     mainRowTo(script, &scenes::Menu::albumSubmenu);
     script.push_back(shoot(0.3f, "MainMenuAfterEnding"));
-    script.push_back(until([this](vn::Core*) {
+    script.push_back(waitUntil([this](vn::Core*) {
         beforeAlbum.stickers = data.stats.stickers;
         return true;
     }));
     script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
-    script.push_back(until([](vn::Core* core) {
+    script.push_back(waitUntil([](vn::Core* core) {
         scenes::Menu* menu = menuOf(core);
         auto* album = menu != nullptr ? dynamic_cast<Album*>(menu->getChild("Album")) : nullptr;
         return album != nullptr && album->active && menu->currentSubmenu == menu->albumSubmenu;
@@ -627,7 +625,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         return settled(dynamic_cast<Album*>(menuOf(core)->getChild("Album"))->tooltip);
     }));
     // Its welcome tooltip away, a step along the stickers.
-    script.push_back(until([this](vn::Core* core) {
+    script.push_back(waitUntil([this](vn::Core* core) {
         auto* album = dynamic_cast<Album*>(menuOf(core)->getChild("Album"));
         const Tooltip* tip = album->tooltip;
         if (tip == nullptr) {
@@ -638,7 +636,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         }
         return false;
     }));
-    script.push_back(until([this](vn::Core* core) {
+    script.push_back(waitUntil([this](vn::Core* core) {
         const auto* album = dynamic_cast<Album*>(menuOf(core)->getChild("Album"));
         albumSlots.push_back(album->selectedSlot);
         albumCaptions.push_back(album->captionLabel != nullptr ? album->captionLabel->getString()
@@ -646,12 +644,12 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         return true;
     }));
     script.push_back(keyStep(1.0f, GLFW_KEY_RIGHT));
-    script.push_back(until([this](vn::Core* core) {
+    script.push_back(waitUntil([this](vn::Core* core) {
         const auto* album = dynamic_cast<Album*>(menuOf(core)->getChild("Album"));
         return album->selectedSlot != albumSlots.front();
     }));
     script.push_back(shoot(1.5f, "AlbumNext"));
-    script.push_back(until([this](vn::Core* core) {
+    script.push_back(waitUntil([this](vn::Core* core) {
         const auto* album = dynamic_cast<Album*>(menuOf(core)->getChild("Album"));
         albumSlots.push_back(album->selectedSlot);
         albumCaptions.push_back(album->captionLabel != nullptr ? album->captionLabel->getString()
@@ -675,7 +673,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         2, GLFW_KEY_DOWN));
     for (int page = 0; page < 3; ++page) {
         script.push_back(keyStep(0.2f, GLFW_KEY_ENTER)); // Stats, then Next, Next
-        script.push_back(until([this, page](vn::Core* core) {
+        script.push_back(waitUntil([this, page](vn::Core* core) {
             scenes::Menu* menu = menuOf(core);
             Submenu* current = menu->statsPages[static_cast<std::size_t>(page)];
             if (menu->currentSubmenu != current || !current->active ||

@@ -30,11 +30,13 @@
 
 namespace {
 
+using menutest::checkStep;
 using menutest::keyStep;
 using menutest::quitStep;
 using menutest::runScript;
 using menutest::screenshotPath;
 using menutest::ScriptStep;
+using menutest::waitUntil;
 
 // Winning lines from the levels' proofs, as (column, row) cells; level 1's first tooltips
 // ask for the push in the middle first.
@@ -95,18 +97,6 @@ ScriptStep moveToRow(std::function<bool(std::size_t, const Button*)> pick, bool 
 ScriptStep moveToRow(int row) {
     return moveToRow([row](std::size_t i, const Button*) { return static_cast<int>(i) == row; },
                      false);
-}
-
-ScriptStep waitUntil(std::function<bool(vn::Core*)> condition) {
-    return {0.0f, std::move(condition)};
-}
-
-// A check inside the run; a failed one is reported and the run goes on.
-ScriptStep check(std::function<void(vn::Core*)> body) {
-    return {0.1f, [body = std::move(body)](vn::Core* core) {
-                body(core);
-                return true;
-            }};
 }
 
 class LanguagesRunTest : public vn::test::DisplaySuite {
@@ -255,7 +245,7 @@ TEST_F(LanguagesRunTest, VideoRestartCzechAndBackALevelInEach) {
             keyStep(0.1f, GLFW_KEY_ENTER),
             waitUntil([&passes](vn::Core*) { return passes == 2; }),
             pageIs(&scenes::Menu::videoSubmenu),
-            check([](vn::Core* core) {
+            checkStep([](vn::Core* core) {
                 int width = 0;
                 int height = 0;
                 glfwGetWindowSize(core->getWindow(), &width, &height);

@@ -70,12 +70,11 @@ bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions&
                 }
                 if (next < script.size() && waited >= script[next].wait) {
                     if (script[next].act(core)) {
-                        std::fprintf(
-                            stderr, "step %zu done at %.2f, frame %d, %.1f real s\n", next, total,
-                            frames,
-                            std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                          started)
-                                .count());
+                        std::fprintf(stderr, "step %zu done at %.2f, frame %d, %.1f real s\n", next,
+                                     total, frames,
+                                     std::chrono::duration<double>(
+                                         std::chrono::steady_clock::now() - started)
+                                         .count());
                         ++next;
                         waited = 0.0f;
                         finished = next == script.size();
@@ -153,6 +152,17 @@ ScriptStep shootStep(float wait, const std::string& name) {
 ScriptStep keyStep(float wait, int glfwKey) {
     return {wait, [glfwKey](vn::Core* core) {
                 pressKey(core, glfwKey);
+                return true;
+            }};
+}
+
+ScriptStep waitUntil(std::function<bool(vn::Core*)> condition) {
+    return {0.0f, std::move(condition)};
+}
+
+ScriptStep checkStep(std::function<void(vn::Core*)> body) {
+    return {0.1f, [body = std::move(body)](vn::Core* core) {
+                body(core);
                 return true;
             }};
 }

@@ -68,6 +68,10 @@ void pressKey(vn::Core* core, int key);
 [[nodiscard]] ScriptStep keyStep(float wait, int glfwKey);
 // A step that ends the pass (vn::Core::exit).
 [[nodiscard]] ScriptStep quitStep(float wait);
+// Waits until the condition holds (a key has arrived and acted).
+[[nodiscard]] ScriptStep waitUntil(std::function<bool(vn::Core*)> condition);
+// A check inside the run; a failed one is reported and the run goes on.
+[[nodiscard]] ScriptStep checkStep(std::function<void(vn::Core*)> body);
 
 // How many pixels of a region [x0, x1) x [y0, y1), every second one each way, are
 // brighter than level in every channel.

@@ -19,6 +19,7 @@
 
 namespace {
 
+using menutest::checkStep;
 using menutest::keyStep;
 using menutest::pageReady;
 using menutest::quitStep;
@@ -26,6 +27,7 @@ using menutest::runScript;
 using menutest::screenshotPath;
 using menutest::ScriptStep;
 using menutest::shootStep;
+using menutest::waitUntil;
 
 constexpr int resolutionRow = 2;
 constexpr int vsyncRow = 4;
@@ -79,19 +81,6 @@ ScriptStep moveTo(int row) {
             }};
 }
 
-// Waits until the condition holds (a key has arrived and acted).
-ScriptStep waitUntil(std::function<bool(vn::Core*)> condition) {
-    return {0.0f, std::move(condition)};
-}
-
-// A check inside the run; a failed one is reported and the run goes on.
-ScriptStep check(std::function<void(vn::Core*)> body) {
-    return {0.1f, [body = std::move(body)](vn::Core* core) {
-                body(core);
-                return true;
-            }};
-}
-
 class MenuVideoTest : public vn::test::DisplaySuite {
 protected:
     static void SetUpTestSuite() { startEngine("Glimmerfall"); }
@@ -137,7 +126,7 @@ TEST_F(MenuVideoTest, LiveOptionsActAtOnceNeverEnableApplyAndAreSavedOnLeaving) 
                    keyStep(0.4f, GLFW_KEY_ENTER),
                    videoPageReady(),
                    shootStep(1.5f, "VideoPage"),
-                   check([](vn::Core* core) {
+                   checkStep([](vn::Core* core) {
                        EXPECT_FALSE(videoRow(core, applyRow)->properties.enabled)
                            << "Apply starts disabled";
                        EXPECT_TRUE(videoRow(core, frameRateRow)->properties.enabled);
@@ -147,7 +136,7 @@ TEST_F(MenuVideoTest, LiveOptionsActAtOnceNeverEnableApplyAndAreSavedOnLeaving) 
                    moveTo(vsyncRow),
                    keyStep(0.1f, GLFW_KEY_RIGHT),
                    waitUntil([this](vn::Core*) { return data.config.video.vsync; }),
-                   check([this](vn::Core* core) {
+                   checkStep([this](vn::Core* core) {
                        EXPECT_TRUE(data.config.video.vsync);
                        EXPECT_FALSE(videoRow(core, frameRateRow)->properties.enabled);
                        EXPECT_EQ(videoRow(core, frameRateRow)->getOptionText(), "Unlimited");
@@ -155,7 +144,7 @@ TEST_F(MenuVideoTest, LiveOptionsActAtOnceNeverEnableApplyAndAreSavedOnLeaving) 
                    moveTo(brightnessRow),
                    keyStep(0.1f, GLFW_KEY_RIGHT),
                    waitUntil([this](vn::Core*) { return data.config.video.gamma != 0; }),
-                   check([this](vn::Core* core) {
+                   checkStep([this](vn::Core* core) {
                        EXPECT_EQ(data.config.video.gamma, 1);
                        // The renderer keeps the exponent: the gamma over 2.2.
                        EXPECT_FLOAT_EQ(core->getRenderer()->getGamma(), 1.05f / 2.2f);
@@ -163,7 +152,7 @@ TEST_F(MenuVideoTest, LiveOptionsActAtOnceNeverEnableApplyAndAreSavedOnLeaving) 
                    moveTo(cameraRow),
                    keyStep(0.1f, GLFW_KEY_LEFT),
                    waitUntil([this](vn::Core*) { return !data.config.video.camera; }),
-                   check([this](vn::Core* core) {
+                   checkStep([this](vn::Core* core) {
                        EXPECT_FALSE(data.config.video.camera);
                        EXPECT_FALSE(videoRow(core, applyRow)->properties.enabled)
                            << "live options never enable Apply";
@@ -201,7 +190,7 @@ TEST_F(MenuVideoTest, ApplyRestartsIntoThePageWithTheNewWindow) {
                    waitUntil([](vn::Core* core) {
                        return videoRow(core, resolutionRow)->properties.index != 0;
                    }),
-                   check([this](vn::Core* core) {
+                   checkStep([this](vn::Core* core) {
                        EXPECT_EQ(videoRow(core, resolutionRow)->getOptionText(), "1280 x 800");
                        EXPECT_TRUE(videoRow(core, applyRow)->properties.enabled);
                        EXPECT_EQ(menuOf(core)->pendingVideo.y, 800);
@@ -212,7 +201,7 @@ TEST_F(MenuVideoTest, ApplyRestartsIntoThePageWithTheNewWindow) {
                    // The next pass: the page again, the cursor on Back, the window of the new size.
                    {0.0f, [&passes](vn::Core*) { return passes == 2; }},
                    videoPageReady(),
-                   check([this](vn::Core* core) {
+                   checkStep([this](vn::Core* core) {
                        EXPECT_EQ(menuOf(core)->videoSubmenu->index, backRow);
                        int width = 0;
                        int height = 0;
@@ -250,7 +239,7 @@ TEST_F(MenuVideoTest, RefusedOrUnchangedSettingsLeaveAWorkingWindow) {
                           }};
     };
     const auto windowIs = [](int expectedWidth, int expectedHeight) {
-        return check([expectedWidth, expectedHeight](vn::Core* core) {
+        return checkStep([expectedWidth, expectedHeight](vn::Core* core) {
             int width = 0;
             int height = 0;
             glfwGetWindowSize(core->getWindow(), &width, &height);
@@ -268,7 +257,7 @@ TEST_F(MenuVideoTest, RefusedOrUnchangedSettingsLeaveAWorkingWindow) {
                                 {0.0f, [&passes](vn::Core*) { return passes == 2; }},
                                 videoPageReady(),
                                 windowIs(1280, 720),
-                                check([this](vn::Core*) {
+                                checkStep([this](vn::Core*) {
                                     EXPECT_EQ(data.config.video.display, 0)
                                         << "the previous window's settings";
                                 }),
@@ -313,7 +302,7 @@ TEST_F(MenuVideoTest, RestartOptionsOnSeveralDisplays) {
     const bool ran = runScript(
         data,
         {videoPageReady(),
-         check([](vn::Core* core) {
+         checkStep([](vn::Core* core) {
              EXPECT_TRUE(videoRow(core, displayRow)->properties.enabled);
              EXPECT_EQ(videoRow(core, displayRow)->properties.options.size(), 3u);
              EXPECT_FALSE(videoRow(core, scaleRow)->properties.enabled);
@@ -321,7 +310,7 @@ TEST_F(MenuVideoTest, RestartOptionsOnSeveralDisplays) {
          moveTo(displayRow),
          pressOn(displayRow, GLFW_KEY_RIGHT),
          waitUntil([](vn::Core* core) { return menuOf(core)->pendingVideo.display == 1; }),
-         check([](vn::Core* core) {
+         checkStep([](vn::Core* core) {
              const auto& sizes = videoRow(core, resolutionRow)->properties.options;
              EXPECT_NE(std::find(sizes.begin(), sizes.end(), "1920 x 1080"), sizes.end())
                  << "fits below the wide display's height";
@@ -330,7 +319,7 @@ TEST_F(MenuVideoTest, RestartOptionsOnSeveralDisplays) {
          moveTo(modeRow),
          pressOn(modeRow, GLFW_KEY_RIGHT),
          waitUntil([](vn::Core* core) { return menuOf(core)->pendingVideo.fullscreen; }),
-         check([](vn::Core* core) {
+         checkStep([](vn::Core* core) {
              EXPECT_EQ(videoRow(core, resolutionRow)->getOptionText(), "2560 x 1440");
              EXPECT_FALSE(videoRow(core, resolutionRow)->properties.enabled);
              EXPECT_TRUE(videoRow(core, scaleRow)->properties.enabled) << "a wide full screen";
@@ -339,7 +328,7 @@ TEST_F(MenuVideoTest, RestartOptionsOnSeveralDisplays) {
          moveTo(displayRow),
          pressOn(displayRow, GLFW_KEY_RIGHT),
          waitUntil([](vn::Core* core) { return menuOf(core)->pendingVideo.display == 2; }),
-         check([](vn::Core* core) {
+         checkStep([](vn::Core* core) {
              // No window size fits: full screen only, the mode row disabled.
              EXPECT_TRUE(menuOf(core)->pendingVideo.fullscreen);
              EXPECT_FALSE(videoRow(core, modeRow)->properties.enabled);
@@ -350,7 +339,7 @@ TEST_F(MenuVideoTest, RestartOptionsOnSeveralDisplays) {
          pressOn(displayRow, GLFW_KEY_LEFT),
          pressOn(displayRow, GLFW_KEY_LEFT),
          waitUntil([](vn::Core* core) { return menuOf(core)->pendingVideo.display == 0; }),
-         check([](vn::Core* core) {
+         checkStep([](vn::Core* core) {
              // Back on the first display, still full screen: a new window all the same.
              EXPECT_TRUE(videoRow(core, modeRow)->properties.enabled);
              EXPECT_TRUE(videoRow(core, applyRow)->properties.enabled);
@@ -358,7 +347,7 @@ TEST_F(MenuVideoTest, RestartOptionsOnSeveralDisplays) {
          moveTo(modeRow),
          pressOn(modeRow, GLFW_KEY_LEFT),
          waitUntil([](vn::Core* core) { return !menuOf(core)->pendingVideo.fullscreen; }),
-         check([](vn::Core* core) {
+         checkStep([](vn::Core* core) {
              // The full-screen size 1920 x 1080 is no window size here: the largest offered
              // one below it is shown and taken.
              EXPECT_EQ(videoRow(core, resolutionRow)->getOptionText(), "1680 x 1050");
