@@ -90,7 +90,7 @@ private:
     void remove(Task* task);
     void eraseRemoved();
 
-    Core* core;
+    [[maybe_unused]] Core* core; // the core that owns and ticks this scheduler
     std::uint64_t lastSerial = 0;
     // Tasks live behind pointers so that a running function is never moved or freed
     // by the list changing under it.

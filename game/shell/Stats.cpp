@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <rapidjson/document.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -207,7 +208,8 @@ void Stats::load() {
     }
 
     // An integer version other than 1 is a format this game does not know.
-    if (const auto version = document.FindMember("version"); version != document.MemberEnd()) {
+    if (const auto version = std::as_const(document).FindMember("version");
+        version != std::as_const(document).MemberEnd()) {
         const rapidjson::Value& value = version->value;
         if (value.IsInt64() && value.GetInt64() != 1) {
             vn::log<vn::LogLevel::Error>("Stats", "Unknown stats version ({}), ignoring.",
@@ -236,7 +238,8 @@ void Stats::load() {
     reader.member(document, "blocksColored", blocksColored, takeUnsigned);
     reader.member(document, "blocksDecolored", blocksDecolored, takeUnsigned);
     reader.array(document, "blocksUsed", blocksUsed, takeUnsigned);
-    if (const auto member = document.FindMember("record"); member != document.MemberEnd()) {
+    if (const auto member = std::as_const(document).FindMember("record");
+        member != std::as_const(document).MemberEnd()) {
         if (const rapidjson::Value& object = member->value; object.IsObject()) {
             reader.member(object, "repetitions", record.repetitions, takeUnsigned);
             reader.member(object, "repetitionsLevel", record.repetitionsLevel, takeRecordLevel);

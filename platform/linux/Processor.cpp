@@ -100,7 +100,7 @@ std::string processorVendorString() {
 
 std::string processorBrandString() {
 #if defined(__x86_64__) || defined(__i386__)
-    if (__get_cpuid_max(0x80000000u, nullptr) < 0x80000004u) {
+    if (static_cast<unsigned>(__get_cpuid_max(0x80000000u, nullptr)) < 0x80000004u) {
         return {};
     }
     char brand[48];

@@ -5,6 +5,7 @@
 #include <rapidjson/error/en.h>
 
 #include <cstdint>
+#include <utility>
 
 namespace vn::detail {
 
@@ -63,8 +64,8 @@ SpriteSheet parseSpriteSheet(const char* text, std::size_t size) {
         sheet.faults.emplace_back("the description is not a JSON object");
         return sheet;
     }
-    const auto frames = document.FindMember("frames");
-    if (frames == document.MemberEnd()) {
+    const auto frames = std::as_const(document).FindMember("frames");
+    if (frames == std::as_const(document).MemberEnd()) {
         return sheet;
     }
     if (!frames->value.IsArray()) {
