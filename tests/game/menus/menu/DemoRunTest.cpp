@@ -233,6 +233,13 @@ protected:
     static bool settled(const Tooltip* tip) {
         return tip != nullptr && tip->shown && tip->dismissable && tip->getTween(1) == nullptr;
     }
+    // The menu's page while it is the one on show, else null (for cursorTo).
+    static std::function<RowOwner*(vn::Core*)> pageOnShow(Submenu* scenes::Menu::*page) {
+        return [page](vn::Core* core) -> RowOwner* {
+            scenes::Menu* menu = menuOf(core);
+            return menu != nullptr && menu->currentSubmenu == menu->*page ? menu->*page : nullptr;
+        };
+    }
     // Presses the key every few updates until the page's cursor stands on the row.
     ScriptStep cursorTo(std::function<RowOwner*(vn::Core*)> page, int row, int key) {
         return {0.0f, [this, page = std::move(page), row, key](vn::Core* core) {
@@ -663,14 +670,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     mainRowTo(script, &scenes::Menu::extrasSubmenu);
     script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
     script.push_back(pageReady());
-    script.push_back(cursorTo(
-        [](vn::Core* core) -> RowOwner* {
-            scenes::Menu* menu = menuOf(core);
-            return menu != nullptr && menu->currentSubmenu == menu->extrasSubmenu
-                       ? menu->extrasSubmenu
-                       : nullptr;
-        },
-        2, GLFW_KEY_DOWN));
+    script.push_back(cursorTo(pageOnShow(&scenes::Menu::extrasSubmenu), 2, GLFW_KEY_DOWN));
     for (int page = 0; page < 3; ++page) {
         script.push_back(keyStep(0.2f, GLFW_KEY_ENTER)); // Stats, then Next, Next
         script.push_back(waitUntil([this, page](vn::Core* core) {
@@ -693,14 +693,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     mainRowTo(script, &scenes::Menu::confirmationSubmenu);
     script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
     script.push_back(pageReady());
-    script.push_back(cursorTo(
-        [](vn::Core* core) -> RowOwner* {
-            scenes::Menu* menu = menuOf(core);
-            return menu != nullptr && menu->currentSubmenu == menu->confirmationSubmenu
-                       ? menu->confirmationSubmenu
-                       : nullptr;
-        },
-        1, GLFW_KEY_UP));
+    script.push_back(cursorTo(pageOnShow(&scenes::Menu::confirmationSubmenu), 1, GLFW_KEY_UP));
     script.push_back(shoot(0.3f, "QuitQuestion"));
     // Yes, the script's last step: the game must end within a few seconds.
     script.push_back({0.1f, [this](vn::Core* core) {
