@@ -39,6 +39,9 @@ void deinitialize();
 
 // True when path names a regular file that can be opened for reading.
 [[nodiscard]] bool fileExists(const std::string& path);
+// True when path names a folder (a file the game wants to write may be one: such a
+// name cannot be replaced by writeFile).
+[[nodiscard]] bool folderExists(const std::string& path);
 
 // The most readFile reads unless told less: larger than any file of the game.
 inline constexpr std::size_t maxFileSize = std::size_t{1} << 30;

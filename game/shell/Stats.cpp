@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 #include <rapidjson/document.h>
 
-#include <utility>
+#include <string>
 #include <vector>
 
 namespace {
@@ -18,6 +18,9 @@ const char* const folder = "/Glimmerfall";
 // Far more than a progress file ever holds; a larger one is damaged and not read.
 constexpr std::size_t maxFileSize = 1 << 20;
 
+// Copies of unusable files kept beside them at most, per file of the rotation.
+constexpr int maxKeptCopies = 100;
+
 // One file of the rotation: written when the save counter is a multiple of period.
 struct StatsFile {
     std::uint32_t period;
@@ -25,7 +28,7 @@ struct StatsFile {
 };
 
 // In load order: the main file first, then the backups from newest to oldest.
-constexpr std::array<StatsFile, 4> statsFiles = {{
+constexpr std::array<StatsFile, Stats::fileCount> statsFiles = {{
     {1, "/Stats"},
     {1, "/Stats.backup.1"},
     {10, "/Stats.backup.2"},
@@ -106,16 +109,18 @@ bool takeLastLevel(const rapidjson::Value& value, std::int32_t& slot) {
     return true;
 }
 
-// Takes members of a parsed object and counts the ones present but not taken.
+// Takes members of a parsed object and counts the values taken and the ones present but
+// not taken. A value is stored in its field exactly when it is counted as taken.
 class Reader {
 public:
+    int taken = 0;
     int skipped = 0;
 
     template <typename T, typename Take>
     void member(const rapidjson::Value& object, const char* name, T& slot, Take take) {
         const auto found = object.FindMember(name);
-        if (found != object.MemberEnd() && !take(found->value, slot)) {
-            ++skipped;
+        if (found != object.MemberEnd()) {
+            ++(take(found->value, slot) ? taken : skipped);
         }
     }
 
@@ -134,12 +139,133 @@ public:
         }
         const auto elements = found->value.GetArray();
         for (rapidjson::SizeType i = 0; i < elements.Size() && i < N; ++i) {
-            if (!take(elements[i], slots[i])) {
-                ++skipped;
-            }
+            ++(take(elements[i], slots[i]) ? taken : skipped);
         }
     }
 };
+
+// Every member of the right kind and range from a parsed object into stats.
+Reader readMembers(const rapidjson::Value& document, Stats& stats) {
+    Reader reader;
+    reader.member(document, "index", stats.index, takeUnsigned);
+    reader.member(document, "collectables", stats.collectables, takeUnsigned);
+    reader.member(document, "last", stats.last, takeLastLevel);
+    reader.member(document, "skips", stats.skips, takeInt);
+    reader.member(document, "playStarLevel", stats.playStarLevel, takeBool);
+    reader.member(document, "albumTime", stats.albumTime, takeUnsigned);
+    reader.member(document, "particles", stats.particles, takeUnsigned);
+    reader.member(document, "repetitions", stats.repetitions, takeUnsigned);
+    reader.member(document, "time", stats.time, takeUnsigned);
+    reader.member(document, "turns", stats.turns, takeUnsigned);
+    reader.member(document, "turnsUndone", stats.turnsUndone, takeUnsigned);
+    reader.member(document, "blocksColored", stats.blocksColored, takeUnsigned);
+    reader.member(document, "blocksDecolored", stats.blocksDecolored, takeUnsigned);
+    reader.array(document, "blocksUsed", stats.blocksUsed, takeUnsigned);
+    if (const auto member = document.FindMember("record"); member != document.MemberEnd()) {
+        if (const rapidjson::Value& object = member->value; object.IsObject()) {
+            Stats::Record& record = stats.record;
+            reader.member(object, "repetitions", record.repetitions, takeUnsigned);
+            reader.member(object, "repetitionsLevel", record.repetitionsLevel, takeRecordLevel);
+            reader.member(object, "time", record.time, takeUnsigned);
+            reader.member(object, "timeLevel", record.timeLevel, takeRecordLevel);
+        } else {
+            ++reader.skipped;
+        }
+    }
+    reader.array(document, "levels", stats.levels,
+                 intIn(Stats::levelLocked, Stats::levelSolvedWithStar));
+    reader.array(document, "stickers", stats.stickers,
+                 intIn(Stats::stickerNew, Stats::stickerLocked));
+    reader.array(document, "chapters", stats.chapters,
+                 intIn(0, Stats::chapterIntroSeen | Stats::chapterEndingSeen));
+    reader.array(document, "tooltips", stats.tooltips, takeFlag);
+    reader.array(document, "tutorials", stats.tutorials, takeFlag);
+    return reader;
+}
+
+// What one file of the rotation gave.
+struct Reading {
+    enum Kind { nothing, unusable, usable };
+    Kind kind = nothing;
+    int skipped = 0; // of a usable file: values of the wrong kind or out of range
+};
+
+// Reads the progress file at path into stats. A missing, empty or oversized file gives
+// nothing. A file that gives no value is unusable, and why is logged (Error): it is not
+// JSON, not an object, of another version (a newer game's), or holds no member of the
+// right kind. stats changes only when the file is usable.
+Reading readProgressFile(const std::string& path, Stats& stats) {
+    std::vector<char> bytes;
+    vn::readFile(bytes, path, false, maxFileSize);
+    if (bytes.empty()) {
+        return {};
+    }
+    // All but the terminating zero that readFile appended.
+    scramble(bytes.data(), bytes.size() - 1);
+    rapidjson::Document document;
+    // Iteratively: deep nesting in a damaged file must not exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(bytes.data());
+    if (document.HasParseError()) {
+        vn::log<vn::LogLevel::Error>("Stats", "Unable to parse the stats from \"{}\" ({}).", path,
+                                     static_cast<int>(document.GetParseError()));
+        return {Reading::unusable};
+    }
+    if (!document.IsObject()) {
+        vn::log<vn::LogLevel::Error>("Stats", "The stats in \"{}\" are not an object.", path);
+        return {Reading::unusable};
+    }
+    const rapidjson::Value& object = document;
+    // An integer version other than 1 is a format this game does not know.
+    if (const auto version = object.FindMember("version"); version != object.MemberEnd()) {
+        const rapidjson::Value& value = version->value;
+        const std::string number = value.IsInt64()    ? fmt::format("{}", value.GetInt64())
+                                   : value.IsUint64() ? fmt::format("{}", value.GetUint64())
+                                                      : std::string();
+        if (!number.empty() && number != "1") {
+            vn::log<vn::LogLevel::Error>("Stats", "Unknown stats version ({}), ignoring \"{}\".",
+                                         number, path);
+            return {Reading::unusable};
+        }
+    }
+    const Reader reader = readMembers(object, stats);
+    if (reader.taken == 0) {
+        vn::log<vn::LogLevel::Error>(
+            "Stats", "The stats in \"{}\" hold no value to take ({} of the wrong kind or out of "
+            "range).", path, reader.skipped);
+        return {Reading::unusable};
+    }
+    return {Reading::usable, reader.skipped};
+}
+
+// Copies the file at path, which the game could not use, to the first free name of
+// "<path>.unusable", "<path>.unusable.2", ... beside it, so that a save may replace it
+// without losing it (it may hold a newer game's progress). True when the file is kept or
+// there is nothing left to keep; false, logged, when it must not be replaced.
+bool keepAside(const std::string& path) {
+    std::vector<char> bytes;
+    vn::readFile(bytes, path, true, maxFileSize);
+    if (bytes.empty()) {
+        return true;
+    }
+    for (int copy = 1; copy <= maxKeptCopies; ++copy) {
+        const std::string aside =
+            path + ".unusable" + (copy > 1 ? fmt::format(".{}", copy) : std::string());
+        if (vn::fileExists(aside) || vn::folderExists(aside)) {
+            continue;
+        }
+        if (std::string error; !vn::writeFile(aside, {bytes.data(), bytes.size()}, &error)) {
+            reportSaveFailure("Stats", aside, error);
+            break;
+        }
+        vn::log<vn::LogLevel::Warning>(
+            "Stats", "The unusable \"{}\" is kept as \"{}\" before it is replaced.", path, aside);
+        return true;
+    }
+    vn::log<vn::LogLevel::Error>(
+        "Stats", "\"{}\" is not replaced: the game could not use it, nor keep a copy of it.",
+        path);
+    return false;
+}
 
 } // namespace
 
@@ -174,92 +300,40 @@ void Stats::load() {
         vn::removeLeftoverTemporaries(vn::getWritablePath(folder, file.path));
     }
 
-    rapidjson::Document document;
-    const StatsFile* found = nullptr;
-    for (const StatsFile& file : statsFiles) {
-        const std::string path = vn::getWritablePath(folder, file.path);
-        std::vector<char> bytes;
-        vn::readFile(bytes, path, false, maxFileSize);
-        if (bytes.empty()) {
-            vn::log<vn::LogLevel::Error>("Stats", "Unable to load the stats from \"{}\".", path);
+    // The files behind the one that is used are looked at when a save first replaces them.
+    fileChecks.fill(FileCheck::unchecked);
+    for (std::size_t row = 0; row < statsFiles.size(); ++row) {
+        const std::string path = vn::getWritablePath(folder, statsFiles[row].path);
+        const Reading reading = readProgressFile(path, *this);
+        fileChecks[row] =
+            reading.kind == Reading::unusable ? FileCheck::keepAside : FileCheck::replaceable;
+        if (reading.kind == Reading::nothing) {
+            if (vn::folderExists(path)) {
+                vn::log<vn::LogLevel::Error>("Stats",
+                                             "Unable to load the stats from \"{}\": it is a "
+                                             "folder, which is left as it is (no progress can be "
+                                             "saved there).",
+                                             path);
+            } else {
+                vn::log<vn::LogLevel::Error>("Stats", "Unable to load the stats from \"{}\".",
+                                             path);
+            }
             continue;
         }
-        // All but the terminating zero that readFile appended.
-        scramble(bytes.data(), bytes.size() - 1);
-        // Iteratively: deep nesting in a damaged file must not exhaust the stack.
-        document.Parse<rapidjson::kParseIterativeFlag>(bytes.data());
-        if (document.HasParseError()) {
-            vn::log<vn::LogLevel::Error>("Stats", "Unable to parse the stats from \"{}\" ({}).",
-                                         path, static_cast<int>(document.GetParseError()));
+        if (reading.kind == Reading::unusable) {
             continue;
         }
-        // Valid JSON that is not an object has no members to take; the file is as
-        // damaged as one that does not parse.
-        if (!document.IsObject()) {
-            vn::log<vn::LogLevel::Error>("Stats", "The stats in \"{}\" are not an object.", path);
-            continue;
+        if (reading.skipped > 0) {
+            vn::log<vn::LogLevel::Warning>(
+                "Stats", "Skipped {} values of the stats from \"{}\" (wrong kind or out of range).",
+                reading.skipped, path);
         }
-        found = &file;
+        if (row > 0) {
+            vn::log<vn::LogLevel::Warning>("Stats", "The progress is taken from \"{}\".", path);
+        }
         break;
     }
     loaded = true;
-    if (found == nullptr) {
-        return;
-    }
-
-    // An integer version other than 1 is a format this game does not know.
-    if (const auto version = std::as_const(document).FindMember("version");
-        version != std::as_const(document).MemberEnd()) {
-        const rapidjson::Value& value = version->value;
-        if (value.IsInt64() && value.GetInt64() != 1) {
-            vn::log<vn::LogLevel::Error>("Stats", "Unknown stats version ({}), ignoring.",
-                                         value.GetInt64());
-            return;
-        }
-        if (value.IsUint64() && !value.IsInt64()) {
-            vn::log<vn::LogLevel::Error>("Stats", "Unknown stats version ({}), ignoring.",
-                                         value.GetUint64());
-            return;
-        }
-    }
-
-    Reader reader;
-    reader.member(document, "index", index, takeUnsigned);
-    reader.member(document, "collectables", collectables, takeUnsigned);
-    reader.member(document, "last", last, takeLastLevel);
-    reader.member(document, "skips", skips, takeInt);
-    reader.member(document, "playStarLevel", playStarLevel, takeBool);
-    reader.member(document, "albumTime", albumTime, takeUnsigned);
-    reader.member(document, "particles", particles, takeUnsigned);
-    reader.member(document, "repetitions", repetitions, takeUnsigned);
-    reader.member(document, "time", time, takeUnsigned);
-    reader.member(document, "turns", turns, takeUnsigned);
-    reader.member(document, "turnsUndone", turnsUndone, takeUnsigned);
-    reader.member(document, "blocksColored", blocksColored, takeUnsigned);
-    reader.member(document, "blocksDecolored", blocksDecolored, takeUnsigned);
-    reader.array(document, "blocksUsed", blocksUsed, takeUnsigned);
-    if (const auto member = std::as_const(document).FindMember("record");
-        member != std::as_const(document).MemberEnd()) {
-        if (const rapidjson::Value& object = member->value; object.IsObject()) {
-            reader.member(object, "repetitions", record.repetitions, takeUnsigned);
-            reader.member(object, "repetitionsLevel", record.repetitionsLevel, takeRecordLevel);
-            reader.member(object, "time", record.time, takeUnsigned);
-            reader.member(object, "timeLevel", record.timeLevel, takeRecordLevel);
-        } else {
-            ++reader.skipped;
-        }
-    }
-    reader.array(document, "levels", levels, intIn(levelLocked, levelSolvedWithStar));
-    reader.array(document, "stickers", stickers, intIn(stickerNew, stickerLocked));
-    reader.array(document, "chapters", chapters, intIn(0, chapterIntroSeen | chapterEndingSeen));
-    reader.array(document, "tooltips", tooltips, takeFlag);
-    reader.array(document, "tutorials", tutorials, takeFlag);
-
-    if (reader.skipped > 0) {
-        vn::log<vn::LogLevel::Warning>(
-            "Stats", "Skipped {} values of the stats from \"{}\" (wrong kind or out of range).",
-            reader.skipped, vn::getWritablePath(folder, found->path));
-    }
 }
 
 void Stats::save(bool showIcon) {
@@ -275,14 +349,36 @@ void Stats::save(bool showIcon) {
     scramble(bytes.data(), bytes.size());
     // Each file is replaced whole, so a save that is cut short leaves every file either
     // as it was or as it is now: "Stats" and the backups always hold some progress.
-    for (const StatsFile& file : statsFiles) {
-        if (index % file.period == 0) {
-            const std::string path = vn::getWritablePath(folder, file.path);
-            if (std::string error; !vn::writeFile(path, bytes, &error)) {
-                reportSaveFailure("Stats", path, error);
-            }
+    for (std::size_t row = 0; row < statsFiles.size(); ++row) {
+        if (index % statsFiles[row].period != 0) {
+            continue;
+        }
+        const std::string path = vn::getWritablePath(folder, statsFiles[row].path);
+        if (!mayReplace(row, path)) {
+            continue;
+        }
+        if (std::string error; !vn::writeFile(path, bytes, &error)) {
+            reportSaveFailure("Stats", path, error);
         }
     }
+}
+
+bool Stats::mayReplace(std::size_t row, const std::string& path) {
+    FileCheck& check = fileChecks[row];
+    // A file load did not reach (an older backup) is looked at before its first
+    // replacement: a newer game may have written it.
+    if (check == FileCheck::unchecked) {
+        Stats scratch;
+        check = readProgressFile(path, scratch).kind == Reading::unusable ? FileCheck::keepAside
+                                                                          : FileCheck::replaceable;
+    }
+    if (check == FileCheck::keepAside) {
+        if (!keepAside(path)) {
+            return false;
+        }
+        check = FileCheck::replaceable;
+    }
+    return true;
 }
 
 int Stats::getCompletion() const {

@@ -19,10 +19,13 @@ class Core;
 // "Stats.backup.2" on every 10th and "Stats.backup.3" on every 50th, counted by the
 // save counter `index` that the file carries. Every file is replaced whole (see
 // vn::writeFile), so a save that is cut short leaves each file old or new, never
-// damaged.
+// damaged. A file the game cannot use (another version, not a progress text) is never
+// replaced before a copy of it is kept beside it, as "<name>.unusable" (then
+// "<name>.unusable.2", ...).
 class Stats {
 public:
     static constexpr int levelCount = 100;
+    static constexpr int fileCount = 4; // "Stats" and its three backups
     static constexpr int chapterCount = 5;
 
     // Level states, `levels`[n - 1] for level n.
@@ -86,18 +89,21 @@ public:
     // -1, one skip token, everything else 0 or false); `loaded` to the argument.
     void reset(bool loaded);
 
-    // Takes the progress from the first of "Stats", "Stats.backup.1", ".2", ".3" that
-    // reads and parses, logging an error for each one that does not. Of that file, every
-    // member of the right kind and range is taken and the others are skipped; a file of
-    // another "version" gives nothing. Sets `loaded` whatever was found. First removes
+    // Takes the progress from the first of "Stats", "Stats.backup.1", ".2", ".3" that is
+    // usable, logging an error for each one before it that is missing or unusable: one
+    // that does not parse, is not an object, is of another "version" or holds no member
+    // of the right kind. Of the usable file, every member of the right kind and range is
+    // taken and the others are skipped. Sets `loaded` whatever was found. First removes
     // what saves killed midway left behind (vn::removeLeftoverTemporaries). Takes mutex.
     void load();
 
     // Counts the save in `index` and writes the file text to "Stats", "Stats.backup.1"
     // and the backups whose period divides `index`; with showIcon the save icon is shown
-    // first. Nothing at all before the record is loaded. A file that cannot be written
-    // stays as it was and is reported (reportSaveFailure: logged, one box per run). Takes
-    // mutex.
+    // first. Nothing at all before the record is loaded. A file that is there but
+    // unusable is first kept aside (see the class comment; a file load did not reach is
+    // looked at before its first replacement); one that cannot be kept is not replaced.
+    // A file that cannot be written stays as it was and is reported (reportSaveFailure:
+    // logged, one box per run). Takes mutex.
     void save(bool showIcon);
 
     // Completion in thousandths, 0 to 1000: 6 per solved level, 9 per level solved with
@@ -106,4 +112,15 @@ public:
 
     // The plain (unscrambled) file text of the record.
     [[nodiscard]] std::string text() const;
+
+private:
+    // What a save must do before it replaces a file of the rotation, by row ("Stats"
+    // first): look at it (load did not reach it), keep it aside (it is unusable), or
+    // nothing. Guarded by mutex.
+    enum class FileCheck : std::uint8_t { unchecked, keepAside, replaceable };
+    std::array<FileCheck, fileCount> fileChecks{};
+
+    // Whether the save may replace the file of that row now; keeps it aside first when
+    // it is unusable. mutex held.
+    bool mayReplace(std::size_t row, const std::string& path);
 };

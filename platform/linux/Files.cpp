@@ -143,6 +143,11 @@ bool fileExists(const std::string& path) {
     return descriptor.get() >= 0 && isRegularFile(descriptor.get(), &size);
 }
 
+bool folderExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 void readFile(std::vector<char>& out, const std::string& path, bool raw, std::size_t maxSize) {
     const Descriptor descriptor(openForReading(path));
     if (descriptor.get() < 0) {

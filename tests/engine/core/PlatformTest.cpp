@@ -93,6 +93,15 @@ TEST(PlatformTest, FileExistsOnlyForReadableFiles) {
     }
 }
 
+TEST(PlatformTest, FolderExistsOnlyForFolders) {
+    vn::test::TemporaryFolder folder;
+    folder.write("file", "x");
+    EXPECT_TRUE(vn::folderExists(folder.path()));
+    EXPECT_FALSE(vn::folderExists(folder.file("file")));
+    EXPECT_FALSE(vn::folderExists(folder.file("missing")));
+    EXPECT_FALSE(vn::folderExists(folder.file("file/below")));
+}
+
 TEST(PlatformTest, ScalarFunctions) {
     EXPECT_EQ(vn::clamp(5.0f, 0.0f, 1.0f), 1.0f);
     EXPECT_EQ(vn::clamp(-1.0f, 0.0f, 1.0f), 0.0f);

@@ -254,26 +254,133 @@ TEST_F(StatsTest, HostileMainFileFallsBackToTheFirstBackup) {
     EXPECT_EQ(log.count("is not read: it holds 107374182400 bytes"), 1) << log.str();
 }
 
-TEST_F(StatsTest, UnknownVersionTakesNothingAndEndsTheSearch) {
+// A main file that parses but gives no value (another version, not an object, nothing of
+// the right kind) is as unusable as one that does not parse: the progress comes from
+// "Stats.backup.1", and before the next save replaces the main file, it is kept beside
+// it. A file that gives some value is used as it is.
+TEST_F(StatsTest, ReadableButUnusableMainFileFallsBackAndIsKeptAside) {
+    const struct {
+        const char* text;
+        // The Error line: after "The stats in \"<path>\"" when it begins with a blank,
+        // else before " \"<path>\".".
+        const char* logged;
+        bool usable;
+    } cases[] = {
+        {"{}", " hold no value to take (0 of the wrong kind or out of range).", false},
+        {"{ \"version\" : 1 }", " hold no value to take (0 of", false},
+        {"{ \"version\" : 1, \"index\" : -1, \"last\" : \"3\", \"levels\" : 7,"
+         "  \"record\" : [ 1 ], \"stickers\" : [ 9, -1 ], \"tooltips\" : {} }",
+         " hold no value to take (7 of the wrong kind or out of range).", false},
+        {"{ \"version\" : 2, \"index\" : 40, \"skips\" : 9, \"levels\" : [ 4, 4 ] }",
+         "Unknown stats version (2), ignoring", false},
+        {"{ \"version\" : 0, \"skips\" : 9 }", "Unknown stats version (0), ignoring", false},
+        {"{ \"version\" : -1, \"skips\" : 9 }", "Unknown stats version (-1), ignoring", false},
+        {"{ \"version\" : 18446744073709551615, \"skips\" : 9 }",
+         "Unknown stats version (18446744073709551615), ignoring", false},
+        {"[ 1, 2, 3 ]", " are not an object.", false},
+        {"\"progress\"", " are not an object.", false},
+        // Partly usable: what is of the right kind is taken, as ever.
+        {"{ \"index\" : -1, \"skips\" : 9 }", "", true},
+        {"{ \"tooltips\" : [ 1 ] }", "", true},
+    };
     Stats saved;
     saved.reset(true);
     fill(saved).save(false);
-    const struct {
-        const char* version;
-        const char* logged;
-    } cases[] = {
-        {"2", "2"}, {"0", "0"}, {"-1", "-1"}, {"18446744073709551615", "18446744073709551615"}};
-    for (const auto& [version, logged] : cases) {
-        writePlain("Stats", std::string("{ \"version\" : ") + version + ", \"skips\" : 9 }");
+    const std::string good = data.read("Stats.backup.1");
+    const std::string path = data.file("Stats");
+    for (const auto& [text, logged, usable] : cases) {
+        SCOPED_TRACE(text);
+        for (const char* name : {"Stats.unusable", "Stats.backup.1.unusable"}) {
+            std::filesystem::remove(data.file(name));
+        }
+        data.write("Stats.backup.1", good);
+        writePlain("Stats", text);
+        const std::string unusable = data.read("Stats");
+        const shelltest::LogCapture caseLog;
+
         Stats fresh;
         fresh.load();
-        EXPECT_EQ(fresh.skips, 1) << version;
-        EXPECT_TRUE(fresh.loaded);
-        EXPECT_EQ(
-            log.count(errorLine(std::string("Unknown stats version (") + logged + "), ignoring.")),
-            1)
-            << log.str();
+        if (usable) {
+            EXPECT_EQ(fresh.index, 0u) << "the main file is used, not the backup";
+            EXPECT_EQ(caseLog.count("| Error   |"), 0) << caseLog.str();
+            fresh.save(false);
+            EXPECT_FALSE(std::filesystem::exists(data.file("Stats.unusable")));
+            continue;
+        }
+        expectSameProgress(fresh, saved);
+        const std::string message = std::string(logged).starts_with(' ')
+                                        ? "The stats in \"" + path + "\"" + logged
+                                        : std::string(logged) + " \"" + path + "\".";
+        EXPECT_EQ(caseLog.count("| Error   | Stats | " + message), 1) << caseLog.str();
+        EXPECT_EQ(caseLog.count("| Error   |"), 1) << caseLog.str();
+        EXPECT_EQ(caseLog.count("| Warning | Stats | The progress is taken from \"" +
+                                data.file("Stats.backup.1") + "\".\n"),
+                  1)
+            << caseLog.str();
+
+        // The save writes the progress and keeps the unusable file, byte for byte.
+        fresh.save(false);
+        EXPECT_EQ(data.read("Stats.unusable"), unusable);
+        EXPECT_EQ(storedIndex("Stats"), 2);
+        EXPECT_EQ(storedIndex("Stats.backup.1"), 2);
+        EXPECT_FALSE(std::filesystem::exists(data.file("Stats.backup.1.unusable")));
+        EXPECT_EQ(caseLog.count("| Warning | Stats | The unusable \"" + path +
+                                "\" is kept as \"" + data.file("Stats.unusable") +
+                                "\" before it is replaced.\n"),
+                  1)
+            << caseLog.str();
+        // Only once: the file the save wrote is the game's own.
+        fresh.save(false);
+        EXPECT_EQ(data.read("Stats.unusable"), unusable);
+        EXPECT_FALSE(std::filesystem::exists(data.file("Stats.unusable.2")));
     }
+}
+
+// A newer game wrote every file in a format this game does not know. This game starts
+// from the start values, and each of those files is kept aside before a save replaces it,
+// also a backup that the load did not reach.
+TEST_F(StatsTest, NewerGamesFilesSurviveAnOlderGame) {
+    std::map<std::string, std::string> newer;
+    for (const char* name : fileNames) {
+        writePlain(name, std::string("{ \"version\" : 2, \"index\" : 70, \"note\" : \"") + name +
+                             "\" }");
+        newer[name] = data.read(name);
+    }
+    Stats older;
+    older.load();
+    expectSameProgress(older, Stats());
+    EXPECT_EQ(log.count("Unknown stats version (2), ignoring"), 4) << log.str();
+    for (int save = 1; save <= 9; ++save) {
+        older.save(false);
+    }
+    EXPECT_EQ(data.read("Stats.unusable"), newer["Stats"]);
+    EXPECT_EQ(data.read("Stats.backup.1.unusable"), newer["Stats.backup.1"]);
+    EXPECT_EQ(data.read("Stats.backup.2"), newer["Stats.backup.2"]);
+
+    // The next run finds its own "Stats"; its tenth save replaces "Stats.backup.2",
+    // which it has not read before.
+    Stats nextRun;
+    nextRun.load();
+    EXPECT_EQ(nextRun.index, 9u);
+    nextRun.save(false);
+    EXPECT_EQ(data.read("Stats.backup.2.unusable"), newer["Stats.backup.2"]);
+    EXPECT_EQ(storedIndex("Stats.backup.2"), 10);
+    EXPECT_EQ(data.read("Stats.backup.3"), newer["Stats.backup.3"]);
+    EXPECT_FALSE(std::filesystem::exists(data.file("Stats.unusable.2")));
+}
+
+// An earlier kept copy, or anything else under the name, is never overwritten.
+TEST_F(StatsTest, KeptCopiesTakeTheFirstFreeName) {
+    data.write("Stats.unusable", "kept by an earlier run");
+    std::filesystem::create_directory(data.file("Stats.unusable.2"));
+    writePlain("Stats", "{}");
+    const std::string unusable = data.read("Stats");
+    stats.load();
+    stats.save(false);
+    EXPECT_EQ(data.read("Stats.unusable"), "kept by an earlier run");
+    EXPECT_TRUE(std::filesystem::is_directory(data.file("Stats.unusable.2")));
+    EXPECT_EQ(data.read("Stats.unusable.3"), unusable);
+    EXPECT_EQ(storedIndex("Stats"), 1);
 }
 
 TEST_F(StatsTest, VersionOneMissingOrNotAnIntegerTakesTheMembers) {
