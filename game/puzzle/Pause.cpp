@@ -6,6 +6,7 @@
 #include "game/menus/options/OptionSubmenus.h"
 #include "game/puzzle/PauseHost.h"
 #include "game/shell/GameData.h"
+#include "game/shell/SaveFailure.h"
 #include "game/shell/input/GameEvents.h"
 
 #include <algorithm>
@@ -320,6 +321,7 @@ void Pause::initializeQuit() {
     Button* desktop = addRow(quitSubmenu, texts.pause.quitToDesktop, nullptr);
     desktop->properties.spacing = 36.0f * gameData->scale;
     desktop->properties.onSelect = [this] {
+        noteGameEnding();
         gameData->stats.save(false);
         getCore()->exit();
     };

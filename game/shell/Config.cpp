@@ -75,10 +75,11 @@ void removeLeftovers() {
 
 // A window size from "Video": its absolute value when that is a usable size. 0, a huge
 // number or the most negative int would open no window or build huge render targets.
-void readWindowSize(const rapidjson::Value& video, const char* name, int& destination) {
+// False only when the member is there but not an int (the range has its own warning).
+bool readWindowSize(const rapidjson::Value& video, const char* name, int& destination) {
     int value = 0;
     if (!readInt(video, name, value)) {
-        return;
+        return !video.IsObject() || !video.HasMember(name);
     }
     const std::int64_t size = std::abs(static_cast<std::int64_t>(value));
     if (size < Config::minimumWindowSize || size > Config::maximumWindowSize) {
@@ -87,9 +88,66 @@ void readWindowSize(const rapidjson::Value& video, const char* name, int& destin
                                        "(sizes from {} to {} are used).",
                                        name, value, Config::minimumWindowSize,
                                        Config::maximumWindowSize);
-        return;
+        return true;
     }
     destination = static_cast<int>(size);
+    return true;
+}
+
+const char* const rewritten = "It is written again with the values in use.";
+
+// The members of one settings file that are there but of the wrong kind, for the log.
+class Refusals {
+public:
+    explicit Refusals(const rapidjson::Value& object) : object(object) {}
+
+    // Notes the member when a reader did not take it although it is there.
+    void note(bool taken, const char* name) {
+        if (taken) {
+            return;
+        }
+        if (const std::string kind = describeMember(object, name); !kind.empty()) {
+            list += fmt::format("{}\"{}\" ({})", list.empty() ? "" : ", ", name, kind);
+        }
+    }
+
+    // Logs the members noted; true when there were any.
+    bool report(const std::string& path) const {
+        if (list.empty()) {
+            return false;
+        }
+        vn::log<vn::LogLevel::Warning>("Config", "Not taken from \"{}\", being of the wrong kind: "
+                                                 "{}. {}",
+                                       path, list, rewritten);
+        return true;
+    }
+
+private:
+    const rapidjson::Value& object;
+    std::string list;
+};
+
+// For a settings file that gave no text: says why unless it is simply missing. True when
+// it is there and a save can replace it (it is not a folder).
+bool reportUnread(const std::string& path) {
+    if (vn::folderExists(path)) {
+        vn::log<vn::LogLevel::Warning>("Config",
+                                       "\"{}\" is a folder, not a settings file: it is left as "
+                                       "it is, and these settings cannot be saved there.",
+                                       path);
+        return false;
+    }
+    if (!vn::fileExists(path)) {
+        return false;
+    }
+    vn::log<vn::LogLevel::Warning>(
+        "Config", "\"{}\" holds no settings: it is empty or cannot be read. {}", path, rewritten);
+    return true;
+}
+
+void reportNotAnObject(const std::string& path) {
+    vn::log<vn::LogLevel::Warning>(
+        "Config", "\"{}\" holds no settings: it is not a JSON object. {}", path, rewritten);
 }
 
 } // namespace
@@ -98,8 +156,13 @@ void Config::load() {
     std::lock_guard lock(mutex);
     removeLeftovers();
 
+    // A damaged file is written again at the end, from the values in use.
+    bool damaged = false;
     std::string languageName;
-    if (const std::vector<char> text = readText("/Config"); !text.empty()) {
+    const std::string configPath = vn::getWritablePath(folder, "/Config");
+    if (const std::vector<char> text = readText("/Config"); text.empty()) {
+        reportUnread(configPath);
+    } else {
         rapidjson::Document config;
         // Iteratively: deep nesting in a damaged file must not exhaust the stack.
         config.Parse<rapidjson::kParseIterativeFlag>(text.data());
@@ -107,48 +170,68 @@ void Config::load() {
             vn::log<vn::LogLevel::Error>("Config",
                                          "Unable to parse the configuration from \"Config\" ({}).",
                                          static_cast<int>(config.GetParseError()));
+        } else if (!config.IsObject()) {
+            reportNotAnObject(configPath);
         } else {
-            readBool(config, "mute", mute);
-            readFloat(config, "music", music);
-            readFloat(config, "sound", sound);
-            readInt(config, "vibration", vibration);
+            Refusals refusals(config);
+            refusals.note(readBool(config, "mute", mute), "mute");
+            refusals.note(readFloat(config, "music", music), "music");
+            refusals.note(readFloat(config, "sound", sound), "sound");
+            refusals.note(readInt(config, "vibration", vibration), "vibration");
             vibration = std::clamp(vibration, 0, 4);
-            readInt(config, "difficulty", difficulty);
+            refusals.note(readInt(config, "difficulty", difficulty), "difficulty");
             difficulty = std::clamp(difficulty, 0, 2);
             music = vn::clamp(music, 0.0f, 1.0f);
             sound = vn::clamp(sound, 0.0f, 1.0f);
-            readLanguage(config, languageName);
+            refusals.note(readLanguage(config, languageName), "language");
+            damaged = refusals.report(configPath);
         }
     }
     language = getLanguageCode(languageName);
     loaded = true;
 
-    if (const std::vector<char> text = readText("/Video"); !text.empty()) {
+    const std::string videoPath = vn::getWritablePath(folder, "/Video");
+    if (const std::vector<char> text = readText("/Video"); text.empty()) {
+        damaged = reportUnread(videoPath) || damaged;
+    } else {
         rapidjson::Document document;
         document.Parse<rapidjson::kParseIterativeFlag>(text.data());
-        if (!document.HasParseError()) {
-            readWindowSize(document, "x", video.x);
-            readWindowSize(document, "y", video.y);
-            readInt(document, "display", video.display);
-            readBool(document, "fullscreen", video.fullscreen);
-            readBool(document, "minimize", video.minimize);
-            readBool(document, "noise", video.noise);
-            readBool(document, "vsync", video.vsync);
+        if (document.HasParseError()) {
+            vn::log<vn::LogLevel::Warning>("Config", "Unable to parse the video settings from "
+                                                     "\"{}\" ({}). {}",
+                                           videoPath, static_cast<int>(document.GetParseError()),
+                                           rewritten);
+            damaged = true;
+        } else if (!document.IsObject()) {
+            reportNotAnObject(videoPath);
+            damaged = true;
+        } else {
+            Refusals refusals(document);
+            refusals.note(readWindowSize(document, "x", video.x), "x");
+            refusals.note(readWindowSize(document, "y", video.y), "y");
+            refusals.note(readInt(document, "display", video.display), "display");
+            refusals.note(readBool(document, "fullscreen", video.fullscreen), "fullscreen");
+            refusals.note(readBool(document, "minimize", video.minimize), "minimize");
+            refusals.note(readBool(document, "noise", video.noise), "noise");
+            refusals.note(readBool(document, "vsync", video.vsync), "vsync");
             video.display = std::max(video.display, 0);
-            readBool(document, "camera", video.camera);
-            readInt(document, "framerate", video.framerate);
-            readInt(document, "gamma", video.gamma);
-            readBool(document, "lowResolution", video.lowResolution);
+            refusals.note(readBool(document, "camera", video.camera), "camera");
+            refusals.note(readInt(document, "framerate", video.framerate), "framerate");
+            refusals.note(readInt(document, "gamma", video.gamma), "gamma");
+            refusals.note(readBool(document, "lowResolution", video.lowResolution),
+                          "lowResolution");
             if (video.framerate != 30 && video.framerate != 60 && video.framerate != 120 &&
                 video.framerate != 144) {
                 video.framerate = 0;
             }
             video.gamma = std::clamp(video.gamma, -10, 10);
+            damaged = refusals.report(videoPath) || damaged;
         }
     }
 
-    // No language read: "Config" is missing or damaged, so it is written afresh.
-    if (languageName.empty()) {
+    // No language read means "Config" is missing or damaged: it is written afresh, as is
+    // any damaged file.
+    if (languageName.empty() || damaged) {
         saveFiles();
     }
 }

@@ -56,3 +56,29 @@ bool readLanguage(const rapidjson::Value& object, std::string& destination) {
     destination.assign(value->GetString(), value->GetStringLength());
     return true;
 }
+
+std::string describeMember(const rapidjson::Value& object, const char* name) {
+    const rapidjson::Value* value = findMember(object, name);
+    if (value == nullptr) {
+        return {};
+    }
+    if (value->IsNull()) {
+        return "null";
+    }
+    if (value->IsBool()) {
+        return "true or false";
+    }
+    if (value->IsInt()) {
+        return "an integer";
+    }
+    if (value->IsInt64() || value->IsUint64()) {
+        return "an integer beyond 32 bits";
+    }
+    if (value->IsNumber()) {
+        return "a floating number";
+    }
+    if (value->IsString()) {
+        return "a string";
+    }
+    return value->IsArray() ? "an array" : "an object";
+}

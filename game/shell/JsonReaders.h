@@ -17,3 +17,8 @@ bool readFloat(const rapidjson::Value& object, const char* name, float& destinat
 bool readInt(const rapidjson::Value& object, const char* name, int& destination);
 // The member "language" when it is a string.
 bool readLanguage(const rapidjson::Value& object, std::string& destination);
+
+// For messages about a member that was not taken: what the member `name` of object is
+// ("a string", "a floating number", "an integer beyond 32 bits", ...). Empty when
+// object is not an object or has no such member.
+[[nodiscard]] std::string describeMember(const rapidjson::Value& object, const char* name);

@@ -10,12 +10,7 @@
 namespace {
 
 std::atomic<bool> reported{false};
-
-// The folder part of path.
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
+std::atomic<bool> ending{false};
 
 } // namespace
 
@@ -26,18 +21,25 @@ void reportSaveFailure(const std::string& category, const std::string& path,
     if (reported.exchange(true)) {
         return;
     }
+    const char* const consequence =
+        ending ? "What changed since the last save is lost."
+               : "The game goes on, but what changes from now on is lost when it ends.";
     vn::showError(category,
-                  fmt::format("Your settings and progress cannot be saved: the folder \"{}\" "
-                              "cannot be written ({}).\nThe game goes on, but what changes "
-                              "from now on is lost when it ends.",
-                              folderOf(path), reason),
+                  fmt::format("Your settings and progress cannot be saved: \"{}\" cannot be "
+                              "written ({}).\n{}",
+                              path, reason, consequence),
                   false, nullptr);
+}
+
+void noteGameEnding() {
+    ending = true;
 }
 
 namespace detail {
 
 void resetSaveFailureReport() {
     reported = false;
+    ending = false;
 }
 
 } // namespace detail

@@ -4,6 +4,7 @@
 #include "game/shell/DisplaySource.h"
 #include "game/shell/GameData.h"
 #include "game/shell/Resolutions.h"
+#include "game/shell/SaveFailure.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/Vibration.h"
 #include "game/shell/transitions/SaveIcon.h"
@@ -175,6 +176,7 @@ void runPasses(GameData& data, const ProgramSetup& setup) {
 }
 
 void shutDown(GameData& data) {
+    noteGameEnding();
     data.stats.save(false);
     data.audio.release();
     vn::deinitialize();

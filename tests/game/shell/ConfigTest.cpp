@@ -166,11 +166,11 @@ TEST_F(ConfigTest, OnlyAConfigWithoutALanguageIsRewritten) {
     };
     for (const auto& [text, rewritten] : cases) {
         data.write("Config", text);
-        data.write("Video", "kept");
+        data.write("Video", "{ \"x\" : 1600 }");
         config.load();
         EXPECT_EQ(config.language, 0) << text;
         EXPECT_EQ(data.read("Config") != text, rewritten) << text;
-        EXPECT_EQ(data.read("Video") != "kept", rewritten) << text;
+        EXPECT_EQ(data.read("Video") != "{ \"x\" : 1600 }", rewritten) << text;
     }
 }
 
@@ -192,7 +192,7 @@ TEST_F(ConfigTest, ConfigThatDoesNotParseIsLoggedAndRewrittenFromTheCurrentValue
 
 // Files no save ever writes, each of which used to end the game at every start: deep
 // nesting overflowed the stack, and a sparse file's size was allocated whole. Each now
-// counts as damaged: "Config" is written afresh, "Video" is ignored.
+// counts as damaged: both files are written afresh from the values in use.
 TEST_F(ConfigTest, HostileFilesLoadAsDamaged) {
     struct Case {
         const char* what;
@@ -226,14 +226,56 @@ TEST_F(ConfigTest, HostileFilesLoadAsDamaged) {
     EXPECT_EQ(log.count("is not read: it holds 107374182400 bytes"), 2) << log.str();
 }
 
-TEST_F(ConfigTest, VideoThatDoesNotParseIsIgnoredAndKept) {
-    writeConfig("\"music\" : 0.5");
-    data.write("Video", "{ \"x\" : 1920, ");
-    config.video.x = 1600;
-    config.load();
-    EXPECT_EQ(config.video.x, 1600);
-    EXPECT_EQ(data.read("Video"), "{ \"x\" : 1920, ");
-    EXPECT_EQ(log.str(), "");
+// A damaged settings file is named in the log with what was not taken, and both files are
+// written again from the values in use (what the record held for what was not taken).
+TEST_F(ConfigTest, DamagedFilesAreLoggedAndWrittenAgain) {
+    const struct {
+        const char* file;
+        const char* text;
+        const char* logged; // after "| Warning | Config | "; <path> stands for the file's
+    } cases[] = {
+        {"Config", "{ \"language\" : \"czech\", \"music\" : \"0.35\" }",
+         "Not taken from \"<path>\", being of the wrong kind: \"music\" (a string). It is "
+         "written again with the values in use."},
+        {"Config", "{ \"language\" : 1, \"music\" : \"0.35\", \"mute\" : 0, \"vibration\" : 2.0,"
+                   "  \"difficulty\" : [ 2 ], \"sound\" : null }",
+         "Not taken from \"<path>\", being of the wrong kind: \"mute\" (an integer), \"music\" (a "
+         "string), \"sound\" (null), \"vibration\" (a floating number), \"difficulty\" (an "
+         "array), \"language\" (an integer)."},
+        {"Config", "[ \"czech\", 0.35 ]",
+         "\"<path>\" holds no settings: it is not a JSON object. It is written again with the "
+         "values in use."},
+        {"Config", "", "\"<path>\" holds no settings: it is empty or cannot be read."},
+        {"Video", "{ \"x\" : 1920, ",
+         "Unable to parse the video settings from \"<path>\" (4). It is written again with the "
+         "values in use."},
+        {"Video", "\x01\xff garbage", "Unable to parse the video settings from \"<path>\" (3)."},
+        {"Video", "{ \"x\" : \"1920\", \"vsync\" : 0, \"framerate\" : 60.0, \"y\" : 99999999999 }",
+         "Not taken from \"<path>\", being of the wrong kind: \"x\" (a string), \"y\" (an integer "
+         "beyond 32 bits), \"vsync\" (an integer), \"framerate\" (a floating number)."},
+        {"Video", "true", "\"<path>\" holds no settings: it is not a JSON object."},
+        {"Video", "", "\"<path>\" holds no settings: it is empty or cannot be read."},
+    };
+    for (const auto& [file, text, logged] : cases) {
+        SCOPED_TRACE(std::string(file) + ": " + text);
+        writeConfig("\"music\" : 0.35");
+        data.write("Video", "{ \"x\" : 1600 }");
+        data.write(file, text);
+        const shelltest::LogCapture caseLog;
+        Config fresh;
+        fresh.load();
+
+        std::string line = logged;
+        line.replace(line.find("<path>"), 6, data.file(file));
+        EXPECT_EQ(caseLog.count("| Warning | Config | " + line), 1) << caseLog.str();
+        EXPECT_EQ(caseLog.count("| Warning |"), 1) << caseLog.str();
+        EXPECT_EQ(caseLog.count("| Error   |"), 0) << caseLog.str();
+        EXPECT_EQ(data.read("Config"), fresh.configText());
+        EXPECT_EQ(data.read("Video"), fresh.videoText());
+        // What the other file and the undamaged members held is kept.
+        EXPECT_FLOAT_EQ(fresh.music, std::string(file) == "Config" ? 0.75f : 0.35f);
+        EXPECT_EQ(fresh.video.x, std::string(file) == "Video" ? 1280 : 1600);
+    }
 }
 
 TEST_F(ConfigTest, ConfigValuesAreClampedOrSkipped) {

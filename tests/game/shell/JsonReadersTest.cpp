@@ -89,3 +89,29 @@ TEST(JsonReadersTest, NonObjectRootsHaveNoMembers) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(JsonReadersTest, MembersAreDescribedByTheirKind) {
+    const rapidjson::Document document =
+        parse("{ \"a\" : null, \"b\" : false, \"c\" : -3, \"d\" : 4294967296, \"e\" : 2.0,"
+              "  \"f\" : \"0.35\", \"g\" : [], \"h\" : {} }");
+    const struct {
+        const char* name;
+        const char* description;
+    } cases[] = {{"a", "null"},
+                 {"b", "true or false"},
+                 {"c", "an integer"},
+                 {"d", "an integer beyond 32 bits"},
+                 {"e", "a floating number"},
+                 {"f", "a string"},
+                 {"g", "an array"},
+                 {"h", "an object"},
+                 {"missing", ""}};
+    for (const auto& [name, description] : cases) {
+        EXPECT_EQ(describeMember(document, name), description) << name;
+    }
+    EXPECT_EQ(describeMember(parse("[ 1 ]"), "a"), "");
+}
+
+} // namespace

@@ -85,7 +85,7 @@ TEST_F(SaveFailureTest, AReadOnlyFolderIsReportedOnce) {
         play();
     }
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Your settings and progress cannot be saved: the folder \"" + folder() +
+    EXPECT_EQ(boxes[0], "Your settings and progress cannot be saved: \"" + data.file("Config") +
                             "\" cannot be written (Permission denied).\nThe game goes on, but "
                             "what changes from now on is lost when it ends.");
     expectNothingSavedIsTouched();
@@ -111,7 +111,7 @@ TEST_F(SaveFailureTest, AFullDiskIsReportedOnce) {
         play();
     }
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("the folder \"" + folder() + "\" cannot be written (File too large)"),
+    EXPECT_NE(boxes[0].find("\"" + data.file("Config") + "\" cannot be written (File too large)"),
               std::string::npos)
         << boxes[0];
     expectNothingSavedIsTouched();
@@ -132,6 +132,77 @@ TEST_F(SaveFailureTest, ALoadThatCannotWriteGoesOn) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_FALSE(fs::exists(data.file("Config")));
     EXPECT_EQ(data.read("Video"), before.at("Video"));
+}
+
+// A save on the way out of the game does not promise that the game goes on.
+TEST_F(SaveFailureTest, AFailureWhileQuittingSaysWhatIsLost) {
+    {
+        const vn::test::ReadOnlyFolder readOnly(folder());
+        noteGameEnding();
+        ++stats.turns;
+        stats.save(false);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Your settings and progress cannot be saved: \"" + data.file("Stats") +
+                            "\" cannot be written (Permission denied).\nWhat changed since the "
+                            "last save is lost.");
+    expectNothingSavedIsTouched();
+}
+
+// A folder standing where a file goes is named at load and in the notice, and is left as
+// it is; the other files are still saved, and progress comes from the first backup.
+TEST_F(SaveFailureTest, AFolderInPlaceOfAFileIsNamedAndLeftAlone) {
+    const struct {
+        const char* name;
+        const char* loaded; // the load's line after "| <level> | <category> | \"<path>\""
+    } cases[] = {
+        {"Config", "| Warning | Config | \"<path>\" is a folder, not a settings file: it is left "
+                   "as it is, and these settings cannot be saved there."},
+        {"Video", "| Warning | Config | \"<path>\" is a folder, not a settings file"},
+        {"Stats", "| Error   | Stats | Unable to load the stats from \"<path>\": it is a folder, "
+                  "which is left as it is (no progress can be saved there)."},
+    };
+    stats.turns = 7;
+    stats.save(false);
+    for (const auto& [name, loaded] : cases) {
+        SCOPED_TRACE(name);
+        detail::resetSaveFailureReport();
+        boxes.clear();
+        const std::string path = data.file(name);
+        const std::string kept = data.read(name);
+        fs::remove(path);
+        fs::create_directory(path);
+        data.write(std::string(name) + "/inside", "the player's");
+        const shelltest::LogCapture caseLog;
+
+        Config settings;
+        settings.load();
+        Stats progress;
+        progress.load();
+        std::string line = loaded;
+        line.replace(line.find("<path>"), 6, path);
+        EXPECT_EQ(caseLog.count(line), 1) << caseLog.str();
+        EXPECT_EQ(progress.turns, 7u);
+
+        settings.music = 0.5f;
+        settings.video.x = 1600;
+        settings.save(true);
+        progress.save(false);
+        ASSERT_EQ(boxes.size(), 1u) << caseLog.str();
+        EXPECT_EQ(boxes[0].find("Your settings and progress cannot be saved: \"" + path +
+                                "\" cannot be written (Is a directory).\nThe game goes on"),
+                  0u)
+            << boxes[0];
+        EXPECT_EQ(data.read(std::string(name) + "/inside"), "the player's");
+        for (const char* other : {"Config", "Video", "Stats.backup.1"}) {
+            if (name != std::string(other)) {
+                EXPECT_NE(data.read(other), before.at(other)) << other;
+            }
+        }
+
+        fs::remove_all(path);
+        data.write(name, kept);
+    }
 }
 
 } // namespace
