@@ -116,8 +116,8 @@ public:
         if (list.empty()) {
             return false;
         }
-        vn::log<vn::LogLevel::Warning>("Config", "Not taken from \"{}\", being of the wrong kind: "
-                                                 "{}. {}",
+        vn::log<vn::LogLevel::Warning>("Config",
+                                       "Not taken from \"{}\", being of the wrong kind: {}. {}",
                                        path, list, rewritten);
         return true;
     }
@@ -197,10 +197,9 @@ void Config::load() {
         rapidjson::Document document;
         document.Parse<rapidjson::kParseIterativeFlag>(text.data());
         if (document.HasParseError()) {
-            vn::log<vn::LogLevel::Warning>("Config", "Unable to parse the video settings from "
-                                                     "\"{}\" ({}). {}",
-                                           videoPath, static_cast<int>(document.GetParseError()),
-                                           rewritten);
+            vn::log<vn::LogLevel::Warning>(
+                "Config", "Unable to parse the video settings from \"{}\" ({}). {}", videoPath,
+                static_cast<int>(document.GetParseError()), rewritten);
             damaged = true;
         } else if (!document.IsObject()) {
             reportNotAnObject(videoPath);

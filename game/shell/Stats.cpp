@@ -230,8 +230,9 @@ Reading readProgressFile(const std::string& path, Stats& stats) {
     const Reader reader = readMembers(object, stats);
     if (reader.taken == 0) {
         vn::log<vn::LogLevel::Error>(
-            "Stats", "The stats in \"{}\" hold no value to take ({} of the wrong kind or out of "
-            "range).", path, reader.skipped);
+            "Stats",
+            "The stats in \"{}\" hold no value to take ({} of the wrong kind or out of range).",
+            path, reader.skipped);
         return {Reading::unusable};
     }
     return {Reading::usable, reader.skipped};
@@ -262,8 +263,7 @@ bool keepAside(const std::string& path) {
         return true;
     }
     vn::log<vn::LogLevel::Error>(
-        "Stats", "\"{}\" is not replaced: the game could not use it, nor keep a copy of it.",
-        path);
+        "Stats", "\"{}\" is not replaced: the game could not use it, nor keep a copy of it.", path);
     return false;
 }
 

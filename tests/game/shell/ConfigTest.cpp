@@ -237,8 +237,9 @@ TEST_F(ConfigTest, DamagedFilesAreLoggedAndWrittenAgain) {
         {"Config", "{ \"language\" : \"czech\", \"music\" : \"0.35\" }",
          "Not taken from \"<path>\", being of the wrong kind: \"music\" (a string). It is "
          "written again with the values in use."},
-        {"Config", "{ \"language\" : 1, \"music\" : \"0.35\", \"mute\" : 0, \"vibration\" : 2.0,"
-                   "  \"difficulty\" : [ 2 ], \"sound\" : null }",
+        {"Config",
+         "{ \"language\" : 1, \"music\" : \"0.35\", \"mute\" : 0, \"vibration\" : 2.0,"
+         "  \"difficulty\" : [ 2 ], \"sound\" : null }",
          "Not taken from \"<path>\", being of the wrong kind: \"mute\" (an integer), \"music\" (a "
          "string), \"sound\" (null), \"vibration\" (a floating number), \"difficulty\" (an "
          "array), \"language\" (an integer)."},

@@ -324,9 +324,8 @@ TEST_F(StatsTest, ReadableButUnusableMainFileFallsBackAndIsKeptAside) {
         EXPECT_EQ(storedIndex("Stats"), 2);
         EXPECT_EQ(storedIndex("Stats.backup.1"), 2);
         EXPECT_FALSE(std::filesystem::exists(data.file("Stats.backup.1.unusable")));
-        EXPECT_EQ(caseLog.count("| Warning | Stats | The unusable \"" + path +
-                                "\" is kept as \"" + data.file("Stats.unusable") +
-                                "\" before it is replaced.\n"),
+        EXPECT_EQ(caseLog.count("| Warning | Stats | The unusable \"" + path + "\" is kept as \"" +
+                                data.file("Stats.unusable") + "\" before it is replaced.\n"),
                   1)
             << caseLog.str();
         // Only once: the file the save wrote is the game's own.
@@ -342,8 +341,8 @@ TEST_F(StatsTest, ReadableButUnusableMainFileFallsBackAndIsKeptAside) {
 TEST_F(StatsTest, NewerGamesFilesSurviveAnOlderGame) {
     std::map<std::string, std::string> newer;
     for (const char* name : fileNames) {
-        writePlain(name, std::string("{ \"version\" : 2, \"index\" : 70, \"note\" : \"") + name +
-                             "\" }");
+        writePlain(name,
+                   std::string("{ \"version\" : 2, \"index\" : 70, \"note\" : \"") + name + "\" }");
         newer[name] = data.read(name);
     }
     Stats older;
