@@ -21,7 +21,13 @@
 # The archive is packed once every folder has been read; its CRC-32 reaches the game as the
 # constant archiveCrc32 (game/shell/ArchiveCrc32.h) of the library GameArchiveCrc32.
 
-set(GLIMMERFALL_ASSETS_DIR "${PROJECT_BINARY_DIR}/game/Assets")
+if(APPLE)
+    # On macOS the game's data files are the resources of its application bundle
+    # (vn::getAssetsPath is the bundle's resource folder; game/CMakeLists.txt makes the bundle).
+    set(GLIMMERFALL_ASSETS_DIR "${PROJECT_BINARY_DIR}/game/Glimmerfall.app/Contents/Resources")
+else()
+    set(GLIMMERFALL_ASSETS_DIR "${PROJECT_BINARY_DIR}/game/Assets")
+endif()
 set(GLIMMERFALL_ARCHIVE "${GLIMMERFALL_ASSETS_DIR}/Assets.1.dat.1")
 
 # Records one entry; returns in `generatedOut` the file when the build makes it.

@@ -1,7 +1,9 @@
 // The layers of the source tree, checked on every source file's includes: the engine and
 // the game never include the graphics or windowing system's headers (GLFW excepted), the
 // game reaches the system only through the engine's public headers, the GPU layer stands
-// on nothing of the engine, and the engine on nothing of the game. Within the game, the
+// on nothing of the engine, the engine on nothing of the game, and the system layers
+// (platform/posix, shared by Linux and macOS, and platform/linux, platform/macos) on
+// nothing of each other's or of a foreign system's headers. Within the game, the
 // folders stand in one order of layers, and no file includes a header of a higher one.
 #include <gtest/gtest.h>
 
@@ -21,8 +23,15 @@ struct Rule {
 
 const std::vector<Rule> rules = {
     {"engine", {"GL/", "GLES", "EGL/", "epoxy/", "SDL", "X11/", "game/"}},
-    {"game", {"GL/", "GLES", "EGL/", "epoxy/", "SDL", "X11/", "platform/gpu/", "platform/linux/"}},
+    {"game",
+     {"GL/", "GLES", "EGL/", "epoxy/", "SDL", "X11/", "platform/gpu/", "platform/linux/",
+      "platform/macos/", "platform/posix/"}},
     {"platform/gpu", {"engine/", "game/"}},
+    // The systems' layers: the shared POSIX part stands on neither system's own part, and
+    // neither system's part on the other's; macOS reaches Cocoa only through Cocoa.h.
+    {"platform/posix", {"game/", "platform/linux/", "platform/macos/", "X11/", "Cocoa/"}},
+    {"platform/linux", {"game/", "platform/macos/", "Cocoa/"}},
+    {"platform/macos", {"game/", "platform/linux/", "X11/", "Cocoa/", "AppKit/", "Foundation/"}},
     // The puzzle's rules are a library of their own, without the engine and its rendering.
     {"game/rules", {"engine/", "platform/"}},
 };

@@ -1,15 +1,13 @@
 // The portable half of the platform functions; the operating-system half (paths,
-// files, boxes, URLs, monitors) lives in platform/<system>/.
+// files, boxes, URLs, monitors, uname) lives in platform/<system>/ and platform/posix/.
 #include "engine/core/Platform.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/detail/MainThread.h"
 
 #include <GLFW/glfw3.h>
-#include <sys/utsname.h>
 
 #include <atomic>
-#include <cstring>
 #include <ctime>
 #include <thread>
 
@@ -87,26 +85,6 @@ void seed() {
 
 void seed(unsigned value) {
     getGenerator().seed(value);
-}
-
-std::string getArchitecture() {
-    return getArchitecture(::uname);
-}
-
-std::string getArchitecture(int (*systemName)(utsname*)) {
-    utsname names{};
-    if (systemName == nullptr || systemName(&names) != 0) {
-        return "-";
-    }
-    // The field is a fixed array; a name that fills it has no terminator.
-    const std::string_view machine(names.machine, strnlen(names.machine, sizeof names.machine));
-    if (machine == "x86_64") {
-        return "x64";
-    }
-    if (machine == "arm64") {
-        return "arm64";
-    }
-    return "-";
 }
 
 float clamp(float value, float min, float max) {

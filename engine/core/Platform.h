@@ -120,10 +120,9 @@ void seed(unsigned value);
 // The same with the system call given (tests pass their own).
 [[nodiscard]] std::string getArchitecture(int (*systemName)(utsname*));
 
-#if defined(__APPLE__)
-// The identifier of the user's current locale, for instance "cs_CZ". Main thread.
+// The identifier of the user's current locale, for instance "cs_CZ". Main thread. Only
+// the macOS build defines it (platform/macos); elsewhere the game asks no locale.
 [[nodiscard]] std::string getLocale();
-#endif
 
 // value < min ? min : (max < value ? max : value)
 [[nodiscard]] float clamp(float value, float min, float max);

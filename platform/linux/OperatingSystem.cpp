@@ -2,9 +2,6 @@
 
 #include "platform/linux/TextFile.h"
 
-#include <sys/utsname.h>
-
-#include <charconv>
 #include <map>
 #include <sstream>
 
@@ -52,14 +49,6 @@ std::map<std::string, std::string> readAssignments(const std::string& text) {
     return values;
 }
 
-// The unsigned number at the start of text; 0 when there is none or it is too large.
-unsigned leadingNumber(std::string_view text, std::size_t& used) {
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    used = static_cast<std::size_t>(end - text.data());
-    return error == std::errc() ? value : 0;
-}
-
 } // namespace
 
 std::string parseOsRelease(const std::string& text) {
@@ -81,25 +70,6 @@ std::string parseOsRelease(const std::string& text) {
     return name;
 }
 
-vn::SystemVersion parseKernelVersion(const std::string& release, const std::string& version) {
-    vn::SystemVersion result;
-    unsigned* const parts[] = {&result.major, &result.minor, &result.patch};
-    std::string_view rest = release;
-    for (unsigned* part : parts) {
-        std::size_t used = 0;
-        *part = leadingNumber(rest, used);
-        if (used == 0 || used >= rest.size() || rest[used] != '.') {
-            break;
-        }
-        rest.remove_prefix(used + 1);
-    }
-    if (!version.empty() && version.front() == '#') {
-        std::size_t used = 0;
-        result.build = leadingNumber(std::string_view(version).substr(1), used);
-    }
-    return result;
-}
-
 std::string readSystemName() {
     for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
         if (const auto text = readTextFile(path)) {
@@ -107,14 +77,6 @@ std::string readSystemName() {
         }
     }
     return "Linux";
-}
-
-vn::SystemVersion readSystemVersion() {
-    utsname names{};
-    if (::uname(&names) != 0) {
-        return {};
-    }
-    return parseKernelVersion(names.release, names.version);
 }
 
 } // namespace platform::linux

@@ -4,13 +4,14 @@
 #include "platform/linux/Memory.h"
 #include "platform/linux/OperatingSystem.h"
 #include "platform/linux/Processor.h"
+#include "platform/posix/Uname.h"
 
 namespace vn {
 
 SystemFacts querySystemFacts() {
     SystemFacts facts;
     facts.systemName = platform::linux::readSystemName();
-    facts.systemVersion = platform::linux::readSystemVersion();
+    facts.systemVersion = platform::posix::readKernelVersion();
 
     const platform::linux::CpuInfo cpu = platform::linux::readCpuInfo();
     facts.processorName =

@@ -1,14 +1,18 @@
 #pragma once
 
-// The calls of the macOS build that need Cocoa, AppKit or Foundation. They are defined in
+// The calls of the macOS build that need Cocoa, AppKit, Foundation or the windowing
+// library's Cocoa access (glfwGetCocoaWindow, glfwGetCocoaMonitor). They are defined in
 // the one Objective-C++ file of this folder, Cocoa.mm, which CMakeLists.txt names; every
-// other file here is plain C++. Cocoa.mm also defines vn::getNativeWindow (the window's
-// NSWindow) and vn::getLocale of engine/core/Platform.h. Each call obtains the Cocoa objects it needs and releases
-// them before it returns. Main thread.
+// other file here is plain C++, built and tested on every system against a recording
+// double of these calls. Each call does one thing, with the values it is given; the
+// choices (which bits, in which order) are made by the callers. Each call obtains the
+// Cocoa objects it needs and releases them before it returns. Main thread.
 
+#include "engine/core/detail/SystemFacts.h"
 #include "platform/macos/ErrorBox.h"
 #include "platform/macos/Screens.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,46 +21,78 @@ struct GLFWmonitor;
 
 namespace platform::macos {
 
-// The main bundle's resource folder (UTF-8, no trailing slash).
+// Paths.
+
+// The main bundle's resourcePath (UTF-8, no trailing slash).
 [[nodiscard]] std::string getResourcePath();
-// The user's Application Support folder (tilde expanded, no trailing slash).
+// The first entry of NSSearchPathForDirectoriesInDomains for the Application Support
+// folder in the user domain, tilde expanded (UTF-8, no trailing slash).
 [[nodiscard]] std::string getApplicationSupportPath();
-// The frames of the monitor's screen (vn::getScreen); none without one.
+
+// Screens.
+
+// The frame and visibleFrame of the monitor's screen (vn::getScreen); none without one.
 [[nodiscard]] std::optional<ScreenFrames> getScreenFrames(GLFWmonitor* monitor);
-// The backing scale factor of the monitor's screen; none without one.
+// The backingScaleFactor of the monitor's screen; none without one.
 [[nodiscard]] std::optional<double> getBackingScale(GLFWmonitor* monitor);
-// A critical alert (icon Error) or an informational one, floating above every window,
-// with message as its informative text, caption as its message text and one button
-// "OK"; returns when it is pressed.
+
+// Boxes, URLs, the locale, the machine.
+
+// Runs an NSAlert modally: critical style (2) for BoxIcon::Error, informational (1)
+// otherwise; caption as its message text, message as its informative text, one button
+// "OK", its window a floating panel. Returns when the button is pressed.
 void showAlert(BoxIcon icon, const std::string& caption, const std::string& message);
-// Asks the shared workspace to open the URL; the outcome is not examined.
+// NSURL URLWithString: of the text, opened by the shared NSWorkspace (openURL:); the
+// outcome is not examined.
 void openInWorkspace(const std::string& url);
-// Routes the NSWindow's did-enter-full-screen, did-exit-full-screen and
-// did-change-occlusion-state notifications to vn::callbacks::fullScreenEntered,
-// fullScreenExited and occlusion (1 when the visible bit is missing from the occlusion
-// state), delivered during the windowing library's event polling, until the window
-// closes.
-void connectFullScreenNotifications(GLFWwindow* window);
+// The localeIdentifier of NSLocale's currentLocale (UTF-8), for instance "cs_CZ".
+[[nodiscard]] std::string getLocaleIdentifier();
+// NSProcessInfo's operatingSystemVersion (major, minor, patch; build 0).
+[[nodiscard]] vn::SystemVersion getProductVersion();
+// The processor's name (sysctl machdep.cpu.brand_string); empty when unknown.
+[[nodiscard]] std::string getProcessorName();
+// NSProcessInfo's physicalMemory in bytes.
+[[nodiscard]] std::uint64_t getPhysicalMemory();
+
+// Windows. Each works on the window's NSWindow (glfwGetCocoaWindow).
+
+// The window's NSWindow.
+[[nodiscard]] void* getCocoaWindow(GLFWwindow* window);
+// setExcludedFromWindowsMenu: YES, setHidesOnDeactivate: NO, setOpaque: YES.
+void setUpWindow(GLFWwindow* window);
+// setCollectionBehavior: with behaviour (see CocoaFlags.h).
+void setCollectionBehavior(GLFWwindow* window, unsigned long behaviour);
+// setStyleMask: with the window's styleMask and the bits added.
+void addToStyleMask(GLFWwindow* window, unsigned long bits);
+// makeKeyAndOrderFront: nil.
+void makeKeyAndOrderFront(GLFWwindow* window);
+// toggleFullScreen: nil.
+void toggleWindowFullScreen(GLFWwindow* window);
+// The shared NSApplication's setPresentationOptions: with options (see CocoaFlags.h).
+void setPresentationOptions(unsigned long options);
+// NSMenu setMenuBarVisible:.
+void setMenuBarVisible(bool visible);
+
+// What the NSWindow's notifications call, with the window they were observed on.
+struct WindowObserver {
+    void (*enteredFullScreen)(GLFWwindow* window) = nullptr;
+    void (*exitedFullScreen)(GLFWwindow* window) = nullptr;
+    // With the NSWindow's occlusionState.
+    void (*occlusionChanged)(GLFWwindow* window, unsigned long occlusionState) = nullptr;
+};
+// Observes the window's NSWindowDidEnterFullScreenNotification,
+// NSWindowDidExitFullScreenNotification and NSWindowDidChangeOcclusionStateNotification
+// until the window closes, calling the observer's functions as they are posted (which is
+// inside the windowing library's event polling).
+void observeWindow(GLFWwindow* window, const WindowObserver& observer);
 
 } // namespace platform::macos
 
 namespace vn {
 
-// The NSScreen whose "NSScreenNumber" equals the monitor's display id, first match in
-// the order of NSScreen's screens; nil for a null monitor or when none matches.
+// The NSScreen whose "NSScreenNumber" (unsignedIntValue) equals the monitor's display id
+// (glfwGetCocoaMonitor), first match in the order of NSScreen's screens; nil for a null
+// monitor or when none matches.
 [[nodiscard]] void* getScreen(GLFWmonitor* monitor);
-
-// The window's NSWindow: excluded from the windows menu, never hidden on deactivation,
-// opaque; full screen: collection behaviour 0x10A4 and the full-size content view in its
-// style mask; windowed: collection behaviour 0x24. The application's presentation
-// options become 0x1100 either way.
-void initializeNativeWindow(GLFWwindow* window, bool fullScreen);
-// Collection behaviour 0x1024, key and in front, presentation options 0x110A, menu bar
-// hidden.
-void applyFullScreenPresentation(GLFWwindow* window);
-// Presentation options 0x110A, menu bar hidden.
-void hideDockAndMenuBar();
-// toggleFullScreen: on the window's NSWindow.
-void toggleFullScreen(GLFWwindow* window);
 
 } // namespace vn

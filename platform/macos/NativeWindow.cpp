@@ -1,7 +1,7 @@
-// The core's native full-screen calls on macOS: the Cocoa functions of Cocoa.h.
+// The core's native full-screen calls on macOS (FullScreen.h).
 #include "engine/core/detail/NativeWindow.h"
 
-#include "platform/macos/Cocoa.h"
+#include "platform/macos/FullScreen.h"
 
 namespace vn::detail {
 

@@ -9,7 +9,6 @@
 
 #include <GLFW/glfw3.h>
 
-
 namespace vn {
 
 const std::string& getAssetsPath() {
@@ -44,6 +43,10 @@ void openURL(const std::string& url) {
     platform::macos::openInWorkspace(url);
 }
 
+std::string getLocale() {
+    return platform::macos::getLocaleIdentifier();
+}
+
 std::pair<Vector2<int>, Vector2<int>> getCurrentVideoModes(Core* /*core*/, int monitor) {
     int count = 0;
     GLFWmonitor** monitors = glfwGetMonitors(&count);
@@ -59,6 +62,10 @@ std::pair<Vector2<int>, Vector2<int>> getCurrentVideoModes(Core* /*core*/, int m
 
 float getDisplayContentScale(GLFWmonitor* monitor) {
     return platform::macos::contentScaleOf(platform::macos::getBackingScale(monitor));
+}
+
+void* getNativeWindow(GLFWwindow* window) {
+    return platform::macos::getCocoaWindow(window);
 }
 
 } // namespace vn

@@ -1,4 +1,4 @@
-// vn::getArchitecture, declared with the platform functions.
+// vn::getArchitecture, declared with the platform functions, on uname.
 #include "engine/core/Platform.h"
 
 #include <gtest/gtest.h>
