@@ -4,11 +4,19 @@
 
 #include <fmt/chrono.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace vn {
 
@@ -67,6 +75,81 @@ const char* operatingSystemName() {
 #endif
 }
 
+// When the run named by a log file started, as year, month, day, hour, minute,
+// second and process id, for the names "<gameName>-dd-mm-YYYY-HH-MM-SS-<pid>.log" and
+// "<gameName>-dd-mm-YYYY-HH-MM-SS.log" (as older versions wrote them; process id 0);
+// nothing for every other name.
+std::optional<std::array<long, 7>> runOfLogName(std::string_view name,
+                                                const std::string& gameName) {
+    if (name.substr(0, gameName.size() + 1) != gameName + "-") {
+        return std::nullopt;
+    }
+    name.remove_prefix(gameName.size() + 1);
+    if (name.size() < 4 || name.substr(name.size() - 4) != ".log") {
+        return std::nullopt;
+    }
+    name.remove_suffix(4);
+    // Numbers joined by '-': day, month, year, hour, minute, second, then the pid.
+    constexpr std::array<std::size_t, 7> widths = {2, 2, 4, 2, 2, 2, 0}; // 0: 1 to 9 digits
+    std::vector<long> numbers;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = name.find('-', start);
+        const std::string_view digits = name.substr(start, end == name.npos ? end : end - start);
+        if (numbers.size() == widths.size()) {
+            return std::nullopt;
+        }
+        const std::size_t width = widths[numbers.size()];
+        const bool fits = width == 0 ? !digits.empty() && digits.size() <= 9
+                                     : digits.size() == width;
+        if (!fits || !std::all_of(digits.begin(), digits.end(),
+                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+            return std::nullopt;
+        }
+        numbers.push_back(std::stol(std::string(digits)));
+        if (end == name.npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    if (numbers.size() < 6) {
+        return std::nullopt;
+    }
+    numbers.resize(7, 0);
+    return std::array<long, 7>{numbers[2], numbers[1], numbers[0], numbers[3],
+                               numbers[4], numbers[5], numbers[6]};
+}
+
+// Runs that were killed leave their logs behind, and so do runs with an error: of those,
+// the newest keptRunLogs stay. current is this run's log, which is never counted.
+void removeOldRunLogs(const std::string& current, const std::string& gameName) {
+    namespace fs = std::filesystem;
+    const fs::path currentPath(current);
+    std::vector<std::pair<std::array<long, 7>, fs::path>> runs;
+    std::error_code error;
+    for (fs::directory_iterator entry(currentPath.parent_path(), error);
+         !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const fs::path& path = entry->path();
+        std::error_code ignored;
+        if (path.filename() == currentPath.filename() || !entry->is_regular_file(ignored)) {
+            continue;
+        }
+        if (const auto run = runOfLogName(path.filename().string(), gameName)) {
+            runs.emplace_back(*run, path);
+        }
+    }
+    if (runs.size() <= keptRunLogs) {
+        return;
+    }
+    std::sort(runs.begin(), runs.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = keptRunLogs; i < runs.size(); ++i) {
+        if (fs::remove(runs[i].second, error)) {
+            vn::log<LogLevel::Info>("Platform", "Removed the old log \"{}\".",
+                                    runs[i].second.string());
+        }
+    }
+}
+
 } // namespace
 
 namespace detail {
@@ -116,7 +199,8 @@ void startLogging(const std::string& gameName, const std::string& header) {
         return;
     }
     const std::tm now = localTimeNow();
-    const std::string fileName = fmt::format("/{}-{:%d-%m-%Y-%H-%M-%S}.log", gameName, now);
+    const std::string fileName =
+        fmt::format("/{}-{:%d-%m-%Y-%H-%M-%S}-{}.log", gameName, now, getProcessId());
     const std::string folder = fmt::format("/{}/Logs", gameName);
     log.path = getWritablePath(folder, fileName);
 
@@ -131,6 +215,9 @@ void startLogging(const std::string& gameName, const std::string& header) {
         log.previousBuffer = std::cerr.rdbuf(log.file.rdbuf());
     }
     vn::log<LogLevel::Info>("Platform", "{}", operatingSystemName());
+    if (log.file.is_open()) {
+        removeOldRunLogs(log.path, gameName);
+    }
 }
 
 void stopLogging() {

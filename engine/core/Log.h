@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -11,9 +12,16 @@ namespace vn {
 
 enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 
-// Opens this run's log "<writable>/<gameName>/Logs/<gameName>-dd-mm-YYYY-HH-MM-SS.log",
-// writes the header block and sends the standard error stream into it. Only the
-// first call of a process does anything. Main thread.
+// How many logs of earlier runs that ended badly (killed, or with an error logged)
+// startLogging keeps beside the new one: the newest, by the start time in their names.
+inline constexpr std::size_t keptRunLogs = 5;
+
+// Opens this run's log "<writable>/<gameName>/Logs/<gameName>-dd-mm-YYYY-HH-MM-SS-<pid>.log"
+// (the process id keeps the names of runs started in the same second apart), writes the
+// header block and sends the standard error stream into it. Then removes the logs of
+// earlier runs beyond the newest keptRunLogs: files of that folder named as a run's log
+// (with or without the process id), each removal logged. Only the first call of a
+// process does anything. Main thread.
 void startLogging(const std::string& gameName, const std::string& header);
 
 // Gives the standard error stream its own buffer back, copies the run's log to

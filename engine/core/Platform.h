@@ -71,6 +71,41 @@ void readFile(std::vector<char>& out, const std::string& path, bool raw,
 // this process writes path. Returns how many were removed. Any thread.
 std::size_t removeLeftoverTemporaries(const std::string& path);
 
+// This process's id, as the system shows it (log file names, temporary files).
+[[nodiscard]] unsigned long getProcessId();
+
+// A claim on a lock file that one holder at a time can have: while one object holds it,
+// every other attempt on the same file is refused, from this process or another. The
+// system drops the claim when the holding process ends in any way, killed included, so a
+// holder that died never blocks the next one; programs the holder starts do not inherit
+// it. The file is created empty when it is missing, and is never written or removed.
+class FileLock {
+public:
+    enum class Result {
+        Taken,  // this object holds the claim until release or its end
+        Busy,   // another holder has it
+        Failed, // the file cannot be opened or locked (error tells why)
+    };
+
+    FileLock() = default;
+    ~FileLock();
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Tries to take the claim on the file at path without waiting. A claim this object
+    // held before is released first. error, when given, gets the system's words on
+    // Failed. Any thread.
+    [[nodiscard]] Result tryLock(const std::string& path, std::string* error = nullptr);
+    // Gives the claim up; nothing when none is held.
+    void release();
+    [[nodiscard]] bool isHeld() const { return handle >= 0; }
+
+private:
+    int handle = -1; // the open lock file while the claim is held, else -1
+};
+
 // Logs the message at Error level under category (marking the run), shows an error
 // box captioned with the game name and, when fatal, ends the process with exit
 // code -1 (status 255). Any thread: off the main thread the box is handed to the

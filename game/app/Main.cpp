@@ -11,7 +11,11 @@ int main() {
     vn::initialize("Glimmerfall");
     auto data = std::make_unique<GameData>();
     installGameScenes();
-    startUp(*data);
+    if (!startUp(*data)) {
+        // Another copy runs on the same data folder; this one has written nothing.
+        vn::deinitialize();
+        return 1;
+    }
     runPasses(*data, {shippedAssetFiles(), makeFirstScene});
     shutDown(*data);
     return 0;

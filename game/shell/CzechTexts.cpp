@@ -283,4 +283,5 @@ void fillCzechTexts(Texts& texts) {
     texts.highlightFormat = "|{}|";
     texts.skipPromptFormat = "Pro přeskočení stiskni {}";
     texts.versionFormat = "Verze {}";
+    texts.alreadyRunning = "Glimmerfall už běží. Najednou může běžet jen jedna kopie hry.";
 }

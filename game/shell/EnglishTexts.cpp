@@ -281,4 +281,6 @@ void fillEnglishTexts(Texts& texts) {
     texts.highlightFormat = "|{}|";
     texts.skipPromptFormat = "Press {} to skip";
     texts.versionFormat = "Version {}";
+    texts.alreadyRunning =
+        "Glimmerfall is already running. Only one copy of the game can run at a time.";
 }

@@ -83,4 +83,5 @@ void fillPlaceholderTexts(Texts& texts) {
     texts.highlightFormat = "|{}|";
     texts.skipPromptFormat = dot;
     texts.versionFormat = "{}";
+    texts.alreadyRunning = dot;
 }

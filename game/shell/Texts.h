@@ -205,6 +205,8 @@ public:
     std::string highlightFormat;  // "|{}|"
     std::string skipPromptFormat; // "{}": a control name
     std::string versionFormat;    // "{}": the version
+    // The box of a copy of the game started while another runs on the same data folder.
+    std::string alreadyRunning;
 
     // Fills the record for language (codes of Languages.h) and sets the font names of
     // gameData (when not null). Every list is emptied first, so loading again replaces

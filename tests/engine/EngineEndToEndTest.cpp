@@ -33,6 +33,7 @@
 #include <dlfcn.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -467,7 +468,8 @@ TEST_F(EngineEndToEndTest, TheGameLoopRunsRestartsAndLeavesItsPicturesAndLogs) {
     };
     EXPECT_EQ(logLines, expectedLog);
     EXPECT_FALSE(std::filesystem::exists(
-        folder.file("EngineEndToEndTest/Logs/EngineEndToEndTest-05-03-2024-18-07-09.log")))
+        folder.file("EngineEndToEndTest/Logs/EngineEndToEndTest-05-03-2024-18-07-09-" +
+                    std::to_string(::getpid()) + ".log")))
         << "a run without errors keeps only the copy";
 
     const std::string written = folder.read(report);

@@ -5,6 +5,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/Resolutions.h"
 #include "game/shell/SaveFailure.h"
+#include "game/shell/app/DataFolderLock.h"
 #include "game/shell/input/Input.h"
 #include "game/shell/input/Vibration.h"
 #include "game/shell/transitions/SaveIcon.h"
@@ -23,6 +24,12 @@ namespace {
 
 const char* const gameName = "Glimmerfall";
 
+// This copy's claim on the data folder, from startUp to the end of shutDown.
+vn::FileLock& dataFolderLock() {
+    static vn::FileLock lock;
+    return lock;
+}
+
 } // namespace
 
 int getFramerateLimit(int setting) {
@@ -38,9 +45,23 @@ bool useHalfResolution(int screenWidth, bool lowResolution) {
     return static_cast<float>(screenWidth) >= 2560.0f && lowResolution;
 }
 
-void startUp(GameData& data) {
+bool startUp(GameData& data) {
+    // Before anything is written: the files belong to a copy that runs already.
+    const std::string lockPath = getDataFolderLockPath();
+    std::string lockError;
+    const vn::FileLock::Result claim = dataFolderLock().tryLock(lockPath, &lockError);
+    if (claim == vn::FileLock::Result::Busy) {
+        reportAlreadyRunning(data);
+        return false;
+    }
     vn::startLogging(gameName, "Glimmerfall Prologue");
     vn::log<vn::LogLevel::Info>(gameName, "Version {}{}", "1.1.0", " (Demo)");
+    if (claim == vn::FileLock::Result::Failed) {
+        vn::log<vn::LogLevel::Warning>(gameName,
+                                       "The data folder cannot be locked (\"{}\": {}); a second "
+                                       "copy of the game started on it would not be stopped.",
+                                       lockPath, lockError);
+    }
     data.config.load();
     data.audio.startThread();
     if (data.audio.available) {
@@ -54,6 +75,7 @@ void startUp(GameData& data) {
     data.returnTo = "Start";
     data.texts.load(&data, data.config.language);
     data.stats.showSaveIcon = showSaveIcon;
+    return true;
 }
 
 std::string checkWindowSettings(vn::Core* core, const VideoSettings& video) {
@@ -181,4 +203,5 @@ void shutDown(GameData& data) {
     data.audio.release();
     vn::deinitialize();
     vn::stopLogging();
+    dataFolderLock().release();
 }

@@ -40,9 +40,13 @@ struct PassState {
     std::optional<VideoSettings> lastWindow;
 };
 
-// Logging, the version line, the settings, audio, GameData::returnTo = "Start", the
-// texts of the chosen language, and the save icon for the progress writer.
-void startUp(GameData& data);
+// First claims the data folder for this process (DataFolderLock.h). When another copy of
+// the game holds it, says so (reportAlreadyRunning) and returns false, having written
+// nothing: no log, settings, progress or report. Otherwise logging, the version line, the
+// settings, audio, GameData::returnTo = "Start", the texts of the chosen language, and the
+// save icon for the progress writer; true. A folder that cannot be locked is logged and
+// the game goes on.
+[[nodiscard]] bool startUp(GameData& data);
 
 // Passes until one ends without a restart request.
 void runPasses(GameData& data, const ProgramSetup& setup);
@@ -73,7 +77,8 @@ void chooseWindowSettings(vn::Core* core, GameData& data, PassState& state);
                                      PassState& state);
 void endPass(vn::Core* core, GameData& data);
 
-// Progress saved (without the icon), audio released, the engine and the log stopped.
+// Progress saved (without the icon), audio released, the engine and the log stopped, and
+// the data folder let go.
 void shutDown(GameData& data);
 
 // The rules that turn settings into engine settings.

@@ -3,11 +3,15 @@
 #include "tests/support/StandardErrorCapture.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include <fmt/chrono.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -50,7 +54,11 @@ protected:
     }
 
     static std::string logs() { return dataHome + "/Glimmerfall/Logs"; }
-    static std::string timestamped() { return logs() + "/Glimmerfall-05-03-2024-18-07-09.log"; }
+    // This process's log of a run started at fixedTime.
+    static std::string timestamped() { return logs() + runLogName(fixedTime, ::getpid()); }
+    static std::string runLogName(std::time_t start, pid_t pid) {
+        return fmt::format("/Glimmerfall-{:%d-%m-%Y-%H-%M-%S}-{}.log", fmt::gmtime(start), pid);
+    }
     static std::string lastRun() { return logs() + "/Glimmerfall.log"; }
     static std::string contents(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -133,7 +141,7 @@ TEST_F(LogTest, SecondStartIsIgnored) {
     vn::startLogging("Glimmerfall", "Second");
     vn::stopLogging();
     EXPECT_EQ(contents(lastRun()).substr(0, 14), "\nFirst\n-----\n\n");
-    EXPECT_FALSE(fs::exists(logs() + "/Glimmerfall-05-03-2024-18-08-09.log"));
+    EXPECT_FALSE(fs::exists(logs() + runLogName(fixedTime + 60, ::getpid())));
 }
 
 TEST_F(LogTest, StopGivesStandardErrorItsBufferBack) {
@@ -199,6 +207,100 @@ TEST_F(LogTest, LinesFromSeveralThreadsArriveWholeAndOnce) {
         ++logged;
     }
     EXPECT_EQ(logged, threadCount * linesPerThread);
+}
+
+// Two runs started in the same second, as two copies of the game on two data folders of
+// one account can be, or a run and the one after a quick kill: each keeps a log of its own.
+TEST_F(LogTest, RunsStartedInTheSameSecondWriteLogsOfTheirOwn) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        vn::startLogging("Glimmerfall", "H");
+        vn::log<LogLevel::Error>("Run", "child");
+        vn::stopLogging();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    vn::startLogging("Glimmerfall", "H");
+    vn::log<LogLevel::Error>("Run", "parent");
+    vn::stopLogging();
+
+    const std::string childLog = contents(logs() + runLogName(fixedTime, child));
+    const std::string parentLog = contents(timestamped());
+    EXPECT_NE(childLog.find("| Run | child\n"), std::string::npos) << childLog;
+    EXPECT_EQ(childLog.find("parent"), std::string::npos) << childLog;
+    EXPECT_NE(parentLog.find("| Run | parent\n"), std::string::npos) << parentLog;
+    EXPECT_EQ(parentLog.find("child"), std::string::npos) << parentLog;
+}
+
+// Killed runs and runs with an error leave their logs; a new run keeps the newest few of
+// them, by the start time in their names (which do not sort by time as text), and leaves
+// every other file alone.
+TEST_F(LogTest, ANewRunKeepsOnlyTheNewestLogsOfEarlierRuns) {
+    const std::set<std::string> others = {
+        "Glimmerfall.log",                        // the last run's copy
+        "Engine.log",                             // the system report
+        "Glimmerfall-notes.log",                  // a player's own file
+        "Glimmerfall-05-03-2024-18-07-09-7.txt",  // not a log
+        "Glimmerfall-5-3-2024-18-07-09.log",      // not the game's way of writing a time
+        "Glimmerfall-01-01-2020-00-00-00-1-2.log", // one number too many
+        "Other-01-01-2020-00-00-00-1.log",        // another game's
+    };
+    const struct {
+        std::size_t earlier;
+        std::size_t kept;
+    } cases[] = {{0, 0}, {1, 1}, {4, 4}, {5, 5}, {6, 5}, {12, 5}};
+    static_assert(vn::keptRunLogs == 5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.earlier);
+        vn::detail::resetLogging();
+        std::error_code ignored;
+        fs::remove_all(logs(), ignored);
+        fs::create_directories(logs() + "/Glimmerfall-01-01-2000-00-00-00-1.log"); // a folder
+        for (const std::string& name : others) {
+            std::ofstream(logs() + "/" + name) << "kept";
+        }
+        // Run i started i x 13 days and i hours before this one: the newest first. Every
+        // other name carries no process id, as the logs of older versions of the game.
+        std::vector<std::string> earlier;
+        for (std::size_t i = 1; i <= c.earlier; ++i) {
+            const std::time_t start = fixedTime - static_cast<std::time_t>(i) * (13 * 86400 + 3600);
+            std::string name = runLogName(start, 4000 + static_cast<pid_t>(i));
+            if (i % 2 == 0) {
+                const std::size_t pid = name.rfind('-');
+                name.erase(pid, name.rfind('.') - pid);
+            }
+            earlier.push_back(name.substr(1));
+            std::ofstream(logs() + name) << "earlier";
+        }
+
+        vn::startLogging("Glimmerfall", "H");
+        vn::stopLogging();
+
+        std::set<std::string> expected = others;
+        expected.insert("Glimmerfall-01-01-2000-00-00-00-1.log");
+        expected.insert(earlier.begin(), earlier.begin() + static_cast<long>(c.kept));
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(logs())) {
+            names.insert(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, expected);
+        for (const std::string& name : others) {
+            if (name != "Glimmerfall.log") {
+                EXPECT_EQ(contents(logs() + "/" + name), "kept") << name;
+            }
+        }
+        // Each removal is in the run's log.
+        const std::string log = contents(lastRun());
+        for (std::size_t i = c.kept; i < earlier.size(); ++i) {
+            EXPECT_NE(log.find("| Info    | Platform | Removed the old log \"" + logs() + "/" +
+                               earlier[i] + "\".\n"),
+                      std::string::npos)
+                << log;
+        }
+    }
 }
 
 } // namespace

@@ -2,106 +2,23 @@
 // on its PATH: a box holding the message comes up, the message goes to the terminal's
 // standard error too, and once the player closes the box the game ends with status 255.
 #include "tests/support/BoxWindow.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// The game program, started in a folder of its own, its standard error read through a pipe.
-class Game {
-public:
-    Game(const std::string& program, const std::vector<std::string>& environment) {
-        int pipeEnds[2];
-        if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
-            ADD_FAILURE() << "no pipe";
-            return;
-        }
-        errors = pipeEnds[0];
-        ::fcntl(errors, F_SETFL, O_NONBLOCK);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        std::vector<char*> arguments = {const_cast<char*>(program.c_str()), nullptr};
-        std::vector<char*> variables;
-        for (const std::string& variable : environment) {
-            variables.push_back(const_cast<char*>(variable.c_str()));
-        }
-        variables.push_back(nullptr);
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments.data(),
-                        variables.data()) != 0) {
-            ADD_FAILURE() << "cannot start " << program;
-            pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipeEnds[1]);
-    }
-    ~Game() {
-        if (pid > 0 && !ended) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        if (errors >= 0) {
-            ::close(errors);
-        }
-    }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
-
-    // What the program wrote to its standard error so far.
-    const std::string& standardError() {
-        char buffer[4096];
-        ssize_t count = 0;
-        while ((count = ::read(errors, buffer, sizeof buffer)) > 0) {
-            written.append(buffer, static_cast<std::size_t>(count));
-        }
-        return written;
-    }
-
-    // The wait status once the program has ended within wait; -1 when it has not (it is
-    // then killed when the object goes).
-    int waitForEnd(std::chrono::milliseconds wait) {
-        const auto deadline = std::chrono::steady_clock::now() + wait;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
-                ended = true;
-                return status;
-            }
-            standardError();
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
-    }
-
-    pid_t pid = -1;
-
-private:
-    int errors = -1;
-    std::string written;
-    bool ended = false;
-};
 
 TEST(FatalErrorBoxTest, ADamagedArchiveShowsItsMessageInABox) {
     Display* display = XOpenDisplay(nullptr);
@@ -122,7 +39,7 @@ TEST(FatalErrorBoxTest, ADamagedArchiveShowsItsMessageInABox) {
 
     // This process's environment (the X server and its authority among it), with these
     // in place of its own.
-    std::vector<std::string> environment = {
+    const std::vector<std::string> environment = vn::test::environmentWith({
         "PATH=" + folder.file("bin"),
         "HOME=" + folder.path(),
         "XDG_DATA_HOME=" + folder.file("data"),
@@ -130,16 +47,8 @@ TEST(FatalErrorBoxTest, ADamagedArchiveShowsItsMessageInABox) {
         "SDL_AUDIODRIVER=dummy",
         // The process ends inside exit, with the whole game still alive.
         "ASAN_OPTIONS=detect_leaks=0",
-    };
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        const std::string entry = *variable;
-        const std::string name = entry.substr(0, entry.find('=') + 1);
-        if (std::none_of(environment.begin(), environment.end(),
-                         [&name](const std::string& own) { return own.rfind(name, 0) == 0; })) {
-            environment.push_back(entry);
-        }
-    }
-    Game game(program, environment);
+    });
+    vn::test::ProgramRun game(program, environment);
     ASSERT_GT(game.pid, 0);
 
     const vn::test::XWindow box = vn::test::waitForBoxOf(display, game.pid, 40s);

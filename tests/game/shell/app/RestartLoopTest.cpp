@@ -96,7 +96,7 @@ TEST_F(RestartLoopTest, TwoPassesWithAVideoRestartBetween) {
     data->controls = Controls::Gamepad;
     data->padIndex = 2;
 
-    startUp(*data);
+    ASSERT_TRUE(startUp(*data));
     EXPECT_EQ(data->returnTo, "Start");
     EXPECT_TRUE(data->config.loaded);
     EXPECT_FALSE(data->texts.presentsLine.empty()) << "the texts are filled";

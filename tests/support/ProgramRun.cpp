@@ -1,0 +1,95 @@
+#include "tests/support/ProgramRun.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <thread>
+
+extern char** environ;
+
+namespace vn::test {
+
+ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& environment) {
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return;
+    }
+    errors = pipeEnds[0];
+    ::fcntl(errors, F_SETFL, O_NONBLOCK);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> arguments = {const_cast<char*>(program.c_str()), nullptr};
+    std::vector<char*> variables;
+    for (const std::string& variable : environment) {
+        variables.push_back(const_cast<char*>(variable.c_str()));
+    }
+    variables.push_back(nullptr);
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments.data(),
+                    variables.data()) != 0) {
+        ADD_FAILURE() << "cannot start " << program;
+        pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+}
+
+ProgramRun::~ProgramRun() {
+    if (pid > 0 && !ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    if (errors >= 0) {
+        ::close(errors);
+    }
+}
+
+const std::string& ProgramRun::standardError() {
+    char buffer[4096];
+    ssize_t count = 0;
+    while (errors >= 0 && (count = ::read(errors, buffer, sizeof buffer)) > 0) {
+        written.append(buffer, static_cast<std::size_t>(count));
+    }
+    return written;
+}
+
+int ProgramRun::waitForEnd(std::chrono::milliseconds wait) {
+    if (pid <= 0) {
+        return -1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            standardError();
+            return status;
+        }
+        standardError();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+}
+
+std::vector<std::string> environmentWith(std::vector<std::string> own) {
+    std::vector<std::string> environment = std::move(own);
+    const std::size_t ownCount = environment.size();
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string entry = *variable;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        if (std::none_of(environment.begin(), environment.begin() + static_cast<long>(ownCount),
+                         [&name](const std::string& given) { return given.rfind(name, 0) == 0; })) {
+            environment.push_back(entry);
+        }
+    }
+    return environment;
+}
+
+} // namespace vn::test

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace vn::test {
+
+// A program started as a child process, its standard error read through a pipe and its
+// standard output thrown away. Killed and reaped when the object goes, unless it ended.
+class ProgramRun {
+public:
+    // environment: "NAME=value" entries, the program's whole environment.
+    ProgramRun(const std::string& program, const std::vector<std::string>& environment);
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // What the program wrote to its standard error so far.
+    const std::string& standardError();
+
+    // The wait status once the program has ended within wait; -1 when it has not.
+    int waitForEnd(std::chrono::milliseconds wait);
+
+    pid_t pid = -1; // -1 when it could not be started (with a test failure)
+
+private:
+    int errors = -1;
+    std::string written;
+    bool ended = false;
+};
+
+// This process's environment with the entries of own in place of those of the same names.
+[[nodiscard]] std::vector<std::string> environmentWith(std::vector<std::string> own);
+
+} // namespace vn::test
