@@ -117,13 +117,6 @@ bool Game::onSelect(bool pressed) {
     if (skip()) {
         return false;
     }
-    if (gameData->controls == Controls::Mouse) {
-        // A click pushes the block under the pointer at the click: a move the scene let
-        // pass (under a tooltip, before the board took input) must not leave it pushing
-        // the block selected before.
-        const vn::Vector2<float> at = gameData->cursorPosition + gameData->letterbox;
-        updatePointer(at.x, at.y);
-    }
     if (selectedBlock == nullptr || endScreen != nullptr || tutorial != nullptr ||
         tooltip != nullptr || (hud != nullptr && hud->getOpacity() < 0.5f)) {
         return true;

@@ -5,6 +5,7 @@
 // pointer at the click, once, whichever way a move and a click share a frame.
 #include "game/menus/Button.h"
 #include "game/menus/Submenu.h"
+#include "game/menus/Tooltip.h"
 #include "game/puzzle/end/EndScreen.h"
 #include "game/shell/input/Input.h"
 #include "tests/game/puzzle/GameFixture.h"
@@ -189,6 +190,34 @@ TEST_F(GamePointerTest, AClickPushesTheBlockUnderThePointerAtTheClick) {
         EXPECT_NE(modelStates(), before);
         EXPECT_EQ(modelStates(), blockStates());
     }
+}
+
+// A move the scene lets pass (the pointer crossing the board under a tooltip) leaves the
+// selection where it was; the click after the tooltip pushes the block under the pointer.
+TEST_F(GamePointerTest, AClickAfterATooltipPushesTheBlockUnderThePointer) {
+    gameData.stats.tooltips[1] = false;
+    retry(5, 1);
+    pointerTo(onScreen({0, 0}));
+    step(0.3f);
+    ASSERT_EQ(current->selectedBlock, block({0, 0}));
+    ASSERT_TRUE(current->triggerTooltip(1));
+    pointerTo(onScreen({2, 0}));
+    for (int i = 0; i < 60 * 30 && current->tooltip != nullptr; ++i) {
+        if (current->tooltip->shown && current->tooltip->dismissable &&
+            current->tooltip->getTween(1) == nullptr) {
+            leftClick(); // takes the tooltip away
+        }
+        step(1.0f / 60.0f);
+    }
+    ASSERT_EQ(current->tooltip, nullptr);
+    step(1.0f);
+    const int moves = current->movesLeft;
+    Attempt expected = *current->attempt;
+    ASSERT_EQ(expected.push({2, 0}).result, PushResult::Counted);
+    leftClick();
+    step(0.6f);
+    EXPECT_EQ(current->movesLeft, moves - 1);
+    EXPECT_EQ(expected.board().states(), current->attempt->board().states());
 }
 
 } // namespace
