@@ -1,11 +1,14 @@
 // The game scene drawn under Xvfb at 1920 x 1080 with the game's own archive: a push's
 // orb burst, the outro of a solved board at its gathering and both end-of-level screens,
-// kept as build/tests/screenshots/OrbBurst.png, LevelOutro.png, EndScreenSolved.png and
-// EndScreenFailed.png.
+// kept as build/tests/screenshots/OrbBurst.png, LevelOutro.png, EndScreenSolved.png,
+// EndScreenFailed.png and EndScreenPointerContinue.png (the pointer on Continue).
+#include "game/menus/Button.h"
+#include "game/menus/Submenu.h"
 #include "game/puzzle/Game.h"
 #include "game/puzzle/end/EndScreen.h"
 #include "game/shell/ArchiveCrc32.h"
 #include "game/shell/assets/LoadAssets.h"
+#include "game/shell/input/Input.h"
 #include "tests/game/support/InterfaceDisplay.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +112,38 @@ TEST_F(GamePresentationDisplayTest, TheSolvedOutroGathersAndTheSolvedScreenFollo
     const vn::test::Screenshot shot = keepScreenshot("EndScreenSolved");
     const int titleText = brightPixels(shot, game->endScreen->title->getBoundingBox(true), 200);
     EXPECT_GT(titleText, 500) << "\"Level completed\" is drawn";
+}
+
+TEST_F(GamePresentationDisplayTest, ThePointerLightsContinueOnTheSolvedScreen) {
+    retry(2);
+    initializeEvents(core.get()); // the pointer reaches the scene as in the game
+    game->end(true, false, true);
+    play(6.25f);
+    ASSERT_TRUE(game->skip()) << "Skip brings the screen in";
+    play(0.1f, 6); // the still is taken
+    play(4.5f, 2);
+    ASSERT_TRUE(game->endScreen->menuShown);
+    Submenu* page = game->endScreen->submenu;
+    Button* continueRow = page->buttons.front();
+    ASSERT_EQ(continueRow->getOptionText(), gameData.texts.menu.continueEntry);
+
+    const vn::Rect<float> hit = continueRow->hitArea;
+    const vn::Vector2<float> at{hit.x + hit.width * 0.5f, hit.y + hit.height * 0.5f};
+    core->getEventDispatcher()->mouseMoved.dispatch(at + gameData.letterbox);
+    EXPECT_EQ(gameData.controls, Controls::Mouse);
+    EXPECT_TRUE(continueRow->active) << "Continue lights up under the pointer";
+    EXPECT_FALSE(page->buttons.back()->active);
+    play(0.75f, 2); // its arrows slide in
+    const vn::test::Screenshot shot = keepScreenshot("EndScreenPointerContinue");
+    // The lit row's side sprites stand just beside its text; the dark row has none.
+    const auto besideText = [&](const Button* row) {
+        const vn::Rect<float> text = row->label->getBoundingBox(true);
+        const float y = text.y + text.height * 0.5f - 15.0f;
+        return brightPixels(shot, {text.x - 45.0f, y, 40.0f, 30.0f}, 200) +
+               brightPixels(shot, {text.x + text.width + 5.0f, y, 40.0f, 30.0f}, 200);
+    };
+    EXPECT_GT(besideText(continueRow), 20) << "Continue's side sprites are drawn";
+    EXPECT_EQ(besideText(page->buttons.back()), 0) << "Main Menu stays dark";
 }
 
 TEST_F(GamePresentationDisplayTest, TheFailedScreenShowsItsTipAndButtons) {
