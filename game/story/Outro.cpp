@@ -176,10 +176,13 @@ void Outro::initializeObjects() {
         }
     }
 
+    // The shadow layer turns upside down for the ending: its state reads the light mask
+    // mirrored back, so that the shadows still give way where the lights are. The fixed
+    // copy stands the right way up and reads the mask as it is.
     if (vn::Sprite* shadow = game->shadowSprite) {
         shadow->setFlipped({true, true});
         shadow->setOpacity(0.125f);
-        shadow->setShaderState(data.shadowsOff);
+        shadow->setShaderState(data.shadowsOn);
         fixedShadows = game->create<vn::Sprite>(shadow->getTexture(0), shadow->getParent(),
                                                 shadow->getZOrder());
         fixedShadows->set3D(false);
@@ -188,7 +191,7 @@ void Outro::initializeObjects() {
         fixedShadows->setRotation(shadow->getRotation());
         fixedShadows->setRenderTarget(shadow->getRenderTarget());
         fixedShadows->setScale(shadow->getScale());
-        fixedShadows->setShaderState(data.shadowsOn);
+        fixedShadows->setShaderState(data.shadowsOff);
         fixedShadows->setTexture(&data.renderTargetAt(1)->getTexture(), true, 1);
     }
 
@@ -321,8 +324,13 @@ void Outro::start() {
         frameBars[k] = bar;
     }
 
+    // The picture goes to the screen through the coloured aberration, which grades the
+    // colours itself; the pass before it, which graded them until now, sharpens instead.
     if (vn::Sprite* composite = game->outputSprite) {
         composite->setShader(data.coloredChromaticAberration);
+    }
+    if (vn::Sprite* finalPicture = game->gradeSprite) {
+        finalPicture->setShader("Sharpen");
     }
     setCurve(data, 0.01f);
     play(vn::tweens::tween([this](float v) { setCurve(*gameData, v); }, 0.01f, 5.0f, 4.0f,

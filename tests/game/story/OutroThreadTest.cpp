@@ -3,6 +3,7 @@
 // window. Each must stop and join the worker promptly and without a race (run under
 // ThreadSanitizer too). PointSetStoreTest holds the worker to shapes slow enough to be cut in
 // the middle of one.
+#include "game/story/Credits.h"
 #include "game/story/Outro.h"
 #include "game/story/Skip.h"
 #include "tests/game/puzzle/GameFixture.h"
@@ -41,7 +42,7 @@ TEST_F(OutroThreadTest, ReplacingTheSceneJoinsTheWorkerPromptly) {
     EXPECT_LT(timed([this] { core->setScene(nullptr); }), std::chrono::seconds(1));
 }
 
-TEST_F(OutroThreadTest, ASkipStopsTheWorkerAndLeavesForTheMenu) {
+TEST_F(OutroThreadTest, ASkipStopsTheWorkerAndLeadsToTheCredits) {
     gameData.stats.chapters[4] = Stats::chapterEndingSeen; // skippable
     Outro* ending = endingJustStarted();
     ASSERT_NE(ending, nullptr);
@@ -58,6 +59,12 @@ TEST_F(OutroThreadTest, ASkipStopsTheWorkerAndLeavesForTheMenu) {
         }
     });
     EXPECT_LT(took, std::chrono::seconds(1));
+    // The last chapter's ending, skipped, goes on to the credits (a 1 s fade after a
+    // 1.125 s hold), not to the menu.
+    for (int i = 0; i < 40 && dynamic_cast<scenes::Credits*>(core->getScene()) == nullptr; ++i) {
+        step(0.1f);
+    }
+    EXPECT_NE(dynamic_cast<scenes::Credits*>(core->getScene()), nullptr);
     EXPECT_LT(timed([this] { core->setScene(nullptr); }), std::chrono::seconds(1));
 }
 
