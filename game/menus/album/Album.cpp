@@ -12,10 +12,9 @@ Album::Album(vn::Node* parent, int zOrder, AlbumHost* host,
              std::function<void(int sheet)> loadSheet)
     : vn::Node(parent, zOrder), gameData(static_cast<GameData*>(getCore()->getUserData())),
       host(host),
-      loader(loadSheet ? std::move(loadSheet)
-                       : [assets = getCore()->getAssetManager()](int sheet) {
-                             assets->loadFrames(album::sheetName(sheet), true, true);
-                         }) {
+      loader(loadSheet ? std::move(loadSheet) : [assets = getCore()->getAssetManager()](int sheet) {
+          assets->loadFrames(album::sheetName(sheet), true, true);
+      }) {
     initializeEvents();
     initializeObjects();
     setOpacity(0.0f);

@@ -92,9 +92,6 @@ public:
     bool active = false;        // open
     bool ready = true;          // stage changes are accepted
     AlbumLoader loader;         // running, loaded and requestedPage live here
-    // How long the main thread waits for the loader before it goes on without the sheet:
-    // a stalled read must not freeze the menu. The sheet is taken when it comes.
-    std::chrono::milliseconds loaderLimit{5000};
     float repeatTimer = 0.0f;   // seconds until the next step is accepted
     int focusRow = 0;           // keys and pad: -1 the tabs, 0 the stickers, 1 Back
     int shownName = -1;         // see album::changeName
@@ -106,6 +103,9 @@ public:
     int stage = 0;
     int secondsOpen = 0;
     std::vector<vn::Node*> slots; // index = slot
+    // How long the main thread waits for the loader before it goes on without the sheet:
+    // a stalled read must not freeze the menu. The sheet is taken when it comes.
+    std::chrono::milliseconds loaderLimit{5000};
 
 private:
     // Album.cpp

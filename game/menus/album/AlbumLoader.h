@@ -21,9 +21,9 @@
 // answered through loaded; the sheet is kept as unclaimed until the main thread takes it
 // (takeUnclaimed), so that nothing the thread loaded is lost track of. Waiting for the
 // thread (waitLoaded) sleeps on a condition, never spins, and gives up after a time limit
-// or once the thread was stopped. stop() (also the destructor) ends the
-// thread and joins it: a sheet being loaded is finished first, a waiting thread leaves
-// at once. A stopped loader is never restarted; requests to it stay pending.
+// or once the thread was stopped. stop() (also the destructor) ends the thread and joins
+// it: a sheet being loaded is finished first, a waiting thread leaves at once. A stopped
+// loader is never restarted; requests to it stay pending.
 //
 // The load function runs on the loader thread; it must be safe to call there (the
 // asset manager guards its registry with a lock).

@@ -40,7 +40,7 @@ void Album::takeUnclaimedSheets() {
             unloadSheet(sheet);
         } else if (!hasStickers(sheet)) {
             (void)getCore()->getAssetManager()->get<vn::Texture>(album::sheetName(sheet) + ".ktx",
-                                                                   true, true);
+                                                                 true, true);
             buildStickers(sheet);
         }
         // A sheet of the window with stickers was loaded again on this thread meanwhile;

@@ -157,7 +157,7 @@ TEST_F(AlbumSheetsTest, SteppingRightRequestsTheNextSheetAndUpdateBuildsIt) {
     // On to slot 23, the last of sheet 4: the window runs one sheet ahead, (4, 5, 6).
     for (int slot = 14; slot <= 23; ++slot) {
         stepTo(slot);
-        if (album->loader.isPending()) {
+        if (album->loader.getRequestedPage() != -1) {
             ASSERT_TRUE(album->loader.waitLoaded(5s));
             album->update(0.0f);
         }
@@ -215,19 +215,21 @@ private:
 
 struct StallCase {
     const char* name;
-    int lastSlot;              // the player steps right from slot 0 to here while it stalls
-    std::set<int> keptSheets;  // the window then, which must end up whole and alone
+    int lastSlot;             // the player steps right from slot 0 to here while it stalls
+    std::set<int> keptSheets; // the window then, which must end up whole and alone
 };
 
-void PrintTo(const StallCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StallCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AlbumStallTest : public AlbumSheetsTest, public testing::WithParamInterface<StallCase> {
 protected:
     // Replaces the fixture's album by a second one whose loader passes the gate first.
     void useStallingAlbum() {
         auto* assets = core->getAssetManager();
-        album = menu->create<Album>(static_cast<vn::Node*>(menu), 3,
-                                    static_cast<AlbumHost*>(menu), [gate = gate, assets](int sheet) {
+        album = menu->create<Album>(static_cast<vn::Node*>(menu), 3, static_cast<AlbumHost*>(menu),
+                                    [gate = gate, assets](int sheet) {
                                         gate->enter(sheet);
                                         assets->loadFrames(album::sheetName(sheet), true, true);
                                     });
