@@ -8,9 +8,11 @@
 #include <string>
 #include <utility>
 
-Album::Album(vn::Node* parent, int zOrder, AlbumHost* host)
+Album::Album(vn::Node* parent, int zOrder, AlbumHost* host,
+             std::function<void(int sheet)> loadSheet)
     : vn::Node(parent, zOrder), gameData(static_cast<GameData*>(getCore()->getUserData())),
-      host(host), loader([assets = getCore()->getAssetManager()](int sheet) {
+      host(host),
+      loader(loadSheet ? std::move(loadSheet) : [assets = getCore()->getAssetManager()](int sheet) {
           assets->loadFrames(album::sheetName(sheet), true, true);
       }) {
     initializeEvents();
@@ -91,6 +93,9 @@ void Album::releaseStickers() {
     strip->detachAll();
     slots.clear();
     for (const int sheet : loadedPages) {
+        unloadSheet(sheet);
+    }
+    for (const int sheet : loader.takeUnclaimed()) {
         unloadSheet(sheet);
     }
 }

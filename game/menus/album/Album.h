@@ -6,6 +6,8 @@
 #include "game/shell/Controls.h"
 
 #include <array>
+#include <chrono>
+#include <functional>
 #include <vector>
 
 class AlbumHost;
@@ -41,8 +43,10 @@ class Tooltip;
 // closing, selection, stage and sticker names, tabs. AlbumInput.cpp: listeners, tooltip.
 class Album : public vn::Node {
 public:
-    // Attached to parent at zOrder, closed; host is the menu scene.
-    Album(vn::Node* parent, int zOrder, AlbumHost* host);
+    // Attached to parent at zOrder, closed; host is the menu scene. The loader thread
+    // loads a sheet with loadSheet (on that thread), by default the core's asset manager.
+    Album(vn::Node* parent, int zOrder, AlbumHost* host,
+          std::function<void(int sheet)> loadSheet = {});
     // Stops and joins the loader.
     ~Album() override;
     Album(const Album&) = delete;
@@ -61,7 +65,7 @@ public:
     void loadPages(int slot, bool now);
     // The sticker sprite of slot k (its sheet must be loaded).
     void createSticker(int slot);
-    // Waits (a few seconds at most) for a pending sheet and builds its stickers, as
+    // Waits (loaderLimit at most) for a pending sheet and builds its stickers, as
     // update's hand-over does, whether or not the album is open; nothing when the loader
     // was stopped or nothing is pending.
     void waitForLoader();
@@ -99,6 +103,9 @@ public:
     int stage = 0;
     int secondsOpen = 0;
     std::vector<vn::Node*> slots; // index = slot
+    // How long the main thread waits for the loader before it goes on without the sheet:
+    // a stalled read must not freeze the menu. The sheet is taken when it comes.
+    std::chrono::milliseconds loaderLimit{5000};
 
 private:
     // Album.cpp
@@ -140,10 +147,19 @@ private:
     void replayPointer();
     // AlbumSheets.cpp
     void buildStickers(int sheet);
+    // Whether the slots of sheet carry their stickers (those of a sheet are built together).
+    [[nodiscard]] bool hasStickers(int sheet) const;
     void clearStickers(int sheet);
     // The loader's hand-over: the stickers of the loaded sheet when it is in the window,
     // else the sheet goes again; the loader is idle afterwards.
     void takeLoadedSheet();
+    // The sheets the loader finished after their request was dropped (a wait gave up):
+    // the stickers of those in the window are built, the others go.
+    void takeUnclaimedSheets();
+    // After the hand-over, with the loader idle: the first sheet of the window that has
+    // no stickers and is not inside the loader is asked for again (its request was
+    // dropped after a wait gave up).
+    void requestMissingSheet(int loadingSheet);
     // removeFrames, repeated while a second copy of the sheet is still registered.
     void unloadSheet(int sheet);
 };

@@ -38,6 +38,11 @@ void AlbumLoader::clearLoaded() {
 
 void AlbumLoader::cancel() { consume(); }
 
+std::vector<int> AlbumLoader::takeUnclaimed() {
+    const std::lock_guard lock(mutex);
+    return std::exchange(unclaimed, {});
+}
+
 bool AlbumLoader::waitLoaded(std::chrono::milliseconds limit) {
     std::unique_lock lock(mutex);
     signal.wait_for(lock, limit, [this] {
@@ -79,9 +84,11 @@ void AlbumLoader::run() {
         lock.lock();
         loadingPage.store(-1);
         // A request cancelled or replaced during the load is not answered; the loop
-        // picks up the new one.
+        // picks up the new one, and the sheet waits for the main thread to take it.
         if (requestedPage.load() == sheet) {
             loaded.store(true);
+        } else {
+            unclaimed.push_back(sheet);
         }
         signal.notify_all();
     }

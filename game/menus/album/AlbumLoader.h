@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // The album's loader thread: it loads the one sticker sheet the main thread asks for, so
 // that the next sheet is in memory before the player reaches it.
@@ -15,11 +16,14 @@
 //   loaded     the thread has loaded sheet p and raised loaded
 //   consumed   the main thread built the stickers and called consume(): idle again
 //
-// The main thread asks for another sheet only after the last one was consumed. Waiting
-// for the thread (waitLoaded) sleeps on a condition, never spins, and gives up after a
-// time limit or once the thread was stopped. stop() (also the destructor) ends the
-// thread and joins it: a sheet being loaded is finished first, a waiting thread leaves
-// at once. A stopped loader is never restarted; requests to it stay pending.
+// The main thread asks for another sheet only after the last one was consumed, or after a
+// wait for it gave up. A load whose request was replaced or cancelled meanwhile is not
+// answered through loaded; the sheet is kept as unclaimed until the main thread takes it
+// (takeUnclaimed), so that nothing the thread loaded is lost track of. Waiting for the
+// thread (waitLoaded) sleeps on a condition, never spins, and gives up after a time limit
+// or once the thread was stopped. stop() (also the destructor) ends the thread and joins
+// it: a sheet being loaded is finished first, a waiting thread leaves at once. A stopped
+// loader is never restarted; requests to it stay pending.
 //
 // The load function runs on the loader thread; it must be safe to call there (the
 // asset manager guards its registry with a lock).
@@ -50,6 +54,10 @@ public:
     void clearLoaded();
     // Forgets the request and its result: idle.
     void cancel();
+    // The sheets loaded for a request that was replaced or cancelled during the load, in
+    // the order their loads ended; the list is empty afterwards. Each is in memory and
+    // nobody has built stickers from it.
+    [[nodiscard]] std::vector<int> takeUnclaimed();
 
     // Sleeps until the requested sheet is loaded; false when nothing is pending that can
     // still complete (the loader was stopped) or when limit passed first.
@@ -67,7 +75,8 @@ private:
     std::atomic<bool> loaded{false};
     std::atomic<int> requestedPage{-1};
     std::atomic<int> loadingPage{-1};
-    std::mutex mutex; // guards the waits on signal
+    std::mutex mutex; // guards the waits on signal, and unclaimed
+    std::vector<int> unclaimed;
     std::condition_variable signal;
     std::thread thread;
 };

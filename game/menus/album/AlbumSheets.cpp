@@ -12,10 +12,6 @@ namespace {
 constexpr int pulseTag = 4;
 constexpr int swayTag = 5;
 
-// How long the main thread waits for the loader before it goes on without the sheet
-// (a stalled read must not freeze the menu).
-constexpr std::chrono::milliseconds loaderLimit{5000};
-
 bool inWindow(const album::SheetWindow& window, int sheet) {
     return sheet != -1 && std::find(window.begin(), window.end(), sheet) != window.end();
 }
@@ -36,6 +32,33 @@ void Album::waitForLoader() {
         return;
     }
     takeLoadedSheet();
+}
+
+void Album::takeUnclaimedSheets() {
+    for (const int sheet : loader.takeUnclaimed()) {
+        if (!inWindow(loadedPages, sheet)) {
+            unloadSheet(sheet);
+        } else if (!hasStickers(sheet)) {
+            (void)getCore()->getAssetManager()->get<vn::Texture>(album::sheetName(sheet) + ".ktx",
+                                                                 true, true);
+            buildStickers(sheet);
+        }
+        // A sheet of the window with stickers was loaded again on this thread meanwhile;
+        // the extra copy goes with the window (unloadSheet removes every copy).
+    }
+}
+
+void Album::requestMissingSheet(int loadingSheet) {
+    if (!loader.isRunning() || loader.getRequestedPage() != -1) {
+        return;
+    }
+    for (const int sheet : loadedPages) {
+        if (sheet != -1 && sheet != loadingSheet && !slots.empty() && !hasStickers(sheet)) {
+            vn::log<vn::LogLevel::Warning>("Album", "Asking for sticker sheet {} again.", sheet);
+            loader.request(sheet);
+            return;
+        }
+    }
 }
 
 void Album::takeLoadedSheet() {
@@ -80,7 +103,12 @@ bool Album::update(float step) {
         }
     }
 
+    // Read before the unclaimed sheets are taken: a sheet whose load has not ended by
+    // then is not asked for a second time.
+    const int loadingSheet = loader.getLoadingPage();
     takeLoadedSheet();
+    takeUnclaimedSheets();
+    requestMissingSheet(loadingSheet);
     return true;
 }
 
@@ -125,8 +153,9 @@ void Album::unloadSheet(int sheet) {
         return;
     }
     // A sheet still inside the loader (a wait that gave up) stays: removing it would
-    // delete the texture the loader is filling frames from. The hand-over removes it
-    // later when it is no longer in the window.
+    // delete the texture the loader is filling frames from. When its load ends the
+    // hand-over (or, for a request dropped meanwhile, takeUnclaimedSheets) removes it
+    // unless it is back in the window.
     if (loader.getLoadingPage() == sheet) {
         vn::log<vn::LogLevel::Warning>("Album", "Sticker sheet {} is still loading; kept.",
                                        sheet);
@@ -144,6 +173,12 @@ void Album::unloadSheet(int sheet) {
             return;
         }
     }
+}
+
+bool Album::hasStickers(int sheet) const {
+    const int first = album::firstSlotOfSheet(sheet);
+    return first >= 0 && first < static_cast<int>(slots.size()) &&
+           !slots[static_cast<std::size_t>(first)]->getChildren().empty();
 }
 
 void Album::buildStickers(int sheet) {
@@ -184,6 +219,9 @@ void Album::loadPages(int slot, bool now) {
             node->detachAll();
         }
         for (const int sheet : loadedPages) {
+            unloadSheet(sheet);
+        }
+        for (const int sheet : loader.takeUnclaimed()) {
             unloadSheet(sheet);
         }
         return;

@@ -213,6 +213,7 @@ void Menu::initializeVideo() {
             renderer->setGamma(getGammaForStep(step));
         }
         gameData->config.video.gamma = step;
+        pendingVideo.gamma = step;
     };
     appendRow(page, std::move(brightness), &texts.brightness, 80.0f, false, s);
 
@@ -228,7 +229,8 @@ void Menu::initializeVideo() {
     Button::Properties apply({texts.apply}, nullptr, page);
     apply.onSelect = [this] {
         GameData& game = *gameData;
-        game.config.video = pendingVideo;
+        // The live rows have already changed the stored block.
+        game.config.video = withRestartOptions(game.config.video, pendingVideo);
         game.config.save(true);
         game.restartRequested = true;
         game.returnTo = "Video";

@@ -35,3 +35,13 @@ int getBrightnessStep(const std::vector<std::string>& labels, const std::string&
     const int position = found != labels.end() ? static_cast<int>(found - labels.begin()) : 0;
     return std::clamp(position - 10, -10, 10);
 }
+
+VideoSettings withRestartOptions(const VideoSettings& stored, const VideoSettings& pending) {
+    VideoSettings result = stored;
+    result.display = pending.display;
+    result.fullscreen = pending.fullscreen;
+    result.x = pending.x;
+    result.y = pending.y;
+    result.lowResolution = pending.lowResolution;
+    return result;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/shell/VideoSettings.h"
+
 #include <string>
 #include <vector>
 
@@ -20,3 +22,10 @@ inline const std::vector<std::string> frameRateTexts = {"30 FPS", "60 FPS", "120
 // that is not in the list.
 [[nodiscard]] int getBrightnessStep(const std::vector<std::string>& labels,
                                     const std::string& text);
+
+// The block Apply stores: the restart options of pending (display, full screen, window
+// size, resolution scale) over stored, whose live options (v-sync, frame rate,
+// brightness, camera) and other fields stay: the live rows change stored at once, and
+// the pending copy may be older than they are.
+[[nodiscard]] VideoSettings withRestartOptions(const VideoSettings& stored,
+                                               const VideoSettings& pending);

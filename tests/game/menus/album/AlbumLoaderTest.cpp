@@ -163,18 +163,25 @@ TEST(AlbumLoaderTest, ClearLoadedLoadsTheSheetAgain) {
     EXPECT_EQ(fake.loaded().size(), 2u);
 }
 
-TEST(AlbumLoaderTest, ARequestReplacedDuringItsLoadIsNotAnswered) {
+TEST(AlbumLoaderTest, ARequestReplacedDuringItsLoadIsNotAnsweredButKeptUnclaimed) {
     FakeLoad fake;
     fake.close();
     AlbumLoader loader([&fake](int sheet) { fake(sheet); });
+    EXPECT_TRUE(loader.takeUnclaimed().empty());
     loader.request(1);
     ASSERT_TRUE(fake.waitStarted(1));
+    EXPECT_EQ(loader.getLoadingPage(), 1);
     loader.cancel();
     loader.request(2);
     fake.release();
     ASSERT_TRUE(loader.waitLoaded(2s));
     EXPECT_EQ(loader.getRequestedPage(), 2);
     EXPECT_EQ(fake.loaded(), (std::vector<int>{1, 2}));
+    // Sheet 1 is in memory although nobody asks for it any more: the main thread takes it.
+    EXPECT_EQ(loader.takeUnclaimed(), std::vector<int>{1});
+    EXPECT_TRUE(loader.takeUnclaimed().empty());
+    loader.consume();
+    EXPECT_TRUE(loader.takeUnclaimed().empty()) << "a consumed sheet was claimed";
 }
 
 TEST(AlbumLoaderTest, ManyRoundsWakeOnRequestWithoutPolling) {

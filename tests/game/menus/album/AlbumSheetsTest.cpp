@@ -1,12 +1,18 @@
 // The album's sheet window on a headless menu scene: which slots carry stickers, what the
-// loader is asked for and hands over, unloading, releasing, and stopping the loader. The
-// sticker sheets are small stand-ins with the real names and frame layout.
+// loader is asked for and hands over (also after a load that stalled), unloading,
+// releasing, and stopping the loader. The sticker sheets are small stand-ins with the
+// real names and frame layout.
 #include "game/menus/album/Album.h"
 #include "tests/game/menus/menu/MenuFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -148,13 +154,135 @@ TEST_F(AlbumSheetsTest, SteppingRightRequestsTheNextSheetAndUpdateBuildsIt) {
     EXPECT_EQ(slotsWithStickers(), slotsOf({2, 3, 4}));
     EXPECT_EQ(sheetsInMemory(), (std::set<int>{2, 3, 4}));
 
-    // Back again: from 23 to 22 the window centres on sheet 4.
-    album->loadPages(23, true);
-    EXPECT_EQ(album->loadedPages, (album::SheetWindow{3, 4, 5}));
-    album->selectedSlot = 23;
+    // On to slot 23, the last of sheet 4: the window runs one sheet ahead, (4, 5, 6).
+    for (int slot = 14; slot <= 23; ++slot) {
+        stepTo(slot);
+        if (album->loader.getRequestedPage() != -1) {
+            ASSERT_TRUE(album->loader.waitLoaded(5s));
+            album->update(0.0f);
+        }
+    }
+    EXPECT_EQ(album->loadedPages, (album::SheetWindow{4, 5, 6}));
+    EXPECT_EQ(slotsWithStickers(), slotsOf({4, 5, 6}));
+
+    // Back again: from 23 to 22 (the last slot but one of sheet 4) the window centres on
+    // sheet 4: sheet 6 goes, sheet 3 is asked for.
     stepTo(22);
     EXPECT_EQ(album->loadedPages, (album::SheetWindow{3, 4, 5}));
+    EXPECT_EQ(album->loader.getRequestedPage(), 3);
+    EXPECT_EQ(slotsWithStickers(), slotsOf({4, 5}));
+    EXPECT_EQ(sheetsInMemory().count(6), 0u);
+    ASSERT_TRUE(album->loader.waitLoaded(5s));
+    album->update(0.0f);
+    EXPECT_EQ(slotsWithStickers(), slotsOf({3, 4, 5}));
+    EXPECT_EQ(sheetsInMemory(), (std::set<int>{3, 4, 5}));
 }
+
+// A load function for a second album that can hold the loader inside a load until the
+// test opens its gate, as a stalled read would.
+class Gate {
+public:
+    void enter(int sheet) {
+        std::unique_lock lock(mutex);
+        started.push_back(sheet);
+        changed.notify_all();
+        // Never for ever: the album's destructor joins the loader.
+        changed.wait_for(lock, 10s, [this] { return open; });
+    }
+    void close() {
+        const std::lock_guard lock(mutex);
+        open = false;
+    }
+    void release() {
+        const std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+    // Whether the loader has entered the load of sheet (within two seconds).
+    bool waitEntered(int sheet) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 2s, [&] {
+            return std::find(started.begin(), started.end(), sheet) != started.end();
+        });
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = true;
+    std::vector<int> started;
+};
+
+struct StallCase {
+    const char* name;
+    int lastSlot;             // the player steps right from slot 0 to here while it stalls
+    std::set<int> keptSheets; // the window then, which must end up whole and alone
+};
+
+void PrintTo(const StallCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AlbumStallTest : public AlbumSheetsTest, public testing::WithParamInterface<StallCase> {
+protected:
+    // Replaces the fixture's album by a second one whose loader passes the gate first.
+    void useStallingAlbum() {
+        auto* assets = core->getAssetManager();
+        album = menu->create<Album>(static_cast<vn::Node*>(menu), 3, static_cast<AlbumHost*>(menu),
+                                    [gate = gate, assets](int sheet) {
+                                        gate->enter(sheet);
+                                        assets->loadFrames(album::sheetName(sheet), true, true);
+                                    });
+        album->loaderLimit = 100ms;
+    }
+
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+};
+
+TEST_P(AlbumStallTest, ASheetLoadedAfterItsWaitGaveUpIsHandedOverOrReleased) {
+    const StallCase& c = GetParam();
+    useStallingAlbum();
+    album->loadPages(0, true);
+    album->active = true;
+    gate->close();
+    for (int slot = 1; slot <= 4; ++slot) {
+        stepTo(slot);
+    }
+    ASSERT_TRUE(gate->waitEntered(2)) << "the loader is stuck in sheet 2";
+    // The waits give up; the window moves on and asks for other sheets meanwhile.
+    for (int slot = 5; slot <= c.lastSlot; ++slot) {
+        stepTo(slot);
+    }
+    const album::SheetWindow window = album->loadedPages;
+    EXPECT_EQ(std::set<int>(window.begin(), window.end()), c.keptSheets);
+
+    gate->release();
+    // Steps as the game takes them until the loader has nothing left to do.
+    for (int round = 0; round < 12; ++round) {
+        static_cast<void>(album->loader.waitLoaded(2s));
+        album->update(0.0f);
+        if (album->loader.getRequestedPage() == -1 && album->loader.getLoadingPage() == -1 &&
+            slotsWithStickers() == slotsOf({window[0], window[1], window[2]})) {
+            break;
+        }
+    }
+    EXPECT_EQ(slotsWithStickers(), slotsOf({window[0], window[1], window[2]}));
+    EXPECT_EQ(sheetsInMemory(), c.keptSheets) << "no sheet is left behind in memory";
+
+    // Closing lets go of everything.
+    album->active = false;
+    album->loadPages(-1, true);
+    EXPECT_TRUE(sheetsInMemory().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stalls, AlbumStallTest,
+    testing::Values(
+        // Sheet 3 is asked for in place of sheet 2, which is still in the window.
+        StallCase{"StillInTheWindow", 8, {1, 2, 3}},
+        // Sheets 3, 4 and 5 are asked for in turn; sheet 2 has left the window.
+        StallCase{"LeftTheWindow", 19, {3, 4, 5}}),
+    [](const testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AlbumSheetsTest, UnloadingRemovesEveryStickerAndTheSheets) {
     album->loadPages(0, true);

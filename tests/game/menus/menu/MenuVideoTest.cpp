@@ -1,7 +1,7 @@
 // The video options page as the game runs it under the display server, driven by keys:
 // live options in effect at once and saved on leaving, Apply restarting into the page
-// with the new window, and settings the displays refuse. The screens are kept in
-// build/tests/screenshots for review: VideoPage, VideoPageCzech.
+// with the new window and the live options kept, and settings the displays refuse. The
+// screens are kept in build/tests/screenshots for review: VideoPage, VideoPageCzech.
 #include "game/menus/Button.h"
 #include "game/menus/Submenu.h"
 #include "game/menus/menu/Menu.h"
@@ -175,16 +175,34 @@ TEST_F(MenuVideoTest, LiveOptionsActAtOnceNeverEnableApplyAndAreSavedOnLeaving) 
     EXPECT_EQ(saved.x, 1280) << "the window size is a restart option";
 }
 
-TEST_F(MenuVideoTest, ApplyRestartsIntoThePageWithTheNewWindow) {
+TEST_F(MenuVideoTest, ApplyRestartsIntoThePageWithTheNewWindowAndTheLiveOptions) {
     data.returnTo = "Video";
+    VideoSettings& video = data.config.video;
+    video.vsync = false;
+    video.framerate = 60;
+    video.gamma = 0;
+    video.camera = true;
     int passes = 0;
     options.firstScene = [&passes](vn::Core* core) {
         ++passes;
         return new scenes::Menu(core);
     };
+    // Every live option changed first, then the window size: Apply keeps them all.
     const bool ran =
         runScript(data,
                   {videoPageReady(),
+                   moveTo(frameRateRow),
+                   keyStep(0.1f, GLFW_KEY_RIGHT),
+                   waitUntil([this](vn::Core*) { return data.config.video.framerate == 120; }),
+                   moveTo(brightnessRow),
+                   keyStep(0.1f, GLFW_KEY_RIGHT),
+                   waitUntil([this](vn::Core*) { return data.config.video.gamma == 1; }),
+                   moveTo(cameraRow),
+                   keyStep(0.1f, GLFW_KEY_LEFT),
+                   waitUntil([this](vn::Core*) { return !data.config.video.camera; }),
+                   moveTo(vsyncRow),
+                   keyStep(0.1f, GLFW_KEY_RIGHT),
+                   waitUntil([this](vn::Core*) { return data.config.video.vsync; }),
                    moveTo(resolutionRow),
                    keyStep(0.1f, GLFW_KEY_RIGHT),
                    waitUntil([](vn::Core* core) {
@@ -211,6 +229,13 @@ TEST_F(MenuVideoTest, ApplyRestartsIntoThePageWithTheNewWindow) {
                        EXPECT_EQ(videoRow(core, resolutionRow)->getOptionText(), "1280 x 800");
                        EXPECT_FALSE(videoRow(core, applyRow)->properties.enabled);
                        EXPECT_EQ(data.returnTo, "");
+                       // The live options as chosen before Apply: rows and renderer.
+                       EXPECT_EQ(videoRow(core, vsyncRow)->getOptionText(), "On");
+                       EXPECT_EQ(videoRow(core, frameRateRow)->getOptionText(), "Unlimited");
+                       EXPECT_FALSE(videoRow(core, frameRateRow)->properties.enabled);
+                       EXPECT_EQ(videoRow(core, brightnessRow)->properties.index, 11);
+                       EXPECT_EQ(videoRow(core, cameraRow)->getOptionText(), "2D");
+                       EXPECT_FLOAT_EQ(core->getRenderer()->getGamma(), 1.05f / 2.2f);
                    }),
                    quitStep(0.5f)},
                   options);
@@ -220,6 +245,10 @@ TEST_F(MenuVideoTest, ApplyRestartsIntoThePageWithTheNewWindow) {
     EXPECT_EQ(saved.x, 1280);
     EXPECT_EQ(saved.y, 800);
     EXPECT_FALSE(saved.fullscreen);
+    EXPECT_TRUE(saved.vsync);
+    EXPECT_EQ(saved.framerate, 120);
+    EXPECT_EQ(saved.gamma, 1);
+    EXPECT_FALSE(saved.camera);
 }
 
 TEST_F(MenuVideoTest, RefusedOrUnchangedSettingsLeaveAWorkingWindow) {

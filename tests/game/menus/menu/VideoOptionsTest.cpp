@@ -43,4 +43,38 @@ TEST(VideoOptionsTest, BrightnessLabelGivesTheGamma) {
     EXPECT_EQ(getBrightnessStep(labels, "not a label"), -10);
 }
 
+TEST(VideoOptionsTest, ApplyKeepsTheStoredLiveOptions) {
+    // The pending copy was taken when the page opened; the live rows changed the stored
+    // block since then, the restart rows only the copy.
+    VideoSettings stored;
+    stored.vsync = true;
+    stored.framerate = 144;
+    stored.gamma = 7;
+    stored.camera = false;
+    stored.minimize = false;
+    VideoSettings pending;
+    pending.display = 1;
+    pending.fullscreen = false;
+    pending.x = 1600;
+    pending.y = 900;
+    pending.lowResolution = true;
+    pending.vsync = false;
+    pending.framerate = 30;
+    pending.gamma = -3;
+    pending.camera = true;
+    pending.minimize = true;
+
+    const VideoSettings applied = withRestartOptions(stored, pending);
+    EXPECT_EQ(applied.display, 1);
+    EXPECT_FALSE(applied.fullscreen);
+    EXPECT_EQ(applied.x, 1600);
+    EXPECT_EQ(applied.y, 900);
+    EXPECT_TRUE(applied.lowResolution);
+    EXPECT_TRUE(applied.vsync);
+    EXPECT_EQ(applied.framerate, 144);
+    EXPECT_EQ(applied.gamma, 7);
+    EXPECT_FALSE(applied.camera);
+    EXPECT_FALSE(applied.minimize);
+}
+
 } // namespace
