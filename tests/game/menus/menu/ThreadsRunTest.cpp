@@ -304,7 +304,7 @@ TEST_F(ThreadsRunTest, TheWorkerThreadsRunTogetherFromTheTitleToTheAlbum) {
         }
         return false;
     }));
-    for (int step = 0; step < 4; ++step) {
+    for (int step = 0; step < 8; ++step) {
         script.push_back(waitUntil(
             [](vn::Core* core) { return albumOf(core)->loader.getRequestedPage() == -1; }));
         script.push_back(keyStep(0.3f, GLFW_KEY_RIGHT));
