@@ -5,15 +5,20 @@
 //   -> intro -> menu -> credits -> menu -> level 20 with the chapter ending -> menu
 //
 // through the game's own transitions, at twelve times normal speed in a 640 x 360 window
-// (the size changes what is drawn, not what is kept). After every hundred changes, one
-// second into the menu, it prints the resident memory (/proc/self/statm) and the objects
-// alive in the core's pools; the first line, before the first change, is the baseline.
-// The check: from the line after the first hundred changes to every later line, resident
-// memory may grow by at most 8 MiB (the allocator's and the driver's caches settling) and
-// the pooled objects by at most 1% (the menu's backdrop does not always hold the same
-// number of orbs); beyond that the program exits with 1. Run under xvfb-run:
+// (the size changes what is drawn, not what is kept). After every hundred changes (or the
+// interval given), one second into the menu, it prints the resident memory
+// (/proc/self/statm) and the objects alive in the core's pools; the first line, before the
+// first change, is the baseline. The check: from the line after the first interval (the
+// warm-up) to every later line, resident memory may grow by at most 8 MiB (the allocator's
+// and the driver's caches settling) and the pooled objects by at most 1% (the menu's
+// backdrop does not always hold the same number of orbs); beyond that the program exits
+// with 1. Run under xvfb-run:
 //     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/benchmarks/benchmarks/SoakBenchmark
-// An optional argument sets the number of changes (a multiple of 100).
+// Optional arguments: the number of changes, and the changes between two lines (100
+// unless given; the number of changes a multiple of it, at least two lines after the
+// baseline). The benchmarks build runs it as the test SoakShortRun, 50 changes with a line
+// every 10: the warm-up is then the first cycle, which visits every scene once, and four
+// more cycles are compared with it.
 //
 // Figures (benchmarks preset, Xvfb with llvmpipe on an 8-core machine under a load of 5 to
 // 12 from other builds; 1,000 changes in three and a half minutes):
@@ -41,7 +46,6 @@ namespace {
 
 constexpr long memoryAllowanceKib = 8 * 1024;
 constexpr double pooledAllowance = 0.01;
-constexpr int changesPerReport = 100;
 
 struct Reading {
     int changes = 0;
@@ -67,7 +71,8 @@ enum class Step { FirstLevel, SecondLevel, Intro, Credits, Ending };
 
 class Soak {
 public:
-    Soak(GameData& data, int changes) : data(data), changeGoal(changes) {}
+    Soak(GameData& data, int changes, int changesPerReport)
+        : data(data), changeGoal(changes), changesPerReport(changesPerReport) {}
 
     void update(vn::Core* core, float step) {
         vn::Scene* scene = core->getScene();
@@ -205,6 +210,7 @@ private:
 
     GameData& data;
     int changeGoal;
+    int changesPerReport;
     int changes = 0;
     int level = 1;
     Step stage = Step::FirstLevel;
@@ -219,10 +225,20 @@ private:
 
 int main(int argc, char** argv) {
     const int goal = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int every = argc > 2 ? std::atoi(argv[2]) : 100;
+    // Readings come one second into the menu before a cycle's first level, so the
+    // interval is a whole number of ten-change cycles.
+    if (every < 10 || every % 10 != 0 || goal % every != 0 || goal < 2 * every) {
+        std::fprintf(stderr,
+                     "usage: SoakBenchmark [changes [changes between readings]]: the readings "
+                     "every 10, 20, ... changes, the changes a multiple of them and at least "
+                     "twice as many\n");
+        return 2;
+    }
     GameData data;
     data.stats.tooltips = {true, true, true, true};
     data.stats.tutorials.fill(true);
-    Soak soak(data, goal);
+    Soak soak(data, goal, every);
 
     SceneRunOptions options;
     options.size = {640, 360};
@@ -233,11 +249,11 @@ int main(int argc, char** argv) {
     std::printf("| scene changes | resident MiB | pooled objects |\n|---:|---:|---:|\n");
     runScenes(data, options);
 
-    if (soak.stuck || soak.readings.size() < 2) {
+    if (soak.stuck || soak.readings.size() < 3) {
         std::printf("the run did not finish\n");
         return 1;
     }
-    const Reading& first = soak.readings[1]; // after the first hundred changes
+    const Reading& first = soak.readings[1]; // after the warm-up
     bool grew = false;
     for (std::size_t i = 2; i < soak.readings.size(); ++i) {
         const Reading& r = soak.readings[i];
