@@ -220,7 +220,13 @@ void Core::run(Scene* first) {
         return;
     }
     do {
-        glfwPollEvents();
+        // Everything this thread does to nodes and tweens happens under the scene lock, the
+        // input callbacks, the drawing and the sweep of stopped tweens included: the audio
+        // thread reads the tweens under it. Only the boxes below and the pause wait outside.
+        {
+            const auto lock = getSceneLock();
+            glfwPollEvents();
+        }
         // Boxes raised on other threads (a texture that failed to decode on a loader).
         detail::presentPendingBoxes();
         if (fullScreenPresentation != nullptr) {
@@ -236,11 +242,9 @@ void Core::run(Scene* first) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             accumulator = 0.0f;
         } else {
-            {
-                const auto lock = getSceneLock();
-                accumulator = detail::simulatePass(source, fixedStep, timeScale, variableStep,
-                                                   [this](float step) { simulate(step); });
-            }
+            const auto lock = getSceneLock();
+            accumulator = detail::simulatePass(source, fixedStep, timeScale, variableStep,
+                                               [this](float step) { simulate(step); });
             if (eventDispatcher != nullptr) {
                 eventDispatcher->preRender.dispatch();
             }
@@ -252,6 +256,7 @@ void Core::run(Scene* first) {
 
         if (++passCounter >= 4) {
             passCounter = 0;
+            const auto lock = getSceneLock();
             detail::sweepStoppedTweens();
         }
     } while (window != nullptr && !glfwWindowShouldClose(window));
