@@ -13,7 +13,10 @@
 #include "game/story/Skip.h"
 #include "game/story/SubtitleLine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace scenes {
 
@@ -255,12 +258,24 @@ void Intro::makeParticles() {
     approaching.reserve(particleCount);
     vn::RenderTexture* scenery = data.renderTargetAt(2);
     std::mt19937& generator = vn::getGenerator();
+    std::vector<float> sizes(particleCount);
+    std::vector<int> depths(particleCount);
     for (std::size_t i = 0; i < particleCount; ++i) {
-        const float size = (0.5f * uniformUnit(generator) + 0.5f) * s;
+        sizes[i] = (0.5f * uniformUnit(generator) + 0.5f) * s;
         // Larger particles lie above smaller ones.
-        auto* sprite =
-            create<vn::Sprite>(std::string("#IntroParticle.png"), static_cast<vn::Node*>(this),
-                               static_cast<int>(size * 1000.0f / s));
+        depths[i] = static_cast<int>(sizes[i] * 1000.0f / s);
+    }
+    // Made in the order of their depths, so that each is attached after the last child and
+    // tens of thousands of them take no search through the ones before; equal depths keep
+    // the order of the points, as when made one after the other.
+    std::vector<std::size_t> order(particleCount);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&depths](std::size_t a, std::size_t b) { return depths[a] < depths[b]; });
+    for (const std::size_t i : order) {
+        const float size = sizes[i];
+        auto* sprite = create<vn::Sprite>(std::string("#IntroParticle.png"),
+                                          static_cast<vn::Node*>(this), depths[i]);
         sprite->set3D(false);
         sprite->setOpacity(0.0f);
         sprite->setPosition(logoPoints[i]);

@@ -6,6 +6,7 @@
 // particles in the shape of a level with its lights), OutroZoom (the zoom-out).
 #include "game/menus/menu/Menu.h"
 #include "game/puzzle/Game.h"
+#include "game/puzzle/end/EndScreen.h"
 #include "game/story/Outro.h"
 #include "game/story/OutroStepMath.h"
 #include "game/story/OutroTimeline.h"
@@ -42,7 +43,7 @@ protected:
         data.texts.load(&data, 0);
         data.controls = Controls::Keyboard;
         options.folder = folder->path();
-        options.timeScale = 4.0f;
+        options.timeScale = endingClock;
         options.limit = 300.0f;
         // Well into the first chapter: 1 to 19 solved, 20 being played again.
         data.stats.reset(true);
@@ -76,6 +77,16 @@ protected:
                 }};
     }
 
+    // Between the shots the ending only waits on its chain of timed links: a frame is drawn
+    // every four update steps, each step as long as before, so that every link ends on the
+    // same steps; the last seconds before a shot are drawn at the own rate again.
+    ScriptStep fewerFrames() { return menutest::clockStep(options, endingClock, 4); }
+    ScriptStep ownFrames(float wait) {
+        ScriptStep own = menutest::clockStep(options, endingClock);
+        own.wait = wait;
+        return own;
+    }
+
     // Pushes each cell of the line, (column, row) cells: the selection is put on the cell
     // and Enter pushes it, a key every few frames until the push is counted.
     ScriptStep pushLine(const std::vector<std::pair<int, int>>& line) {
@@ -103,6 +114,8 @@ protected:
                 }};
     }
 
+    static constexpr float endingClock = 4.0f;
+    static constexpr float levelEndClock = 60.0f; // the level's own ending, not looked at
     GameData data;
     menutest::RunOptions options;
     std::size_t pushed = 0;
@@ -121,15 +134,25 @@ TEST_F(OutroDisplayTest, LevelTwentyWonPlaysTheChapterEndingToTheClosingScreen) 
     const float firstStep = start + timeline.reveal + 6.0f + 3.25f;
     const float shape = firstStep + 4.0f * 2.75f + 2.0f;  // a shape formed, its lights in
     const float zoom = firstStep + 19.0f * 2.75f + 4.25f; // 4.25 s into the finale
+    const float lead = 1.5f; // a shot's last seconds are waited out on the own clock
     const bool ran = runScript(
         data,
         {clock.start(),
          player.levelRuns(20, true),
          pushLine(levelTwentyLine),
+         // The level's own ending only waits: a fast clock until the end screen comes in.
+         menutest::clockStep(options, levelEndClock),
+         menutest::waitUntil([](vn::Core* core) {
+             const auto* game = dynamic_cast<scenes::Game*>(core->getScene());
+             return game != nullptr && game->endScreen != nullptr && game->endScreen->showStarted;
+         }),
+         menutest::clockStep(options, endingClock),
          player.continueUntil([](vn::Core* core) { return ending(core) != nullptr; }),
          clock.when([](vn::Core* core) { return ending(core) != nullptr; }, &endingAt),
          shootStep(line, "OutroSubtitles"),
-         shootStep(shape - line, "OutroPoints"),
+         fewerFrames(),
+         ownFrames(shape - line - lead),
+         shootStep(lead, "OutroPoints"),
          {0.0f,
           [](vn::Core* core) {
               const Outro* outro = ending(core);
@@ -144,7 +167,9 @@ TEST_F(OutroDisplayTest, LevelTwentyWonPlaysTheChapterEndingToTheClosingScreen) 
               }
               return true;
           }},
-         shootStep(zoom - shape, "OutroZoom"),
+         fewerFrames(),
+         ownFrames(zoom - shape - lead),
+         shootStep(lead, "OutroZoom"),
          clock.when([](vn::Core* core) { return dynamic_cast<scenes::Menu*>(core->getScene()); },
                     &menuAt),
          closingScreen(),

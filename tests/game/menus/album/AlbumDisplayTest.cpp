@@ -194,6 +194,9 @@ void expectFileAlbumTime(Stats& data, float secondsBeforeLastOpening, float open
 
 TEST_F(AlbumDisplayTest,
        ByKeysTheFirstOpeningGreetsThenEverySlotAndStageAndTheFileKeepsWhatWasSeen) {
+    // Twice the update steps a frame: a key reaches the album with the next frame, and the
+    // steps after it in that frame find the album idle again, without a frame of their own.
+    options.stepsPerFrame = 2;
     Stats progress;
     albumtest::prepareProgress(progress, false, albumTimeBefore);
     albumtest::writeProgress(progress);
@@ -329,8 +332,6 @@ TEST_F(AlbumDisplayTest,
 }
 
 TEST_F(AlbumDisplayTest, ByMouseTheTabsAndTheMarginsBrowseAndTheBackButtonCloses) {
-    // Frames of a few steps at most: the button is held for the time the script says.
-    options.timeScale = 1.0f;
     Stats progress;
     albumtest::prepareProgress(progress, true, albumTimeBefore);
     albumtest::writeProgress(progress);
@@ -340,6 +341,11 @@ TEST_F(AlbumDisplayTest, ByMouseTheTabsAndTheMarginsBrowseAndTheBackButtonCloses
         script.push_back(std::move(s));
     }
     script.push_back(albumIdle());
+    // The way to the album on the run's fast clock; from here on frames of a few steps at
+    // most (a press and its release 0.1 s later never share one): the button is held for
+    // the time the script says.
+    const float fastClock = options.timeScale;
+    script.push_back(menutest::clockStep(options, 1.0f, 2));
     // The pointer moves: the mouse takes over.
     script.push_back(pointStep(0.0f, [](Album*) { return vn::Vector2<float>{960.0f, 600.0f}; }));
     script.push_back({0.0f, [this](vn::Core*) { return data.controls == Controls::Mouse; }});
@@ -416,6 +422,7 @@ TEST_F(AlbumDisplayTest, ByMouseTheTabsAndTheMarginsBrowseAndTheBackButtonCloses
     script.push_back(buttonStep(0.3f, true));
     script.push_back(buttonStep(0.1f, false));
     script.push_back(closed());
+    script.push_back(menutest::clockStep(options, fastClock));
     script.push_back(quitStep(1.0f));
 
     ASSERT_TRUE(runScript(data, std::move(script), options));

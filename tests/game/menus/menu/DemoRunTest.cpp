@@ -211,12 +211,7 @@ protected:
     }
     // The core's time scale from here on: fast where the script only waits and watches,
     // slower where it plays.
-    ScriptStep timeScale(float scale) {
-        return {0.0f, [this, scale](vn::Core*) {
-                    options.timeScale = scale;
-                    return true;
-                }};
-    }
+    ScriptStep timeScale(float scale) { return menutest::clockStep(options, scale); }
     // A screenshot into Demo/ once the condition holds (checked from `wait` on).
     ScriptStep shootWhen(float wait, const std::string& name,
                          std::function<bool(vn::Core*)> condition) {

@@ -223,6 +223,8 @@ TEST_F(LanguagesRunTest, VideoRestartCzechAndBackALevelInEach) {
     // Level 2's tutorial counts as seen: its board takes the pushes of its own lesson, not
     // those of the level's proof.
     data.stats.tutorials[1] = true;
+    const float menuClock = options.timeScale;
+    constexpr float storyClock = 60.0f;
     menutest::LevelPlayer czechLevel{data};
     menutest::LevelPlayer englishLevel{data};
     const auto language = [this](int code) {
@@ -277,6 +279,12 @@ TEST_F(LanguagesRunTest, VideoRestartCzechAndBackALevelInEach) {
             keyStep(0.1f, GLFW_KEY_DOWN), // Start
             keyStep(0.6f, GLFW_KEY_ENTER),
             shoot(20.0f, "IntroCzech"), // the story before level 1, a subtitle on show
+            // The rest of the story only waits: on a fast clock until level 1 is the scene.
+            menutest::clockStep(options, storyClock),
+            waitUntil([](vn::Core* core) {
+                return dynamic_cast<scenes::Game*>(core->getScene()) != nullptr;
+            }),
+            menutest::clockStep(options, menuClock),
             czechLevel.levelRuns(1, false),
             shoot(1.0f, "Level1Czech"),
             czechLevel.playLine(levelOneLine),

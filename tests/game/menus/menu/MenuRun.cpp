@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -45,7 +46,8 @@ bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions&
     data.config.video.minimize = false;
     data.config.video.noise = false;
     data.config.video.vsync = false;
-    data.config.video.framerate = 60;
+    constexpr int frameRate = 60;
+    data.config.video.framerate = frameRate;
     data.stats.showSaveIcon = showSaveIcon;
 
     std::size_t next = 0;
@@ -57,10 +59,17 @@ bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions&
     auto lastFrame = started;
     double longestFrame = 0.0; // real seconds between two drawn frames, at most
     const vn::Scene* lastScene = nullptr;
+    int rate = frameRate; // the core's frame rate limit
     const ProgramSetup setup{
         shelltest::packedAssetFiles(options.folder), [&](vn::Core* core, bool firstPass) {
+            rate = frameRate; // a new core, as the settings made it
             core->getEventDispatcher()->update.attach(&script, [&, core](float step) {
-                core->setTimeScale(options.timeScale);
+                const int perFrame = std::max(1, options.stepsPerFrame);
+                if (rate != frameRate * perFrame) {
+                    rate = frameRate * perFrame;
+                    core->setFramerateLimit(rate);
+                }
+                core->setTimeScale(options.timeScale * static_cast<float>(perFrame));
                 waited += step;
                 total += step;
                 if (total > options.limit) {
@@ -163,6 +172,14 @@ ScriptStep waitUntil(std::function<bool(vn::Core*)> condition) {
 ScriptStep checkStep(std::function<void(vn::Core*)> body) {
     return {0.1f, [body = std::move(body)](vn::Core* core) {
                 body(core);
+                return true;
+            }};
+}
+
+ScriptStep clockStep(RunOptions& options, float scale, int stepsPerFrame) {
+    return {0.0f, [&options, scale, stepsPerFrame](vn::Core*) {
+                options.timeScale = scale;
+                options.stepsPerFrame = stepsPerFrame;
                 return true;
             }};
 }

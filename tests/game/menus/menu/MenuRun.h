@@ -24,6 +24,12 @@ struct RunOptions {
     // the software renderer draws few frames. Read on every update, so a step may change
     // it in the options the run was given (a faster clock where the script only waits).
     float timeScale = 12.0f;
+    // Update steps (each as long as the time scale makes it) per drawn frame at the most,
+    // in units of the game's own: more where the script only waits on a chain of timed
+    // links, so that fewer frames are drawn while every link ends on the same steps. The
+    // core's frame rate limit is raised by it and its time scale with it. Read on every
+    // update, as the time scale is.
+    int stepsPerFrame = 1;
     float limit = 240.0f; // game seconds before the run is ended as stuck
     std::string folder;   // where the data files are put (the suite's data folder)
     // The scene each pass opens with, in place of the shell's first scene (empty: the
@@ -68,6 +74,10 @@ void pressKey(vn::Core* core, int key);
 [[nodiscard]] ScriptStep keyStep(float wait, int glfwKey);
 // A step that ends the pass (vn::Core::exit).
 [[nodiscard]] ScriptStep quitStep(float wait);
+// The core's clock from here on (the options' timeScale and stepsPerFrame, which the run
+// reads on every update): fast where the script only waits, slower where a key or a button
+// is held for a time or a tween must be met closely. The options must outlive the run.
+[[nodiscard]] ScriptStep clockStep(RunOptions& options, float scale, int stepsPerFrame = 1);
 // Waits until the condition holds (a key has arrived and acted).
 [[nodiscard]] ScriptStep waitUntil(std::function<bool(vn::Core*)> condition);
 // A check inside the run; a failed one is reported and the run goes on.
