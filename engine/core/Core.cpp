@@ -221,8 +221,10 @@ void Core::run(Scene* first) {
     }
     do {
         // Everything this thread does to nodes and tweens happens under the scene lock, the
-        // input callbacks, the drawing and the sweep of stopped tweens included: the audio
-        // thread reads the tweens under it. Only the boxes below and the pause wait outside.
+        // input callbacks, the draw events and the sweep of stopped tweens included: the
+        // audio thread reads the tweens under it. The boxes below, the pause, the wait for
+        // the frame's slot and its presentation run without it, so that other threads get
+        // their turn within every pass.
         {
             const auto lock = getSceneLock();
             glfwPollEvents();
@@ -242,14 +244,17 @@ void Core::run(Scene* first) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             accumulator = 0.0f;
         } else {
-            const auto lock = getSceneLock();
-            accumulator = detail::simulatePass(source, fixedStep, timeScale, variableStep,
-                                               [this](float step) { simulate(step); });
-            if (eventDispatcher != nullptr) {
-                eventDispatcher->preRender.dispatch();
+            {
+                const auto lock = getSceneLock();
+                accumulator = detail::simulatePass(source, fixedStep, timeScale, variableStep,
+                                                   [this](float step) { simulate(step); });
+                if (eventDispatcher != nullptr) {
+                    eventDispatcher->preRender.dispatch();
+                }
             }
             redraw();
             if (eventDispatcher != nullptr) {
+                const auto lock = getSceneLock();
                 eventDispatcher->postRender.dispatch();
             }
         }
@@ -283,6 +288,7 @@ void Core::deleteReplacedScenes() {
 }
 
 void Core::redraw() {
+    std::unique_lock lock = getSceneLock();
     if (skipFrames > 0) {
         --skipFrames;
         detail::skipRendererFrame(renderer.get());
@@ -301,12 +307,14 @@ void Core::redraw() {
         detail::rebuildRendererBatches(renderer.get());
     }
     detail::renderFrame(renderer.get());
+    lock.unlock();
     // Without a window nothing is presented, so there is no frame to pace.
     if (!variableStep && window != nullptr) {
         lastFrameIndex = detail::waitForFrameSlot(frameTime, lastFrameIndex);
     }
     detail::presentFrame(renderer.get());
     if (eventDispatcher != nullptr) {
+        lock.lock();
         eventDispatcher->frameEnd.dispatch();
     }
 }

@@ -84,7 +84,8 @@ public:
     void run(Scene* first);
     // Draws one frame: the scene's transformation and vertex passes, the render
     // requests, the frame limiter (fixed stepping with a window only) and the
-    // end-of-frame event.
+    // end-of-frame event. Takes the scene lock for all but the frame limiter's wait and
+    // the frame's presentation.
     void redraw();
 
     // Makes scene current and initialises it at once; the replaced scene lives until

@@ -237,33 +237,62 @@ TEST_F(CoreRunTest, ReplacedSceneLivesUntilTheNextPass) {
     EXPECT_FALSE(otherStageGone);
 }
 
-TEST_F(CoreRunTest, SceneLockIsHeldForTheSimulationOnly) {
-    std::atomic<bool> lockedDuringUpdate = false;
-    std::atomic<bool> lockedDuringDraw = false;
-    std::thread updateThread;
-    onUpdate = [&](float) {
-        if (pass == 1 && !updateThread.joinable()) {
-            updateThread = std::thread([&] {
-                const auto lock = core.getSceneLock();
-                lockedDuringUpdate = true;
-            });
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            EXPECT_FALSE(lockedDuringUpdate); // the loop holds the lock
-        }
+// The audio thread touches tweens under the scene lock: every event of a pass through
+// which the game touches them on the main thread fires under it, and the lock is let go
+// within every pass (the frame's wait), so a thread that waits for it gets it while the
+// loop runs.
+TEST_F(CoreRunTest, SceneLockIsHeldWhereTheSceneIsTouchedAndFreeInEveryPass) {
+    const auto takenElsewhere = [this] {
+        bool taken = false;
+        std::thread([&] { taken = core.getSceneLock(std::try_to_lock).owns_lock(); }).join();
+        return taken;
     };
+    std::map<std::string, bool> free;
+    onUpdate = [&](float) { free.try_emplace("update", takenElsewhere()); };
     events->preRender.attach(this, [&] {
-        if (pass == 2) {
-            std::thread([&] {
-                const auto lock = core.getSceneLock();
-                lockedDuringDraw = true;
-            }).join();
-        }
+        free.try_emplace("pre-draw", takenElsewhere());
         return true;
     });
-    run(3);
-    updateThread.join();
-    EXPECT_TRUE(lockedDuringUpdate);
-    EXPECT_TRUE(lockedDuringDraw);
+    events->frameEnd.attach(this, [&] {
+        free.try_emplace("end of frame", takenElsewhere());
+        return true;
+    });
+    events->postRender.attach(this, [&] {
+        free.try_emplace("post-draw", takenElsewhere());
+        return true;
+    });
+
+    // A thread that starts waiting in the first pass's update gets the lock before the
+    // fourth pass's update.
+    std::atomic<int> takenInPass = -1;
+    std::thread waiter;
+    const auto previousUpdate = onUpdate;
+    onUpdate = [&](float step) {
+        previousUpdate(step);
+        if (pass == 1 && !waiter.joinable()) {
+            waiter = std::thread([&] {
+                const auto lock = core.getSceneLock();
+                takenInPass = pass;
+            });
+        }
+    };
+    // The test's clock is read only where the loop holds no lock: a pause there lets the
+    // waiting thread in, where the real clock's frame wait would.
+    onRead = [&] {
+        if (waiter.joinable() && takenInPass < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    run(6);
+    waiter.join();
+
+    for (const char* event : {"update", "pre-draw", "end of frame", "post-draw"}) {
+        ASSERT_TRUE(free.contains(event)) << event;
+        EXPECT_FALSE(free[event]) << "another thread took the scene lock during " << event;
+    }
+    EXPECT_GE(takenInPass, 1);
+    EXPECT_LT(takenInPass, 4) << "the waiting thread got the lock only in pass "
+                              << takenInPass;
 }
 
 TEST_F(CoreRunTest, SchedulerRunsBeforeTheUpdateEventInEveryStep) {
