@@ -47,4 +47,13 @@ int killChildAfter(pid_t child, std::chrono::microseconds wait) {
     return status;
 }
 
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
 } // namespace vn::test

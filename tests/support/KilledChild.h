@@ -15,4 +15,8 @@ pid_t repeatInChild(const std::function<void(long)>& work);
 // Waits for wait, kills child with SIGKILL and reaps it; returns its wait status.
 int killChildAfter(pid_t child, std::chrono::microseconds wait);
 
+// The id of a child process that has ended and been reaped: free until the system hands it
+// out again (the writer of a leftover file that is no longer running).
+pid_t endedProcess();
+
 } // namespace vn::test

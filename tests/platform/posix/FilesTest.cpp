@@ -2,6 +2,7 @@
 // removal of what killed writers left behind.
 #include "engine/core/Platform.h"
 #include "tests/support/FileFaults.h"
+#include "tests/support/KilledChild.h"
 #include "tests/support/StandardErrorCapture.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -23,16 +24,6 @@ std::set<std::string> namesIn(const std::string& folder) {
         names.insert(entry.path().filename().string());
     }
     return names;
-}
-
-// A process that has ended: its number is free (until the system hands it out again).
-pid_t endedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(child, nullptr, 0);
-    return child;
 }
 
 // A folder that cannot be written, or a write that stops partway as on a full disk: the
@@ -68,7 +59,7 @@ TEST(FilesTest, AWriteThatFailsKeepsTheOldFileAndSaysWhy) {
 
 TEST(FilesTest, LeftoversOfEndedWritersAreRemoved) {
     vn::test::TemporaryFolder folder;
-    const std::string ended = std::to_string(endedProcess());
+    const std::string ended = std::to_string(vn::test::endedProcess());
     const std::string own = std::to_string(::getpid());
     const std::string running = std::to_string(::getppid());
     const std::set<std::string> leftovers = {

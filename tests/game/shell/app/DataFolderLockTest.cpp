@@ -9,6 +9,7 @@
 #include "game/shell/app/Program.h"
 #include "platform/linux/MessageBox.h"
 #include "tests/game/shell/ShellTestSupport.h"
+#include "tests/support/KilledChild.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -65,16 +66,6 @@ private:
     platform::linux::BoxPresenter previous;
 };
 
-// A process that has ended: the writer of a leftover that only a running copy may remove.
-pid_t endedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 TEST(DataFolderLockTest, ASecondCopySaysSoInTheSettingsLanguageAndWritesNothing) {
     const struct {
         const char* config;
@@ -93,7 +84,7 @@ TEST(DataFolderLockTest, ASecondCopySaysSoInTheSettingsLanguageAndWritesNothing)
         const shelltest::DataFolder folder;
         folder.write("Config", c.config);
         folder.write("Stats", "progress of the first copy");
-        const std::string leftover = "Config." + std::to_string(endedProcess()) + ".1.tmp";
+        const std::string leftover = "Config." + std::to_string(vn::test::endedProcess()) + ".1.tmp";
         folder.write(leftover, "a save cut short");
 
         // The first copy.
