@@ -14,7 +14,10 @@ endif()
 
 # The sanitizer builds make a few hundred programs, each with full debug information: it is
 # kept compressed, which the debugger and the sanitizers' stack traces read as they are.
+# GCC's variable tracking (where each local lives at each instruction of optimised code)
+# more than doubled the time of many of their files and is left out: stack traces keep
+# their lines, only the debugger shows fewer locals in optimised frames.
 if(GLIMMERFALL_SANITIZE OR GLIMMERFALL_THREAD_SANITIZE)
-    add_compile_options(-gz)
+    add_compile_options(-gz $<$<CXX_COMPILER_ID:GNU>:-fno-var-tracking>)
     add_link_options(-gz)
 endif()

@@ -95,35 +95,35 @@ TEST(QuadGeometryTest, BoundingBoxHoldsCornersOnEitherSideOfTheOrigin) {
     EXPECT_EQ(turned, vn::Rect<float>(0, 0, 20, 20));
 }
 
-TEST(QuadGeometryTest, BoundingBoxIsWhatFminAndFmaxGiveToTheSignOfAZero) {
+// The box's edges follow std::fmin and std::fmax as the compiler expands them, whatever the
+// maths library does: a NaN is passed over, and of two equal values (zeros of either sign)
+// the edge found first is kept. A corner list of NaNs leaves the starting edges.
+TEST(QuadGeometryTest, BoundingBoxPassesOverNaNsAndKeepsTheFirstOfEqualZeros) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float max = std::numeric_limits<float>::max();
+    const float inf = std::numeric_limits<float>::infinity();
     using Corners = std::array<vn::Vector3<float>, 4>;
-    const Corners cases[] = {
-        {{{0.0f, -0.0f, 0}, {-0.0f, 0.0f, 0}, {0.0f, 0.0f, 0}, {-0.0f, -0.0f, 0}}},
-        {{{-0.0f, 0.0f, 0}, {0.0f, -0.0f, 0}, {-0.0f, -0.0f, 0}, {0.0f, 0.0f, 0}}},
-        {{{nan, 3, 0}, {1, nan, 0}, {2, 4, 0}, {nan, nan, 0}}},
-        {{{nan, nan, 0}, {nan, nan, 0}, {nan, nan, 0}, {nan, nan, 0}}},
-        {{{5, 5, 0}, {-0.0f, 5, 0}, {5, 0.0f, 0}, {0.0f, -0.0f, 0}}},
+    const struct {
+        Corners corners;
+        vn::Rect<float> box;
+    } cases[] = {
+        {{{{0.0f, -0.0f, 0}, {-0.0f, 0.0f, 0}, {0.0f, 0.0f, 0}, {-0.0f, -0.0f, 0}}},
+         {0.0f, -0.0f, 0.0f, 0.0f}},
+        {{{{-0.0f, 0.0f, 0}, {0.0f, -0.0f, 0}, {-0.0f, -0.0f, 0}, {0.0f, 0.0f, 0}}},
+         {-0.0f, 0.0f, 0.0f, 0.0f}},
+        {{{{nan, 3, 0}, {1, nan, 0}, {2, 4, 0}, {nan, nan, 0}}}, {1, 3, 1, 1}},
+        {{{{nan, nan, 0}, {nan, nan, 0}, {nan, nan, 0}, {nan, nan, 0}}}, {max, max, -inf, -inf}},
+        {{{{5, 5, 0}, {-0.0f, 5, 0}, {5, 0.0f, 0}, {0.0f, -0.0f, 0}}}, {-0.0f, 0.0f, 5, 5}},
     };
     const auto same = [](float a, float b) {
-        return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+        return a == b && std::signbit(a) == std::signbit(b);
     };
-    for (const Corners& corners : cases) {
-        float left = std::numeric_limits<float>::max();
-        float top = std::numeric_limits<float>::max();
-        float right = std::numeric_limits<float>::lowest();
-        float bottom = std::numeric_limits<float>::lowest();
-        for (const vn::Vector3<float>& corner : corners) {
-            left = std::fmin(left, corner.x);
-            top = std::fmin(top, corner.y);
-            right = std::fmax(right, corner.x);
-            bottom = std::fmax(bottom, corner.y);
-        }
-        const vn::Rect<float> box = vn::detail::boundingBox(corners);
-        EXPECT_TRUE(same(box.x, left)) << box.x << " for " << left;
-        EXPECT_TRUE(same(box.y, top)) << box.y << " for " << top;
-        EXPECT_TRUE(same(box.width, right - left)) << box.width;
-        EXPECT_TRUE(same(box.height, bottom - top)) << box.height;
+    for (const auto& c : cases) {
+        const vn::Rect<float> box = vn::detail::boundingBox(c.corners);
+        EXPECT_TRUE(same(box.x, c.box.x)) << box.x << " for " << c.box.x;
+        EXPECT_TRUE(same(box.y, c.box.y)) << box.y << " for " << c.box.y;
+        EXPECT_TRUE(same(box.width, c.box.width)) << box.width << " for " << c.box.width;
+        EXPECT_TRUE(same(box.height, c.box.height)) << box.height << " for " << c.box.height;
     }
 }
 
