@@ -13,12 +13,17 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# LP_NUM_THREADS=0: Mesa's software rasteriser (llvmpipe, what Xvfb offers) draws on the
+# calling thread. With its own rasteriser threads, the version in Debian 12 now and then
+# never returns from a buffer swap (seen in about one soak run in ten, at the start of a
+# level, every thread of the driver waiting); drawing on the one thread never hung.
 set(VN_TEST_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=1"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp"
-    "VN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    "VN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+    "LP_NUM_THREADS=0")
 
 function(vn_add_test name)
     cmake_parse_arguments(ARG "DISPLAY;SERIAL;THREADS" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
