@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,12 @@ public:
     // compressed false stores the bytes as they are.
     ArchiveBuilder& add(std::string path, std::string bytes, bool compressed = true);
 
+    // Adds the files of an archive image (a ZIP image as add's entries make, folders left
+    // out) whose paths keep accepts, in the form they have there: a compressed entry is
+    // copied as it is, not unpacked and packed again. The image must outlive build().
+    ArchiveBuilder& addFrom(const std::vector<char>& image,
+                            std::function<bool(const std::string& path)> keep);
+
     // The archive image.
     [[nodiscard]] std::vector<char> build() const;
 
@@ -23,7 +30,12 @@ private:
         std::string bytes;
         bool compressed;
     };
+    struct Source {
+        const std::vector<char>* image;
+        std::function<bool(const std::string& path)> keep;
+    };
     std::vector<Entry> entries;
+    std::vector<Source> sources;
 };
 
 } // namespace vn::test

@@ -1,6 +1,5 @@
 #include "tests/game/puzzle/GameFixture.h"
 
-#include "engine/assets/MemoryArchive.h"
 #include "game/shell/Scrambler.h"
 #include "game/shell/assets/LoadAssets.h"
 #include "tests/game/shell/ShellAssets.h"
@@ -99,23 +98,15 @@ const std::vector<char>& sceneArchive() {
         std::vector<char> image;
         vn::readFile(image, GLIMMERFALL_ARCHIVE, true);
         scramble(image.data(), image.size());
-        const vn::MemoryArchive built(image.data(), image.size());
         vn::test::ArchiveBuilder builder;
-        for (const std::string& name : built.getNames()) {
+        builder.addFrom(image, [](const std::string& name) {
             // The album's sticker sheets: the game scene never shows them.
-            if (name.rfind("Levels/", 0) == 0 || name.rfind("Stickers/", 0) == 0 || name.empty() ||
-                name.back() == '/') {
-                continue;
+            if (name.starts_with("Levels/") || name.starts_with("Stickers/")) {
+                return false;
             }
             const int level = pictureLevel(name);
-            if (level > 0 && testLevels().count(level) == 0) {
-                continue;
-            }
-            std::vector<char> bytes;
-            static_cast<void>(
-                const_cast<vn::MemoryArchive&>(built).read(name, image.size(), bytes));
-            builder.add(name, std::string(bytes.begin(), bytes.end()), false);
-        }
+            return level <= 0 || testLevels().count(level) != 0;
+        });
         for (const auto& [level, text] : testLevels()) {
             builder.add(fmt::format("Levels/{}", level), text);
         }

@@ -1,6 +1,5 @@
 #include "tests/game/story/IntroFixture.h"
 
-#include "engine/assets/MemoryArchive.h"
 #include "game/shell/assets/LoadAssets.h"
 #include "tests/game/puzzle/GameFixture.h"
 #include "tests/game/shell/ShellAssets.h"
@@ -25,16 +24,8 @@ std::vector<char> changedArchive(const ArchiveChanges& changes) {
     if (changes.empty()) {
         return base;
     }
-    vn::MemoryArchive built(base.data(), base.size());
     vn::test::ArchiveBuilder builder;
-    for (const std::string& name : built.getNames()) {
-        if (name.empty() || name.back() == '/' || changes.count(name) != 0) {
-            continue;
-        }
-        std::vector<char> bytes;
-        static_cast<void>(built.read(name, base.size(), bytes));
-        builder.add(name, std::string(bytes.begin(), bytes.end()), false);
-    }
+    builder.addFrom(base, [&changes](const std::string& name) { return changes.count(name) == 0; });
     for (const auto& [name, bytes] : changes) {
         if (bytes.has_value()) {
             builder.add(name, *bytes, false);

@@ -33,16 +33,8 @@ std::vector<char> repackArchive(const std::function<bool(const std::string& name
     std::vector<char> image;
     vn::readFile(image, GLIMMERFALL_ARCHIVE, true);
     scramble(image.data(), image.size());
-    vn::MemoryArchive built(image.data(), image.size());
     vn::test::ArchiveBuilder builder;
-    for (const std::string& name : built.getNames()) {
-        if (name.empty() || name.back() == '/' || leaveOut(name)) {
-            continue;
-        }
-        std::vector<char> bytes;
-        static_cast<void>(built.read(name, image.size(), bytes));
-        builder.add(name, std::string(bytes.begin(), bytes.end()), false);
-    }
+    builder.addFrom(image, [&leaveOut](const std::string& name) { return !leaveOut(name); });
     for (const auto& [name, bytes] : extra) {
         builder.add(name, bytes, false);
     }
