@@ -9,25 +9,26 @@
 # under test starts threads: the tsan preset builds just those (target thread-tests) and
 # registers only their tests, to run them under ThreadSanitizer. TIMEOUT (60 s unless
 # given) is each test case's limit: the long scripted runs of the game take more, the more
-# so on a machine of two cores.
+# so on a machine of two cores. In the sanitizer build CTest starts each program through
+# tests/support/run-sanitized-test.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# LP_NUM_THREADS=0: Mesa's software rasteriser (llvmpipe, what Xvfb offers) draws on the
-# calling thread. With its own rasteriser threads, the version in Debian 12 now and then
-# never returns from a buffer swap (seen in about one soak run in ten, at the start of a
-# level, every thread of the driver waiting); drawing on the one thread never hung.
 set(VN_TEST_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=1"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp"
-    "VN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
-    "LP_NUM_THREADS=0")
+    "VN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 
 function(vn_add_test name)
     cmake_parse_arguments(ARG "DISPLAY;SERIAL;THREADS" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    if(GLIMMERFALL_SANITIZE)
+        # CTest lists and runs the program through this launcher (it says why).
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+                              "${PROJECT_SOURCE_DIR}/tests/support/run-sanitized-test")
+    endif()
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} vn_test_support GTest::gtest
                                           GTest::gmock vn_warnings)
     set(labels unit)
