@@ -48,6 +48,12 @@ ArchiveBuilder& ArchiveBuilder::add(std::string path, std::string bytes, bool co
 }
 
 std::vector<char> ArchiveBuilder::build() const {
+    // The images to copy from, open until the archive is written: its copied entries are
+    // read from them then.
+    std::vector<OpenArchive> opened;
+    for (const Source& from : sources) {
+        opened.push_back(openImage(*from.image));
+    }
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* image = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -61,23 +67,15 @@ std::vector<char> ArchiveBuilder::build() const {
         zip_source_free(image);
         fail("open", &error);
     }
-    // Open until the archive is written: its copied entries read from them then.
-    std::vector<OpenArchive> opened;
     const auto abandon = [&](const char* step) {
         zip_error_set(&error, zip_error_code_zip(zip_get_error(archive)), 0);
         zip_discard(archive);
         zip_source_free(image);
         fail(step, &error);
     };
-    for (const Source& from : sources) {
-        try {
-            opened.push_back(openImage(*from.image));
-        } catch (...) {
-            zip_discard(archive);
-            zip_source_free(image);
-            throw;
-        }
-        zip_t* source = opened.back().get();
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        const Source& from = sources[k];
+        zip_t* source = opened[k].get();
         const zip_int64_t count = zip_get_num_entries(source, 0);
         for (zip_int64_t i = 0; i < count; ++i) {
             const auto index = static_cast<zip_uint64_t>(i);
