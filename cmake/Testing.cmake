@@ -1,16 +1,19 @@
-# vn_add_test(Name SOURCES file... [LIBRARIES lib...] [DISPLAY] [SERIAL] [THREADS]
-#             [TIMEOUT seconds])
+# vn_add_test(Name SOURCES file... [LIBRARIES lib...] [DISPLAY] [OWN_DISPLAY] [SERIAL]
+#             [THREADS] [TIMEOUT seconds])
 #
 # One GoogleTest program per tested unit. Every test case becomes its own CTest
 # test. DISPLAY marks programs that open a window: they carry the label
 # "display" and need an X server (scripts/test runs CTest under xvfb-run).
-# SERIAL runs the program's tests alone, for tests of state that the X server
-# holds once for all windows (the keyboard focus). THREADS marks programs whose code
-# under test starts threads: the tsan preset builds just those (target thread-tests) and
-# registers only their tests, to run them under ThreadSanitizer. TIMEOUT (60 s unless
-# given) is each test case's limit: the long scripted runs of the game take more, the more
-# so on a machine of two cores. In the sanitizer build CTest starts each program through
-# tests/support/run-sanitized-test.
+# OWN_DISPLAY (which implies DISPLAY) starts each of the program's tests with an X server of
+# its own (tests/support/run-on-own-display), for tests of state that an X server holds once
+# for all windows (the keyboard focus): they run beside the others, not one at a time on
+# the shared server. SERIAL runs the program's tests alone: those that need the machine's
+# memory to themselves under ThreadSanitizer, and the run with every thread at work.
+# THREADS marks programs whose code under test starts threads: the tsan preset builds just
+# those (target thread-tests) and registers only their tests, to run them under
+# ThreadSanitizer. TIMEOUT (60 s unless given) is each test case's limit: the long scripted
+# runs of the game take more, the more so on a machine of two cores. In the sanitizer build CTest starts each program through
+# tests/support/run-sanitized-test (after run-on-own-display, if that is given).
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -22,17 +25,25 @@ set(VN_TEST_ENVIRONMENT
     "VN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 
 function(vn_add_test name)
-    cmake_parse_arguments(ARG "DISPLAY;SERIAL;THREADS" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;OWN_DISPLAY;SERIAL;THREADS" "TIMEOUT" "SOURCES;LIBRARIES"
+                          ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    # CTest lists and runs the program through these launchers (each says why), the first
+    # starting the next.
+    set(launchers "")
+    if(ARG_OWN_DISPLAY)
+        list(APPEND launchers "${PROJECT_SOURCE_DIR}/tests/support/run-on-own-display")
+    endif()
     if(GLIMMERFALL_SANITIZE)
-        # CTest lists and runs the program through this launcher (it says why).
-        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-                              "${PROJECT_SOURCE_DIR}/tests/support/run-sanitized-test")
+        list(APPEND launchers "${PROJECT_SOURCE_DIR}/tests/support/run-sanitized-test")
+    endif()
+    if(launchers)
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launchers}")
     endif()
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} vn_test_support GTest::gtest
                                           GTest::gmock vn_warnings)
     set(labels unit)
-    if(ARG_DISPLAY)
+    if(ARG_DISPLAY OR ARG_OWN_DISPLAY)
         set(labels display)
     endif()
     if(ARG_THREADS)
@@ -51,11 +62,13 @@ function(vn_add_test name)
     # list expansions on the way into the generated test script (CMake 3.25), hence
     # seven escaped backslashes; unescaped, the entries after the first were read as
     # further property names and values, and TIMEOUT and RUN_SERIAL were lost.
-    # `ctest --show-only=json-v1` shows what each test gets.
+    # `ctest --show-only=json-v1` shows what each test gets. Until CTest has timed a test
+    # (on a fresh machine), its cost is its limit: the tests with long limits, the long
+    # scripted runs, start first, and none is left to run on its own at the end.
     string(REPLACE ";" "\\\\\\\\\\\\\\;" environment "${VN_TEST_ENVIRONMENT}")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 30
         PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT}
-                   RUN_SERIAL ${serial})
+                   RUN_SERIAL ${serial} COST ${ARG_TIMEOUT})
 endfunction()

@@ -129,6 +129,12 @@ struct LevelRecord {
     int pushes = 0;
     float sceneTime = 0.0f; // game seconds with the level's game scene current
     float fallTime = 0.0f;  // game seconds from the board's fall to the end of the level
+    // The level's seconds as the game's stats clock counts them while its scene is current:
+    // one at most in each update, the rest carried to the next (Game::update). On a loaded
+    // machine the steps of the fast clocks pass a second, and the count falls behind the
+    // scene's time; owed is what it still had to count as the scene stopped being current.
+    std::uint32_t clockSeconds = 0;
+    std::uint32_t owed = 0;
     std::array<std::uint32_t, 6> kinds{}; // the pushes counted, by the kind of block pushed
 };
 
@@ -190,12 +196,26 @@ protected:
                     });
                     core->getEventDispatcher()->update.attach(this, [this, core](float step) {
                         const scenes::Game* game = gameOf(core);
+                        if (game != clockScene) {
+                            if (clockRecord != nullptr) {
+                                clockRecord->owed += static_cast<std::uint32_t>(clockCarry);
+                            }
+                            clockScene = game;
+                            clockRecord = nullptr;
+                            clockCarry = 0.0f;
+                        }
                         if (game != nullptr && data.currentLevel >= 1 &&
                             data.currentLevel <= lastLevel) {
                             LevelRecord& record =
                                 records[static_cast<std::size_t>(data.currentLevel - 1)];
                             record.sceneTime += step;
                             record.fallTime += game->fallStarted ? step : 0.0f;
+                            clockRecord = &record;
+                            clockCarry += step;
+                            if (clockCarry > 1.0f) {
+                                ++record.clockSeconds;
+                                clockCarry -= 1.0f;
+                            }
                         }
                         const scenes::Menu* menu = menuOf(core);
                         const auto* album =
@@ -500,6 +520,11 @@ protected:
     std::vector<std::string> shotPaths;
     int shots = 0;
     float albumTime = 0.0f; // game seconds with the album open
+    // The game scene whose stats clock the run follows, the level it counts for and the
+    // game seconds it carries.
+    const scenes::Game* clockScene = nullptr;
+    LevelRecord* clockRecord = nullptr;
+    float clockCarry = 0.0f;
     int drawn = 0;          // frames drawn
     int keyFrame = -1;      // the frame in which pressOnce last pressed
     const std::vector<vn::Vector2<int>>* line = nullptr;
@@ -719,6 +744,8 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     int lastStar = 0;
     std::uint32_t pushes = 0;
     float sceneTime = 0.0f;
+    std::uint32_t clockSeconds = 0;
+    std::uint32_t owed = 0;
     for (int level = 1; level <= lastLevel; ++level) {
         SCOPED_TRACE(level);
         const LevelRecord& record = records[static_cast<std::size_t>(level - 1)];
@@ -731,6 +758,8 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         lastStar = record.starTaken ? level : lastStar;
         pushes += static_cast<std::uint32_t>(record.pushes);
         sceneTime += record.sceneTime;
+        clockSeconds += record.clockSeconds;
+        owed += record.owed;
     }
     EXPECT_EQ(afterQuit < 10.0f, true);
 
@@ -797,8 +826,12 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     EXPECT_EQ(saved.repetitions, 0U);
     EXPECT_EQ(saved.record.repetitions, 0U) << "no level needed a second attempt";
     // The seconds in the levels' scenes, counted whole per scene; a scene's clock may run
-    // on while the next scene fades in.
-    EXPECT_NEAR(static_cast<float>(saved.time), sceneTime, 2.0f * lastLevel + 2.0f)
+    // on while the next scene fades in, counting what it owed and a second or two more.
+    EXPECT_GE(saved.time + 1U, clockSeconds)
+        << "the run spent " << sceneTime << " s in the levels";
+    EXPECT_LE(saved.time, clockSeconds + owed + 2U * lastLevel + 2U)
+        << "the run spent " << sceneTime << " s in the levels, " << owed << " s owed";
+    EXPECT_LE(static_cast<float>(saved.time), sceneTime + 2.0f * lastLevel + 2.0f)
         << "the run spent " << sceneTime << " s in the levels";
     // The longest level: the one whose play (from the fall on, plus the second the end
     // adds) took longest, give or take a step of the clock.
@@ -837,11 +870,15 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     ASSERT_GE(statsTexts[1].size(), 5U);
     EXPECT_EQ(statsTexts[0][0], completionText(completion));
     // The page is a snapshot of the record taken as the menu was made: the last level's
-    // scene may have counted a second or two more while the menu faded in.
-    EXPECT_TRUE(statsTexts[0][1] == formatTime(saved.time) ||
-                statsTexts[0][1] == formatTime(saved.time - 1U) ||
-                statsTexts[0][1] == formatTime(saved.time - 2U))
-        << "time played: " << statsTexts[0][1] << ", " << saved.time << " s saved";
+    // scene may have counted what its clock owed and a second or two more while the menu
+    // faded in.
+    const std::uint32_t lastOwed = records.back().owed;
+    bool snapshot = false;
+    for (std::uint32_t behind = 0; behind <= lastOwed + 2U && behind <= saved.time; ++behind) {
+        snapshot = snapshot || statsTexts[0][1] == formatTime(saved.time - behind);
+    }
+    EXPECT_TRUE(snapshot) << "time played: " << statsTexts[0][1] << ", " << saved.time
+                          << " s saved, " << lastOwed << " s owed by the last level";
     EXPECT_EQ(statsTexts[0][2], formatTime(saved.albumTime)) << "time in the album";
     EXPECT_EQ(statsTexts[0][3], values.firstPage[3]) << "the longest level";
     EXPECT_NE(statsTexts[0][3].find(data.texts.levelNames[saved.record.timeLevel - 1]),

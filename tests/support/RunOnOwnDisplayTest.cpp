@@ -1,0 +1,104 @@
+// The launcher that gives a test program an X server of its own
+// (tests/support/run-on-own-display), run on stand-in shell scripts that report the display
+// they were given and what they can do with it.
+
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <set>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int status = -1; // the launcher's exit status
+    std::string output;
+};
+
+// Runs the launcher on a stand-in made of the given lines of shell, with the given
+// arguments after it.
+Outcome launch(const std::string& script, const std::string& arguments = "") {
+    vn::test::TemporaryFolder folder;
+    folder.write("program", "#!/bin/sh\n" + script);
+    ::chmod(folder.file("program").c_str(), 0755);
+    const std::string command = "'" VN_SOURCE_DIR "/tests/support/run-on-own-display' '" +
+                                folder.file("program") + "' " + arguments + " 2>&1";
+    Outcome outcome;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "could not start the launcher";
+        return outcome;
+    }
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        outcome.output.append(buffer.data(), n);
+    }
+    const int wait = ::pclose(pipe);
+    outcome.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+    return outcome;
+}
+
+std::string outerDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr ? display : "";
+}
+
+TEST(RunOnOwnDisplayTest, TheProgramGetsAServerOfItsOwnWithTheSharedServersScreen) {
+    const Outcome run = launch("echo \"display $DISPLAY\"\n"
+                               "xdpyinfo | grep 'dimensions:'\n"
+                               "xdpyinfo | grep 'depth of root window'\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("display " + outerDisplay() + "\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("1920x1080 pixels"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("24 planes"), std::string::npos) << run.output;
+}
+
+TEST(RunOnOwnDisplayTest, OnlyTheProgramsCookieConnects) {
+    const Outcome run = launch("XAUTHORITY=/nonexistent xdpyinfo >/dev/null 2>&1 &&\n"
+                               "    echo 'connected without the cookie'\n"
+                               "xdpyinfo >/dev/null && echo 'connected with it'\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "connected with it\n");
+}
+
+TEST(RunOnOwnDisplayTest, TheProgramsStatusIsTheStatusAndTheServerGoesWithIt) {
+    const Outcome run = launch("echo \"$DISPLAY\"\nexit 7\n");
+    EXPECT_EQ(run.status, 7) << run.output;
+    ASSERT_FALSE(run.output.empty());
+    const std::string display = run.output.substr(0, run.output.find('\n'));
+    // Nothing answers on that display any more.
+    const std::string probe = "DISPLAY='" + display + "' xdpyinfo >/dev/null 2>&1";
+    EXPECT_NE(std::system(probe.c_str()), 0) << display;
+}
+
+TEST(RunOnOwnDisplayTest, ProgramsStartedAtOnceGetDisplaysOfTheirOwn) {
+    const std::string script = "echo \"$DISPLAY\"\nsleep 1\nxdpyinfo >/dev/null\n";
+    std::array<std::future<Outcome>, 4> runs;
+    for (auto& run : runs) {
+        run = std::async(std::launch::async, [&script] { return launch(script); });
+    }
+    std::set<std::string> displays;
+    for (auto& run : runs) {
+        const Outcome outcome = run.get();
+        EXPECT_EQ(outcome.status, 0) << outcome.output;
+        displays.insert(outcome.output);
+    }
+    EXPECT_EQ(displays.size(), runs.size());
+}
+
+TEST(RunOnOwnDisplayTest, ListingTheTestsStartsNoServer) {
+    const Outcome run = launch("echo \"display ${DISPLAY:-}\"\n", "--gtest_list_tests");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "display " + outerDisplay() + "\n");
+}
+
+} // namespace
