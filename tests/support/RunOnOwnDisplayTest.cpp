@@ -2,15 +2,14 @@
 // (tests/support/run-on-own-display), run on stand-in shell scripts that report the display
 // they were given and what they can do with it.
 
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <set>
@@ -18,10 +17,7 @@
 
 namespace {
 
-struct Outcome {
-    int status = -1; // the launcher's exit status
-    std::string output;
-};
+using Outcome = vn::test::CommandResult;
 
 // Runs the launcher on a stand-in made of the given lines of shell, with the given
 // arguments after it.
@@ -29,21 +25,8 @@ Outcome launch(const std::string& script, const std::string& arguments = "") {
     vn::test::TemporaryFolder folder;
     folder.write("program", "#!/bin/sh\n" + script);
     ::chmod(folder.file("program").c_str(), 0755);
-    const std::string command = "'" VN_SOURCE_DIR "/tests/support/run-on-own-display' '" +
-                                folder.file("program") + "' " + arguments + " 2>&1";
-    Outcome outcome;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "could not start the launcher";
-        return outcome;
-    }
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        outcome.output.append(buffer.data(), n);
-    }
-    const int wait = ::pclose(pipe);
-    outcome.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-    return outcome;
+    return vn::test::runCommand("'" VN_SOURCE_DIR "/tests/support/run-on-own-display' '" +
+                                folder.file("program") + "' " + arguments + " 2>&1");
 }
 
 std::string outerDisplay() {

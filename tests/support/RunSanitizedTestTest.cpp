@@ -2,15 +2,13 @@
 // stand-in programs: shell scripts that print what a test program prints and count their
 // runs.
 
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -46,18 +44,10 @@ Outcome launch(const std::string& out, const std::string& err, int status, bool 
     const std::string command = "ASAN_OPTIONS=halt_on_error=1 '" VN_SOURCE_DIR
                                 "/tests/support/run-sanitized-test' '" +
                                 folder.file("program") + "' " + arguments + " 2>&1";
+    const vn::test::CommandResult run = vn::test::runCommand(command);
     Outcome outcome;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "could not start the launcher";
-        return outcome;
-    }
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        outcome.output.append(buffer.data(), n);
-    }
-    const int wait = ::pclose(pipe);
-    outcome.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+    outcome.status = run.status;
+    outcome.output = run.output;
     const std::string runs = folder.read("runs");
     outcome.runs = runs.empty() ? 0 : std::stoi(runs);
     return outcome;
