@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cstdlib>
 #include <future>
@@ -20,12 +18,13 @@ namespace {
 using Outcome = vn::test::CommandResult;
 
 // Runs the launcher on a stand-in made of the given lines of shell, with the given
-// arguments after it.
+// arguments after it. The launcher starts /bin/sh on the stand-in's file, which is never
+// executed itself: a file being written while another thread starts a process is "busy"
+// for as long as that process holds its copy of the writing descriptor.
 Outcome launch(const std::string& script, const std::string& arguments = "") {
     vn::test::TemporaryFolder folder;
-    folder.write("program", "#!/bin/sh\n" + script);
-    ::chmod(folder.file("program").c_str(), 0755);
-    return vn::test::runCommand("'" VN_SOURCE_DIR "/tests/support/run-on-own-display' '" +
+    folder.write("program", script);
+    return vn::test::runCommand("'" VN_SOURCE_DIR "/tests/support/run-on-own-display' /bin/sh '" +
                                 folder.file("program") + "' " + arguments + " 2>&1");
 }
 
@@ -39,8 +38,7 @@ TEST(RunOnOwnDisplayTest, TheProgramGetsAServerOfItsOwnWithTheSharedServersScree
                                "xdpyinfo | grep 'dimensions:'\n"
                                "xdpyinfo | grep 'depth of root window'\n");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.find("display " + outerDisplay() + "\n"), std::string::npos)
-        << run.output;
+    EXPECT_EQ(run.output.find("display " + outerDisplay() + "\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("1920x1080 pixels"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("24 planes"), std::string::npos) << run.output;
 }
