@@ -7,8 +7,8 @@
 # OWN_DISPLAY (which implies DISPLAY) starts each of the program's tests with an X server of
 # its own (tests/support/run-on-own-display), for tests of state that an X server holds once
 # for all windows (the keyboard focus): they run beside the others, not one at a time on
-# the shared server. SERIAL runs the program's tests alone: those that need the machine's
-# memory to themselves under ThreadSanitizer, and the run with every thread at work.
+# the shared server. SERIAL runs the program's tests alone: those that need the machine to
+# themselves (its memory under ThreadSanitizer, its cores for the longest scripted runs).
 # THREADS marks programs whose code under test starts threads: the tsan preset builds just
 # those (target thread-tests) and registers only their tests, to run them under
 # ThreadSanitizer. TIMEOUT (60 s unless given) is each test case's limit: the long scripted
