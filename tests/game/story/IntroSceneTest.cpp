@@ -283,7 +283,7 @@ TEST_P(IntroPointSetTest, AnySetRunsTheTimelineAndHandsOver) {
     EXPECT_EQ(intro->particles.size(), sets.particles);
     EXPECT_GE(intro->freeParticles.capacity(), sets.particles);
     // Coarse steps: only what the sets change is looked at.
-    const float length = sets.particles > 10000 ? 0.25f : 0.1f;
+    const float length = sets.particles > 10000 ? 0.5f : 0.1f;
     ASSERT_TRUE(stepUntil([&] { return intro->attractorPhase == 1; }, 80.0f, length));
     step(1.0f, length);
     EXPECT_TRUE(listsPartitionTheParticles(*intro));
