@@ -26,6 +26,7 @@
 #include "game/story/Logo.h"
 #include "game/story/Outro.h"
 #include "tests/game/menus/menu/DemoProofs.h"
+#include "tests/game/menus/menu/LevelPlay.h"
 #include "tests/game/menus/menu/MenuRun.h"
 #include "tests/support/DisplaySuite.h"
 
@@ -36,10 +37,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +48,7 @@ using menutest::keyStep;
 using menutest::pageReady;
 using menutest::pressKey;
 using menutest::ScriptStep;
+using menutest::settled;
 using menutest::waitUntil;
 
 constexpr int lastLevel = 20;
@@ -70,54 +70,6 @@ scenes::Menu* menuOf(vn::Core* core) {
 }
 scenes::Game* gameOf(vn::Core* core) {
     return dynamic_cast<scenes::Game*>(core->getScene());
-}
-
-// The arrow key of the first step on a shortest walk from one block to another over the
-// blocks of a grid (the selection moves to the next block in a row or column and does
-// not cross holes); Enter once there. From a cell off the blocks it walks along the axes.
-int keyTowards(vn::Vector2<int> from, vn::Vector2<int> to,
-               const std::function<bool(vn::Vector2<int>)>& isBlock) {
-    if (from == to) {
-        return GLFW_KEY_ENTER;
-    }
-    static constexpr std::array<std::pair<vn::Vector2<int>, int>, 4> steps{{
-        {{1, 0}, GLFW_KEY_RIGHT},
-        {{-1, 0}, GLFW_KEY_LEFT},
-        {{0, 1}, GLFW_KEY_DOWN},
-        {{0, -1}, GLFW_KEY_UP},
-    }};
-    // Breadth first from the target, so that each cell knows its distance to it.
-    std::map<std::pair<int, int>, int> distance{{{to.x, to.y}, 0}};
-    std::deque<vn::Vector2<int>> queue{to};
-    while (!queue.empty()) {
-        const vn::Vector2<int> cell = queue.front();
-        queue.pop_front();
-        for (const auto& [offset, key] : steps) {
-            const vn::Vector2<int> next = cell + offset;
-            if (isBlock(next) &&
-                distance.emplace(std::pair{next.x, next.y}, distance[{cell.x, cell.y}] + 1)
-                    .second) {
-                queue.push_back(next);
-            }
-        }
-    }
-    const auto here = distance.find({from.x, from.y});
-    if (here == distance.end()) {
-        // Not on a block the walk knows (no selection yet): straight along the axes.
-        if (from.x != to.x) {
-            return from.x < to.x ? GLFW_KEY_RIGHT : GLFW_KEY_LEFT;
-        }
-        return from.y < to.y ? GLFW_KEY_DOWN : GLFW_KEY_UP;
-    }
-    for (const auto& [offset, key] : steps) {
-        const vn::Vector2<int> next = from + offset;
-        const auto there = distance.find({next.x, next.y});
-        if (here != distance.end() && there != distance.end() && isBlock(next) &&
-            there->second < here->second) {
-            return key;
-        }
-    }
-    return GLFW_KEY_ENTER;
 }
 
 // What the run saw of one level.
@@ -244,10 +196,6 @@ protected:
                     return true;
                 }};
     }
-    // A tooltip fully in: its line shown, settled and ready to be taken away.
-    static bool settled(const Tooltip* tip) {
-        return tip != nullptr && tip->shown && tip->dismissable && tip->getTween(1) == nullptr;
-    }
     // The menu's page while it is the one on show, else null (for cursorTo).
     static std::function<RowOwner*(vn::Core*)> pageOnShow(Submenu* scenes::Menu::*page) {
         return [page](vn::Core* core) -> RowOwner* {
@@ -316,31 +264,13 @@ protected:
                     if (keyFrame == drawn) {
                         return false; // the last key reaches the game with the next frame
                     }
-                    const Tooltip* tip = tutorial->tooltip;
-                    if (tip != nullptr && tip->shown) {
-                        if (settled(tip)) {
-                            if (!shot.empty() && !record.tutorialShot) {
-                                record.tutorialShot = true;
-                                core->saveScreenshot(shot);
-                            }
-                            pressOnce(core, GLFW_KEY_ENTER);
-                        }
-                        return false;
+                    if (settled(tutorial->tooltip) && !shot.empty() && !record.tutorialShot) {
+                        record.tutorialShot = true;
+                        core->saveScreenshot(shot);
                     }
-                    const vn::Vector2<int> cell = tutorial->requiredCell;
-                    if (!tutorial->interactive || !tutorial->afterPush ||
-                        cell == vn::Vector2<int>{-1, -1}) {
-                        return false;
+                    if (const int key = menutest::tutorialKey(tutorial); key != 0) {
+                        pressOnce(core, key);
                     }
-                    pressOnce(core, keyTowards(tutorial->selectedCell, cell,
-                                               [tutorial](vn::Vector2<int> c) {
-                                                   const auto& grid = tutorial->grid;
-                                                   const auto x = static_cast<std::size_t>(c.x);
-                                                   const auto y = static_cast<std::size_t>(c.y);
-                                                   return c.x >= 0 && c.y >= 0 && x < grid.size() &&
-                                                          y < grid[x].size() &&
-                                                          grid[x][y] != nullptr;
-                                               }));
                     return false;
                 }};
     }
@@ -419,7 +349,7 @@ protected:
                 }
                 // A key a frame: arrows pressed together make one diagonal move.
                 const vn::Vector2<int> cell = (*line)[pushed];
-                const int key = keyTowards(game->selectedCell, cell, [game](vn::Vector2<int> c) {
+                const int key = menutest::keyTowards(game->selectedCell, cell, [game](vn::Vector2<int> c) {
                     return game->blockAt(c) != nullptr;
                 });
                 if (key == GLFW_KEY_ENTER) {

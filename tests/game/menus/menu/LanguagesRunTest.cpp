@@ -176,6 +176,14 @@ protected:
                 }};
     }
 
+    // Waits until the level's end screen starts to come in.
+    static ScriptStep endScreenStarted() {
+        return waitUntil([](vn::Core* core) {
+            const auto* game = dynamic_cast<scenes::Game*>(core->getScene());
+            return game != nullptr && game->endScreen != nullptr && game->endScreen->showStarted;
+        });
+    }
+
     // Waits until the level's end screen has come in with its buttons.
     static ScriptStep endScreenShown() {
         return waitUntil([](vn::Core* core) {
@@ -223,7 +231,11 @@ TEST_F(LanguagesRunTest, VideoRestartCzechAndBackALevelInEach) {
     // Level 2's tutorial counts as seen: its board takes the pushes of its own lesson, not
     // those of the level's proof.
     data.stats.tutorials[1] = true;
+    // The menu's clock where keys walk its pages and screens are shot or the end screen
+    // comes in; faster where the script plays a level and waits on its outro, and faster
+    // still for the rest of the story.
     const float menuClock = options.timeScale;
+    constexpr float playClock = 30.0f;
     constexpr float storyClock = 60.0f;
     menutest::LevelPlayer czechLevel{data};
     menutest::LevelPlayer englishLevel{data};
@@ -287,12 +299,17 @@ TEST_F(LanguagesRunTest, VideoRestartCzechAndBackALevelInEach) {
             menutest::clockStep(options, menuClock),
             czechLevel.levelRuns(1, false),
             shoot(1.0f, "Level1Czech"),
+            menutest::clockStep(options, playClock),
             czechLevel.playLine(levelOneLine),
+            endScreenStarted(),
+            menutest::clockStep(options, menuClock),
             endScreenShown(),
             shoot(1.0f, "Level1EndCzech"),
+            menutest::clockStep(options, playClock),
             czechLevel.continueTo(2),
             czechLevel.levelRuns(2, false),
             introOver(2),
+            menutest::clockStep(options, menuClock),
             shoot(2.5f, "Level2Czech", true),
             keyStep(0.5f, GLFW_KEY_ESCAPE),
             pausePageIs(&Pause::mainSubmenu),
@@ -319,10 +336,15 @@ TEST_F(LanguagesRunTest, VideoRestartCzechAndBackALevelInEach) {
             // Continue: level 2, where the Czech run left it.
             chooseText(
                 [](const Texts& texts) -> const std::string& { return texts.menu.continueEntry; }),
+            menutest::clockStep(options, playClock),
             englishLevel.levelRuns(2, false),
             introOver(2),
+            menutest::clockStep(options, menuClock),
             shoot(2.5f, "Level2English", true),
+            menutest::clockStep(options, playClock),
             englishLevel.playLine(levelTwoLine),
+            endScreenStarted(),
+            menutest::clockStep(options, menuClock),
             endScreenShown(),
             shoot(1.0f, "Level2EndEnglish"),
             quitStep(0.1f),
