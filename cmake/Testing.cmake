@@ -1,5 +1,5 @@
 # vn_add_test(Name SOURCES file... [LIBRARIES lib...] [DISPLAY] [OWN_DISPLAY] [SERIAL]
-#             [THREADS] [TIMEOUT seconds])
+#             [THREADS] [TIMEOUT seconds] [PROCESSORS count])
 #
 # One GoogleTest program per tested unit. Every test case becomes its own CTest
 # test. DISPLAY marks programs that open a window: they carry the label
@@ -8,7 +8,11 @@
 # its own (tests/support/run-on-own-display), for tests of state that an X server holds once
 # for all windows (the keyboard focus): they run beside the others, not one at a time on
 # the shared server. SERIAL runs the program's tests alone: those that need the machine to
-# themselves (its memory under ThreadSanitizer, its cores for the longest scripted runs).
+# themselves (its memory under ThreadSanitizer, every thread of the game at work).
+# PROCESSORS is how many cores each of the program's tests keeps busy (the game, the
+# software renderer and the X server of the longest scripted runs): CTest counts them
+# against its -j, so such a test runs alone on a machine of that many cores and beside
+# the others on a larger one.
 # THREADS marks programs whose code under test starts threads: the tsan preset builds just
 # those (target thread-tests) and registers only their tests, to run them under
 # ThreadSanitizer. TIMEOUT (60 s unless given) is each test case's limit: the long scripted
@@ -25,8 +29,8 @@ set(VN_TEST_ENVIRONMENT
     "VN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 
 function(vn_add_test name)
-    cmake_parse_arguments(ARG "DISPLAY;OWN_DISPLAY;SERIAL;THREADS" "TIMEOUT" "SOURCES;LIBRARIES"
-                          ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;OWN_DISPLAY;SERIAL;THREADS" "TIMEOUT;PROCESSORS"
+                          "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     # CTest lists and runs the program through these launchers (each says why), the first
     # starting the next.
@@ -58,6 +62,9 @@ function(vn_add_test name)
     if(ARG_SERIAL)
         set(serial TRUE)
     endif()
+    if(NOT ARG_PROCESSORS)
+        set(ARG_PROCESSORS 1)
+    endif()
     # The environment is one list-valued property. Its separators must survive three
     # list expansions on the way into the generated test script (CMake 3.25), hence
     # seven escaped backslashes; unescaped, the entries after the first were read as
@@ -70,5 +77,5 @@ function(vn_add_test name)
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 30
         PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT}
-                   RUN_SERIAL ${serial} COST ${ARG_TIMEOUT})
+                   RUN_SERIAL ${serial} COST ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS})
 endfunction()
