@@ -65,16 +65,19 @@ function(vn_add_test name)
     if(NOT ARG_PROCESSORS)
         set(ARG_PROCESSORS 1)
     endif()
-    # The environment is one list-valued property. Its separators must survive three
-    # list expansions on the way into the generated test script (CMake 3.25), hence
-    # seven escaped backslashes; unescaped, the entries after the first were read as
-    # further property names and values, and TIMEOUT and RUN_SERIAL were lost.
-    # `ctest --show-only=json-v1` shows what each test gets. Until CTest has timed a test
-    # (on a fresh machine), its cost is its limit: the tests with long limits, the long
-    # scripted runs, start first, and none is left to run on its own at the end.
-    string(REPLACE ";" "\\\\\\\\\\\\\\;" environment "${VN_TEST_ENVIRONMENT}")
+    # The environment is one list-valued property. Its separators must survive the list
+    # expansions and the build's command line on the way into the test script that the
+    # build writes (CMake 3.25), hence fifteen escaped backslashes; with fewer, the entries
+    # after the first were read as further property names and values, and were lost.
+    # `ctest --show-only=json-v1` shows what each test gets.
+    # Until CTest has timed a test (on a fresh machine), its cost is its limit: the tests
+    # with long limits, the long scripted runs, start first, and none is left to run on its
+    # own at the end.
+    string(REPLACE ";" "\\\\\\\\\\\\\\\;" environment "${VN_TEST_ENVIRONMENT}")
+    # The programs list their tests as they are built, in parallel, rather than one after
+    # another as CTest starts.
     gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_MODE POST_BUILD
         DISCOVERY_TIMEOUT 30
         PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT}
                    RUN_SERIAL ${serial} COST ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS})
