@@ -65,14 +65,16 @@ function(vn_add_test name)
     if(NOT ARG_PROCESSORS)
         set(ARG_PROCESSORS 1)
     endif()
+    math(EXPR cost "${ARG_TIMEOUT} * ${ARG_PROCESSORS}")
     # The environment is one list-valued property. Its separators must survive the list
     # expansions and the build's command line on the way into the test script that the
     # build writes (CMake 3.25), hence fifteen escaped backslashes; with fewer, the entries
     # after the first were read as further property names and values, and were lost.
     # `ctest --show-only=json-v1` shows what each test gets.
-    # Until CTest has timed a test (on a fresh machine), its cost is its limit: the tests
-    # with long limits, the long scripted runs, start first, and none is left to run on its
-    # own at the end.
+    # Until CTest has timed a test (on a fresh machine), its cost is its limit times the
+    # cores it keeps busy: the tests with long limits, the long scripted runs, start first,
+    # and none is left to run on its own at the end (a test of two cores that is not among
+    # the first to start waits until two are free, which beside shorter tests is the end).
     string(REPLACE ";" "\\\\\\\\\\\\\\\;" environment "${VN_TEST_ENVIRONMENT}")
     # The programs list their tests as they are built, in parallel, rather than one after
     # another as CTest starts.
@@ -80,5 +82,5 @@ function(vn_add_test name)
         DISCOVERY_MODE POST_BUILD
         DISCOVERY_TIMEOUT 30
         PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT}
-                   RUN_SERIAL ${serial} COST ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS})
+                   RUN_SERIAL ${serial} COST ${cost} PROCESSORS ${ARG_PROCESSORS})
 endfunction()
