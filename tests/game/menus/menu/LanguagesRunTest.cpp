@@ -176,14 +176,6 @@ protected:
                 }};
     }
 
-    // Waits until the level's end screen starts to come in.
-    static ScriptStep endScreenStarted() {
-        return waitUntil([](vn::Core* core) {
-            const auto* game = dynamic_cast<scenes::Game*>(core->getScene());
-            return game != nullptr && game->endScreen != nullptr && game->endScreen->showStarted;
-        });
-    }
-
     // Waits until the level's end screen has come in with its buttons.
     static ScriptStep endScreenShown() {
         return waitUntil([](vn::Core* core) {
@@ -231,9 +223,9 @@ TEST_F(LanguagesRunTest, VideoRestartCzechAndBackALevelInEach) {
     // Level 2's tutorial counts as seen: its board takes the pushes of its own lesson, not
     // those of the level's proof.
     data.stats.tutorials[1] = true;
-    // The menu's clock where keys walk its pages and screens are shot or the end screen
-    // comes in; faster where the script plays a level and waits on its outro, and faster
-    // still for the rest of the story.
+    // The menu's clock where keys walk its pages, screens are shot and a level's outro and
+    // end screen come in; faster where the script plays a level, and faster still for the
+    // rest of the story.
     const float menuClock = options.timeScale;
     constexpr float playClock = 30.0f;
     constexpr float storyClock = 60.0f;
@@ -301,7 +293,6 @@ TEST_F(LanguagesRunTest, VideoRestartCzechAndBackALevelInEach) {
             shoot(1.0f, "Level1Czech"),
             menutest::clockStep(options, playClock),
             czechLevel.playLine(levelOneLine),
-            endScreenStarted(),
             menutest::clockStep(options, menuClock),
             endScreenShown(),
             shoot(1.0f, "Level1EndCzech"),
@@ -343,7 +334,6 @@ TEST_F(LanguagesRunTest, VideoRestartCzechAndBackALevelInEach) {
             shoot(2.5f, "Level2English", true),
             menutest::clockStep(options, playClock),
             englishLevel.playLine(levelTwoLine),
-            endScreenStarted(),
             menutest::clockStep(options, menuClock),
             endScreenShown(),
             shoot(1.0f, "Level2EndEnglish"),
