@@ -66,6 +66,14 @@ protected:
                     return true;
                 }};
     }
+    // Runs the intro on a fast clock until it has run `at` seconds (nothing is looked at
+    // on the way), then on the usual one.
+    ScriptStep fastUntil(float at) {
+        return {0.0f, [this, at](vn::Core*) {
+                    options.timeScale = introTime < at ? waitTime : fastTime;
+                    return introTime >= at;
+                }};
+    }
     ScriptStep shoot(const std::string& name) {
         const std::string path = screenshotPath(name);
         std::filesystem::remove(path);
@@ -100,6 +108,7 @@ protected:
     }
 
     static constexpr float fastTime = 12.0f;
+    static constexpr float waitTime = 30.0f;
     GameData data;
     menutest::RunOptions options;
     scenes::Intro* intro = nullptr; // the intro being shown; stale once it has gone
@@ -136,7 +145,7 @@ TEST_F(IntroDisplayTest, AReplayFromTheExtrasPlaysToItsEndAndReturnsThere) {
         runScript(data,
                   {pageReady(), keyStep(0.5f, GLFW_KEY_ENTER), introRuns(), introAt(29.9f),
                    shoot("IntroSubtitle"), introAt(30.9f), shoot("IntroLogo"), introAt(62.5f),
-                   shoot("IntroPicture"), backOnIntro(), end()},
+                   shoot("IntroPicture"), fastUntil(97.0f), backOnIntro(), end()},
                   options);
     ASSERT_TRUE(ran);
     // Through to its end: the hand-over, 1 s of fade, 3 s of hold, the page opening.
