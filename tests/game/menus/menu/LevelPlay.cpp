@@ -100,13 +100,11 @@ void LevelPlayer::stopCounting(vn::Core* core) {
     counting = false;
 }
 
-bool LevelPlayer::pressOnce(vn::Core* core, int key) {
-    if (keyFrame == drawn) {
-        return false;
+void LevelPlayer::pressOnce(vn::Core* core, int key) {
+    if (keyFrame != drawn) {
+        keyFrame = drawn;
+        pressKey(core, key);
     }
-    keyFrame = drawn;
-    pressKey(core, key);
-    return true;
 }
 
 ScriptStep LevelPlayer::levelRuns(int level, bool active) const {

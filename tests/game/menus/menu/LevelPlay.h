@@ -53,8 +53,8 @@ private:
     // a restart brings a new core).
     void countFrames(vn::Core* core);
     void stopCounting(vn::Core* core);
-    // Presses the key unless one went since the last drawn frame; false if it did not.
-    bool pressOnce(vn::Core* core, int key);
+    // Presses the key unless one went since the last drawn frame.
+    void pressOnce(vn::Core* core, int key);
 
     GameData& data;
     bool counting = false;
