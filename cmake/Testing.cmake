@@ -32,6 +32,9 @@ function(vn_add_test name)
     cmake_parse_arguments(ARG "DISPLAY;OWN_DISPLAY;SERIAL;THREADS" "TIMEOUT;PROCESSORS"
                           "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    # Each test file's fixtures live in an anonymous namespace of their own, which gcc warns
+    # about once two files share a batch.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
     # CTest lists and runs the program through these launchers (each says why), the first
     # starting the next.
     set(launchers "")

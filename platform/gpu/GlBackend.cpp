@@ -16,11 +16,6 @@ namespace platform::gpu::detail {
 
 namespace {
 
-const char* glText(GLenum name) {
-    const auto* text = reinterpret_cast<const char*>(glGetString(name));
-    return text != nullptr ? text : "";
-}
-
 bool mappedTransientBuffersAllowed = true;
 
 bool programBinariesAvailable() {

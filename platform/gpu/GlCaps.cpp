@@ -6,15 +6,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace platform::gpu::detail {
 
 namespace {
-
-const char* glText(GLenum name) {
-    const auto* text = reinterpret_cast<const char*>(glGetString(name));
-    return text != nullptr ? text : "";
-}
 
 bool backBufferIsSrgb() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -26,6 +22,13 @@ bool backBufferIsSrgb() {
 }
 
 } // namespace
+
+static_assert(std::is_same_v<GLenum, unsigned int>, "glText's header names GLenum's type");
+
+const char* glText(unsigned int name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text != nullptr ? text : "";
+}
 
 void probeGlCaps(Caps& caps) {
     while (glGetError() != GL_NO_ERROR) {

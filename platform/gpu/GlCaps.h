@@ -10,4 +10,8 @@ namespace platform::gpu::detail {
 // the one in use, whose device id OpenGL does not tell.
 void probeGlCaps(Caps& caps);
 
+// One of the current context's strings (GL_VENDOR, GL_RENDERER, GL_VERSION, ...), empty
+// when it has none. The name is a GLenum.
+const char* glText(unsigned int name);
+
 } // namespace platform::gpu::detail

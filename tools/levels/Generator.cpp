@@ -3,6 +3,7 @@
 #include "game/rules/Collectables.h"
 #include "game/rules/LevelFile.h"
 #include "game/rules/LevelSetup.h"
+#include "tools/levels/Directions.h"
 #include "tools/levels/Prover.h"
 #include "tools/levels/Solver.h"
 
@@ -51,18 +52,8 @@ std::vector<Element> elementsOf(SymmetryKind kind) {
     return {identity};
 }
 
-constexpr int stepX[4] = {0, 1, 0, -1}; // angle / 90 -> direction, y down
-constexpr int stepY[4] = {-1, 0, 1, 0};
-
 int mapAngle(const Element& e, int angle) {
-    const int x = e.xx * stepX[angle] + e.xy * stepY[angle];
-    const int y = e.yx * stepX[angle] + e.yy * stepY[angle];
-    for (int a = 0; a < 4; ++a) {
-        if (stepX[a] == x && stepY[a] == y) {
-            return a;
-        }
-    }
-    return angle;
+    return mapDirection(e.xx, e.xy, e.yx, e.yy, angle);
 }
 
 // The cells a symmetry maps onto each other, with the element that maps the first cell

@@ -1,5 +1,7 @@
 #include "tools/levels/Symmetry.h"
 
+#include "tools/levels/Directions.h"
+
 #include <random>
 #include <stdexcept>
 
@@ -21,18 +23,6 @@ constexpr Transform transforms[] = {
     {"quarter turn", 0, -1, 1, 0},
     {"three-quarter turn", 0, 1, -1, 0},
 };
-
-constexpr int stepX[4] = {0, 1, 0, -1}; // angle / 90 -> direction, y down
-constexpr int stepY[4] = {-1, 0, 1, 0};
-
-int angleOf(int x, int y) {
-    for (int a = 0; a < 4; ++a) {
-        if (stepX[a] == x && stepY[a] == y) {
-            return a;
-        }
-    }
-    return 0;
-}
 
 bool stateLess(const State& a, const State& b) {
     return a.charges != b.charges ? a.charges < b.charges : a.arrows < b.arrows;
@@ -80,8 +70,8 @@ SymmetryGroup::SymmetryGroup(const CompiledLevel& level, bool enabled) {
         Symmetry symmetry;
         symmetry.name = t.name;
         for (int a = 0; a < 4; ++a) {
-            symmetry.angleMap[a] = static_cast<std::uint32_t>(
-                angleOf(t.xx * stepX[a] + t.xy * stepY[a], t.yx * stepX[a] + t.yy * stepY[a]));
+            symmetry.angleMap[a] =
+                static_cast<std::uint32_t>(mapDirection(t.xx, t.xy, t.yx, t.yy, a));
         }
         bool fits = true;
         std::vector<int> normalMap(normals, -1);
