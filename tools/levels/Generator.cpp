@@ -52,10 +52,6 @@ std::vector<Element> elementsOf(SymmetryKind kind) {
     return {identity};
 }
 
-int mapAngle(const Element& e, int angle) {
-    return mapDirection(e.xx, e.xy, e.yx, e.yy, angle);
-}
-
 // The cells a symmetry maps onto each other, with the element that maps the first cell
 // onto each.
 struct Orbit {
@@ -251,7 +247,8 @@ Board LevelMaker::build(const Assignment& assignment) const {
         for (const auto& [cell, e] : orbits[i].cells) {
             const float turn = static_cast<float>(choice.turn * e.determinant());
             if (choice.type == BlockType::Directional) {
-                board.place(cell, choice.type, mapAngle(e, choice.angle) * 90, turn);
+                const int angle = mapDirection(e.xx, e.xy, e.yx, e.yy, choice.angle);
+                board.place(cell, choice.type, angle * 90, turn);
             } else if (choice.type == BlockType::Special) {
                 board.place(cell, choice.type, 0, turn);
             } else {
