@@ -37,7 +37,8 @@ void deinitialize();
 // Paths are UTF-8. Any thread.
 [[nodiscard]] std::string getWritablePath(const std::string& folder, const std::string& file);
 
-// True when path names a regular file that can be opened for reading.
+// True when path names a regular file that can be opened for reading (looked at
+// without waiting: a pipe of that name is not a file).
 [[nodiscard]] bool fileExists(const std::string& path);
 // True when path names a folder (a file the game wants to write may be one: such a
 // name cannot be replaced by writeFile).
@@ -46,13 +47,24 @@ void deinitialize();
 // The most readFile reads unless told less: larger than any file of the game.
 inline constexpr std::size_t maxFileSize = std::size_t{1} << 30;
 
+// What readFile found at a path.
+enum class ReadResult {
+    Read,     // out holds the file
+    Missing,  // nothing of that name, or it cannot be opened (no permission, ...)
+    Empty,    // a regular file without bytes
+    NotAFile, // a folder, a pipe, a socket or a device: never read, never waited on
+    TooLarge, // more than maxSize bytes, or more than fits in memory (logged)
+    Failed,   // a read error midway, or a file that shrank while it was read
+};
+
 // Replaces out with the whole file. With raw false one zero byte is appended, so
-// the text is terminated. A missing, unreadable or empty file leaves out unchanged;
-// so does a file of more than maxSize bytes, or one that does not fit in memory,
-// which is logged as an error under "Platform". Readers of small files (settings,
-// progress) pass a small maxSize. Any thread.
-void readFile(std::vector<char>& out, const std::string& path, bool raw,
-              std::size_t maxSize = maxFileSize);
+// the text is terminated. Only a regular file is read; the name is opened without
+// waiting, so a pipe or a device in a file's place never holds the caller up. Unless
+// the result is Read, out is left unchanged; a file of more than maxSize bytes, or one
+// that does not fit in memory, is also logged as an error under "Platform". Readers
+// of small files (settings, progress) pass a small maxSize. Any thread.
+ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
+                    std::size_t maxSize = maxFileSize);
 
 // Replaces the file at path with bytes so that it is never seen half-written, even
 // when the process is killed or the machine stops midway: the bytes go to a new

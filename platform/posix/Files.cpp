@@ -47,10 +47,13 @@ private:
     int value;
 };
 
+// Opens without waiting: opening a pipe for reading would otherwise wait for a writer
+// that may never come, and a device may wait for its hardware. Only regular files are
+// read afterwards, and their reads do not depend on the flag.
 int openForReading(const std::string& path) {
     int descriptor = -1;
     do {
-        descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (descriptor < 0 && errno == EINTR);
     return descriptor;
 }
@@ -148,15 +151,19 @@ bool folderExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-void readFile(std::vector<char>& out, const std::string& path, bool raw, std::size_t maxSize) {
+ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
+                    std::size_t maxSize) {
     const Descriptor descriptor(openForReading(path));
     if (descriptor.get() < 0) {
-        return;
+        return ReadResult::Missing;
     }
     // Only a regular file has a size to read; a folder opens too but reads nothing.
     off_t fileSize = 0;
-    if (!isRegularFile(descriptor.get(), &fileSize) || fileSize <= 0) {
-        return;
+    if (!isRegularFile(descriptor.get(), &fileSize)) {
+        return ReadResult::NotAFile;
+    }
+    if (fileSize <= 0) {
+        return ReadResult::Empty;
     }
     const auto size = static_cast<std::uint64_t>(fileSize);
     // A damaged or hostile file (a sparse one can claim any size) must not decide how
@@ -166,7 +173,7 @@ void readFile(std::vector<char>& out, const std::string& path, bool raw, std::si
                              "The file \"{}\" is not read: it holds {} bytes, more than the {} "
                              "bytes expected at most.",
                              path, size, maxSize);
-        return;
+        return ReadResult::TooLarge;
     }
     // Read aside first, so that a file that shrinks under us leaves out untouched.
     std::vector<char> data;
@@ -175,7 +182,7 @@ void readFile(std::vector<char>& out, const std::string& path, bool raw, std::si
     } catch (const std::bad_alloc&) {
         log<LogLevel::Error>(
             "Platform", "The file \"{}\" is not read: {} bytes do not fit in memory.", path, size);
-        return;
+        return ReadResult::TooLarge;
     }
     std::size_t done = 0;
     while (done < size) {
@@ -189,12 +196,13 @@ void readFile(std::vector<char>& out, const std::string& path, bool raw, std::si
         done += static_cast<std::size_t>(count);
     }
     if (done != size) {
-        return;
+        return ReadResult::Failed;
     }
     if (!raw) {
         data.back() = 0;
     }
     out = std::move(data);
+    return ReadResult::Read;
 }
 
 bool writeFile(const std::string& path, std::string_view bytes, std::string* error) {
