@@ -73,33 +73,30 @@ void removeLeftovers() {
     }
 }
 
-// A window size from "Video": its absolute value when that is a usable size. 0, a huge
-// number or the most negative int would open no window or build huge render targets.
-// False only when the member is there but not an int (the range has its own warning).
-bool readWindowSize(const rapidjson::Value& video, const char* name, int& destination) {
-    int value = 0;
-    if (!readInt(video, name, value)) {
-        return !video.IsObject() || !video.HasMember(name);
-    }
-    const std::int64_t size = std::abs(static_cast<std::int64_t>(value));
-    if (size < Config::minimumWindowSize || size > Config::maximumWindowSize) {
-        vn::log<vn::LogLevel::Warning>("Config",
-                                       "Ignoring the window size \"{}\" : {} from \"Video\" "
-                                       "(sizes from {} to {} are used).",
-                                       name, value, Config::minimumWindowSize,
-                                       Config::maximumWindowSize);
-        return true;
-    }
-    destination = static_cast<int>(size);
-    return true;
-}
-
 const char* const rewritten = "It is written again with the values in use.";
 
-// The members of one settings file that are there but of the wrong kind, for the log.
-class Refusals {
+// The number a member holds, for messages: integers in decimal, other numbers in the
+// shortest form that reads back the same. Empty when it holds no number.
+std::string numberText(const rapidjson::Value& object, const char* name) {
+    const auto member = object.FindMember(name);
+    if (member == object.MemberEnd()) {
+        return {};
+    }
+    const rapidjson::Value& value = member->value;
+    if (value.IsInt64()) {
+        return fmt::format("{}", value.GetInt64());
+    }
+    if (value.IsUint64()) {
+        return fmt::format("{}", value.GetUint64());
+    }
+    return value.IsNumber() ? fmt::format("{}", value.GetDouble()) : std::string();
+}
+
+// What one settings file holds that is not used as it stands, for the log: members of
+// the wrong kind (not taken) and values out of range (replaced by the value in use).
+class Findings {
 public:
-    explicit Refusals(const rapidjson::Value& object) : object(object) {}
+    explicit Findings(const rapidjson::Value& object) : object(object) {}
 
     // Notes the member when a reader did not take it although it is there.
     void note(bool taken, const char* name) {
@@ -107,25 +104,70 @@ public:
             return;
         }
         if (const std::string kind = describeMember(object, name); !kind.empty()) {
-            list += fmt::format("{}\"{}\" ({})", list.empty() ? "" : ", ", name, kind);
+            refused += fmt::format("{}\"{}\" ({})", refused.empty() ? "" : ", ", name, kind);
         }
     }
 
-    // Logs the members noted; true when there were any.
-    bool report(const std::string& path) const {
-        if (list.empty()) {
-            return false;
+    // Makes used the value in use. When the file's member was taken into value and used
+    // differs, notes the replacement; range, when given, says what the value keeps to.
+    template <typename T>
+    void settle(const char* name, T& value, T used, const std::string& range = {}) {
+        if (used != value) {
+            if (const std::string held = numberText(object, name); !held.empty()) {
+                replaced += fmt::format("{}\"{}\" : {} by {}{}", replaced.empty() ? "" : ", ",
+                                        name, held, number(used), range);
+            }
         }
-        vn::log<vn::LogLevel::Warning>("Config",
-                                       "Not taken from \"{}\", being of the wrong kind: {}. {}",
-                                       path, list, rewritten);
-        return true;
+        value = used;
+    }
+
+    // Logs what was noted; true when there was anything.
+    bool report(const std::string& path) const {
+        if (!refused.empty()) {
+            vn::log<vn::LogLevel::Warning>(
+                "Config", "Not taken from \"{}\", being of the wrong kind: {}. {}", path, refused,
+                rewritten);
+        }
+        if (!replaced.empty()) {
+            vn::log<vn::LogLevel::Warning>("Config",
+                                           "Replaced in \"{}\", being out of range: {}. {}", path,
+                                           replaced, rewritten);
+        }
+        return !refused.empty() || !replaced.empty();
     }
 
 private:
     const rapidjson::Value& object;
-    std::string list;
+    std::string refused;
+    std::string replaced;
 };
+
+// A window size from "Video": its absolute value when that is a usable size; anything
+// else leaves destination as it is. 0, a huge number or the most negative int would
+// open no window or build huge render targets.
+void readWindowSize(const rapidjson::Value& video, const char* name, int& destination,
+                    Findings& findings) {
+    int value = 0;
+    if (!readInt(video, name, value)) {
+        findings.note(false, name);
+        return;
+    }
+    const std::int64_t size = std::abs(static_cast<std::int64_t>(value));
+    if (size < Config::minimumWindowSize || size > Config::maximumWindowSize) {
+        findings.settle(name, value, destination,
+                        fmt::format(" (window sizes go from {} to {})", Config::minimumWindowSize,
+                                    Config::maximumWindowSize));
+        return;
+    }
+    findings.settle(name, value, static_cast<int>(size));
+    destination = value;
+}
+
+// The frame-rate limits the options offer; anything else means none.
+int framerateInUse(int framerate) {
+    return framerate == 30 || framerate == 60 || framerate == 120 || framerate == 144 ? framerate
+                                                                                      : 0;
+}
 
 // For a settings file that gave no text: says why unless it is simply missing. True when
 // it is there and a save can replace it (it is not a folder).
@@ -173,18 +215,18 @@ void Config::load() {
         } else if (!config.IsObject()) {
             reportNotAnObject(configPath);
         } else {
-            Refusals refusals(config);
-            refusals.note(readBool(config, "mute", mute), "mute");
-            refusals.note(readFloat(config, "music", music), "music");
-            refusals.note(readFloat(config, "sound", sound), "sound");
-            refusals.note(readInt(config, "vibration", vibration), "vibration");
-            vibration = std::clamp(vibration, 0, 4);
-            refusals.note(readInt(config, "difficulty", difficulty), "difficulty");
-            difficulty = std::clamp(difficulty, 0, 2);
-            music = vn::clamp(music, 0.0f, 1.0f);
-            sound = vn::clamp(sound, 0.0f, 1.0f);
-            refusals.note(readLanguage(config, languageName), "language");
-            damaged = refusals.report(configPath);
+            Findings findings(config);
+            findings.note(readBool(config, "mute", mute), "mute");
+            findings.note(readFloat(config, "music", music), "music");
+            findings.note(readFloat(config, "sound", sound), "sound");
+            findings.note(readInt(config, "vibration", vibration), "vibration");
+            findings.settle("vibration", vibration, std::clamp(vibration, 0, 4));
+            findings.note(readInt(config, "difficulty", difficulty), "difficulty");
+            findings.settle("difficulty", difficulty, std::clamp(difficulty, 0, 2));
+            findings.settle("music", music, vn::clamp(music, 0.0f, 1.0f));
+            findings.settle("sound", sound, vn::clamp(sound, 0.0f, 1.0f));
+            findings.note(readLanguage(config, languageName), "language");
+            damaged = findings.report(configPath);
         }
     }
     language = getLanguageCode(languageName);
@@ -205,26 +247,23 @@ void Config::load() {
             reportNotAnObject(videoPath);
             damaged = true;
         } else {
-            Refusals refusals(document);
-            refusals.note(readWindowSize(document, "x", video.x), "x");
-            refusals.note(readWindowSize(document, "y", video.y), "y");
-            refusals.note(readInt(document, "display", video.display), "display");
-            refusals.note(readBool(document, "fullscreen", video.fullscreen), "fullscreen");
-            refusals.note(readBool(document, "minimize", video.minimize), "minimize");
-            refusals.note(readBool(document, "noise", video.noise), "noise");
-            refusals.note(readBool(document, "vsync", video.vsync), "vsync");
-            video.display = std::max(video.display, 0);
-            refusals.note(readBool(document, "camera", video.camera), "camera");
-            refusals.note(readInt(document, "framerate", video.framerate), "framerate");
-            refusals.note(readInt(document, "gamma", video.gamma), "gamma");
-            refusals.note(readBool(document, "lowResolution", video.lowResolution),
+            Findings findings(document);
+            readWindowSize(document, "x", video.x, findings);
+            readWindowSize(document, "y", video.y, findings);
+            findings.note(readInt(document, "display", video.display), "display");
+            findings.note(readBool(document, "fullscreen", video.fullscreen), "fullscreen");
+            findings.note(readBool(document, "minimize", video.minimize), "minimize");
+            findings.note(readBool(document, "noise", video.noise), "noise");
+            findings.note(readBool(document, "vsync", video.vsync), "vsync");
+            findings.settle("display", video.display, std::max(video.display, 0));
+            findings.note(readBool(document, "camera", video.camera), "camera");
+            findings.note(readInt(document, "framerate", video.framerate), "framerate");
+            findings.note(readInt(document, "gamma", video.gamma), "gamma");
+            findings.note(readBool(document, "lowResolution", video.lowResolution),
                           "lowResolution");
-            if (video.framerate != 30 && video.framerate != 60 && video.framerate != 120 &&
-                video.framerate != 144) {
-                video.framerate = 0;
-            }
-            video.gamma = std::clamp(video.gamma, -10, 10);
-            damaged = refusals.report(videoPath) || damaged;
+            findings.settle("framerate", video.framerate, framerateInUse(video.framerate));
+            findings.settle("gamma", video.gamma, std::clamp(video.gamma, -10, 10));
+            damaged = findings.report(videoPath) || damaged;
         }
     }
 

@@ -31,11 +31,12 @@ public:
 
     // Reads "Config" and "Video" into the record; values missing from the files keep
     // what the record holds. Out-of-range values are clamped (vibration, difficulty,
-    // volumes, display, frame rate, gamma) or ignored (window sizes). The language
-    // becomes English unless "Config" names another. A damaged file (empty, not JSON,
-    // not an object, members of the wrong kind) is logged with what was not taken, and
-    // then both files are written at once from the record, as they are when "Config"
-    // gives no language (missing, damaged). A folder in a file's place is logged and
+    // volumes, display, frame rate, gamma) or ignored (window sizes; a negative one
+    // counts by its absolute value). The language becomes English unless "Config"
+    // names another. A damaged file (empty, not JSON, not an object, members of the
+    // wrong kind, values out of range) is logged with what was not taken or replaced,
+    // and then both files are written at once from the record, as they are when
+    // "Config" gives no language (missing, damaged). A folder in a file's place is logged and
     // left as it is. First removes what saves killed midway left behind
     // (vn::removeLeftoverTemporaries). Takes mutex.
     void load();

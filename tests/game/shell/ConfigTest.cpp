@@ -226,13 +226,15 @@ TEST_F(ConfigTest, HostileFilesLoadAsDamaged) {
     EXPECT_EQ(log.count("is not read: it holds 107374182400 bytes"), 2) << log.str();
 }
 
-// A damaged settings file is named in the log with what was not taken, and both files are
-// written again from the values in use (what the record held for what was not taken).
+// A damaged settings file is named in the log with what was not taken or what replaced
+// it, and both files are written again from the values in use (what the record held for
+// what was not taken, the nearest value in range for what was out of range).
 TEST_F(ConfigTest, DamagedFilesAreLoggedAndWrittenAgain) {
     const struct {
         const char* file;
         const char* text;
-        const char* logged; // after "| Warning | Config | "; <path> stands for the file's
+        const char* logged;      // after "| Warning | Config | "; <path> stands for the file's
+        float configMusic = 0.75f; // the music volume after a damaged "Config"
     } cases[] = {
         {"Config", "{ \"language\" : \"czech\", \"music\" : \"0.35\" }",
          "Not taken from \"<path>\", being of the wrong kind: \"music\" (a string). It is "
@@ -256,8 +258,28 @@ TEST_F(ConfigTest, DamagedFilesAreLoggedAndWrittenAgain) {
          "beyond 32 bits), \"vsync\" (an integer), \"framerate\" (a floating number)."},
         {"Video", "true", "\"<path>\" holds no settings: it is not a JSON object."},
         {"Video", "", "\"<path>\" holds no settings: it is empty or cannot be read."},
+        {"Config",
+         "{ \"language\" : \"czech\", \"music\" : -1, \"sound\" : -0.5, \"vibration\" : -3,"
+         "  \"difficulty\" : 9 }",
+         "Replaced in \"<path>\", being out of range: \"vibration\" : -3 by 0, \"difficulty\" : "
+         "9 by 2, \"music\" : -1 by 0, \"sound\" : -0.5 by 0. It is written again with the "
+         "values in use.",
+         0.0f},
+        {"Config", "{ \"language\" : \"czech\", \"sound\" : 1e300, \"vibration\" : 7 }",
+         "Replaced in \"<path>\", being out of range: \"vibration\" : 7 by 4, \"sound\" : 1e+300 "
+         "by 1."},
+        {"Video", "{ \"x\" : 0, \"y\" : 0 }",
+         "Replaced in \"<path>\", being out of range: \"x\" : 0 by 1280 (window sizes go from 320 "
+         "to 16384), \"y\" : 0 by 720 (window sizes go from 320 to 16384). It is written again "
+         "with the values in use."},
+        {"Video", "{ \"x\" : 99999, \"y\" : 99999 }",
+         "Replaced in \"<path>\", being out of range: \"x\" : 99999 by 1280 (window sizes go from "
+         "320 to 16384), \"y\" : 99999 by 720"},
+        {"Video", "{ \"y\" : -900, \"display\" : -3, \"framerate\" : 75, \"gamma\" : 12 }",
+         "Replaced in \"<path>\", being out of range: \"y\" : -900 by 900, \"display\" : -3 by 0, "
+         "\"framerate\" : 75 by 0, \"gamma\" : 12 by 10."},
     };
-    for (const auto& [file, text, logged] : cases) {
+    for (const auto& [file, text, logged, configMusic] : cases) {
         SCOPED_TRACE(std::string(file) + ": " + text);
         writeConfig("\"music\" : 0.35");
         data.write("Video", "{ \"x\" : 1600 }");
@@ -274,7 +296,7 @@ TEST_F(ConfigTest, DamagedFilesAreLoggedAndWrittenAgain) {
         EXPECT_EQ(data.read("Config"), fresh.configText());
         EXPECT_EQ(data.read("Video"), fresh.videoText());
         // What the other file and the undamaged members held is kept.
-        EXPECT_FLOAT_EQ(fresh.music, std::string(file) == "Config" ? 0.75f : 0.35f);
+        EXPECT_FLOAT_EQ(fresh.music, std::string(file) == "Config" ? configMusic : 0.35f);
         EXPECT_EQ(fresh.video.x, std::string(file) == "Video" ? 1280 : 1600);
     }
 }
@@ -377,9 +399,10 @@ TEST_F(ConfigTest, WindowSizesOutsideTheUsableRangeAreIgnored) {
             EXPECT_EQ(name[0] == 'x' ? fresh.video.y : fresh.video.x, 1000) << name << " " << value;
         }
     }
-    EXPECT_NE(
-        log.str().find("| Warning | Config | Ignoring the window size \"x\" : 0 from \"Video\""),
-        std::string::npos)
+    EXPECT_EQ(log.count("| Warning | Config | Replaced in \"" + data.file("Video") +
+                        "\", being out of range: \"x\" : 0 by 1000 (window sizes go from 320 to "
+                        "16384). It is written again with the values in use."),
+              1)
         << log.str();
 }
 
