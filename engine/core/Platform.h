@@ -79,9 +79,23 @@ ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
 
 // Removes the new files of writeFile calls for path that a killed process left behind:
 // the regular files "<path>.<pid>.<n>.tmp" beside path whose process no longer runs (or
-// is this one), each logged under "Platform". Nothing else is touched. Call it before
-// this process writes path. Returns how many were removed. Any thread.
-std::size_t removeLeftoverTemporaries(const std::string& path);
+// is this one), each logged under "Platform". With copies (for instance ".unusable"),
+// also those of the numbered names a caller keeps beside path: "<path><copies>" and
+// "<path><copies>.<k>" for any number k. Nothing else is touched. Call it before this
+// process writes those names. Returns how many were removed. Any thread.
+std::size_t removeLeftoverTemporaries(const std::string& path, std::string_view copies = {});
+
+// True when anything has that name: a file, a folder, a pipe, a socket, a device, or a
+// link, even one that leads nowhere. Any thread.
+[[nodiscard]] bool nameTaken(const std::string& path);
+
+// Gives the regular file at from the new name to, in the same folder, without ever
+// replacing what is there: false when to is taken (by anything, a folder included), from
+// is not a regular file, or the system refuses; error, when given, then tells why in the
+// system's words. The file's bytes are not copied, so this suits files of any size. Any
+// thread.
+[[nodiscard]] bool renameWithoutReplacing(const std::string& from, const std::string& to,
+                                          std::string* error = nullptr);
 
 // This process's id, as the system shows it (log file names, temporary files).
 [[nodiscard]] unsigned long getProcessId();

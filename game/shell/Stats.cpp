@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <rapidjson/document.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@ const char* const folder = "/Glimmerfall";
 // Far more than a progress file ever holds; a larger one is damaged and not read.
 constexpr std::size_t maxFileSize = 1 << 20;
 
-// Copies of unusable files kept beside them at most, per file of the rotation.
+// Copies kept beside a file of the rotation at most, before a save replaces it.
 constexpr int maxKeptCopies = 100;
+// Ends the names of those copies (see keptName).
+const char* const keptSuffix = ".unusable";
 
 // One file of the rotation: written when the save counter is a multiple of period.
 struct StatsFile {
@@ -74,10 +77,12 @@ bool takeBool(const rapidjson::Value& value, bool& slot) {
     return true;
 }
 
-// A flag of "tooltips" and "tutorials": any element, set when it is the literal true.
+// A flag of "tooltips" and "tutorials": set to whether the element is the literal true.
+// An element that is not a boolean sets the flag all the same but counts as skipped, so
+// that a file whose flags turned into something else is damaged.
 bool takeFlag(const rapidjson::Value& value, bool& slot) {
     slot = value.IsTrue();
-    return true;
+    return value.IsBool();
 }
 
 auto intIn(int min, int max) {
@@ -110,7 +115,8 @@ bool takeLastLevel(const rapidjson::Value& value, std::int32_t& slot) {
 }
 
 // Takes members of a parsed object and counts the values taken and the ones present but
-// not taken. A value is stored in its field exactly when it is counted as taken.
+// not taken. A value is stored in its field when it is counted as taken, and otherwise
+// only by takeFlag.
 class Reader {
 public:
     int taken = 0;
@@ -183,36 +189,83 @@ Reader readMembers(const rapidjson::Value& document, Stats& stats) {
     return reader;
 }
 
-// What one file of the rotation gave.
-struct Reading {
-    enum Kind { nothing, unusable, usable };
-    Kind kind = nothing;
-    int skipped = 0; // of a usable file: values of the wrong kind or out of range
+// How far the player of a record got: the levels won, then the stars among them.
+struct Progress {
+    int won = 0;
+    int stars = 0;
+
+    auto operator<=>(const Progress&) const = default;
 };
 
-// Reads the progress file at path into stats. A missing, empty or oversized file gives
-// nothing. A file that gives no value is unusable, and why is logged (Error): it is not
-// JSON, not an object, of another version (a newer game's), or holds no member of the
-// right kind. stats changes only when the file is usable.
-Reading readProgressFile(const std::string& path, Stats& stats) {
-    std::vector<char> bytes;
-    vn::readFile(bytes, path, false, maxFileSize);
-    if (bytes.empty()) {
+Progress progressOf(const Stats& stats) {
+    Progress progress;
+    for (const std::int32_t state : stats.levels) {
+        progress.won += state == Stats::levelSolved || state == Stats::levelSolvedWithStar;
+        progress.stars += state == Stats::levelSolvedWithStar;
+    }
+    return progress;
+}
+
+// What one file of the rotation gave.
+struct Reading {
+    enum Kind {
+        nothing,    // missing or empty
+        notAFile,   // a folder, a pipe, a socket or a device: left as it is
+        unreadable, // too large to read, or a read that failed
+        unusable,   // not a progress text the game knows, or no value to take
+        damaged,    // values skipped, or no "levels" list
+        whole,      // every value taken
+    };
+    Reading() = default;
+    explicit Reading(Kind kind) : kind(kind) {}
+
+    Kind kind = nothing;
+    // Of a damaged or whole file: the plain text (zero-terminated), how many values it
+    // gives and the progress they hold.
+    std::vector<char> text;
+    int taken = 0;
+    Progress progress;
+};
+
+// Whether a gives more than b: more progress, else more values.
+bool givesMore(const Reading& a, const Reading& b) {
+    return a.progress != b.progress ? a.progress > b.progress : a.taken > b.taken;
+}
+
+[[nodiscard]] bool parse(rapidjson::Document& document, const std::vector<char>& text) {
+    // Iteratively: deep nesting in a damaged file must not exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data());
+    return !document.HasParseError();
+}
+
+// Reads the progress file at path into a record of start values, and says what it gave.
+// Why a file cannot be used, or is damaged, is logged (Error); a file that is missing, is
+// no regular file or cannot be read is left to the caller.
+Reading readProgressFile(const std::string& path) {
+    Reading reading;
+    switch (vn::readFile(reading.text, path, false, maxFileSize)) {
+    case vn::ReadResult::Read:
+        break;
+    case vn::ReadResult::Missing:
+    case vn::ReadResult::Empty:
         return {};
+    case vn::ReadResult::NotAFile:
+        return Reading(Reading::notAFile);
+    case vn::ReadResult::TooLarge:
+    case vn::ReadResult::Failed:
+        return Reading(Reading::unreadable);
     }
     // All but the terminating zero that readFile appended.
-    scramble(bytes.data(), bytes.size() - 1);
+    scramble(reading.text.data(), reading.text.size() - 1);
     rapidjson::Document document;
-    // Iteratively: deep nesting in a damaged file must not exhaust the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(bytes.data());
-    if (document.HasParseError()) {
+    if (!parse(document, reading.text)) {
         vn::log<vn::LogLevel::Error>("Stats", "Unable to parse the stats from \"{}\" ({}).", path,
                                      static_cast<int>(document.GetParseError()));
-        return {Reading::unusable};
+        return Reading(Reading::unusable);
     }
     if (!document.IsObject()) {
         vn::log<vn::LogLevel::Error>("Stats", "The stats in \"{}\" are not an object.", path);
-        return {Reading::unusable};
+        return Reading(Reading::unusable);
     }
     const rapidjson::Value& object = document;
     // An integer version other than 1 is a format this game does not know.
@@ -224,46 +277,86 @@ Reading readProgressFile(const std::string& path, Stats& stats) {
         if (!number.empty() && number != "1") {
             vn::log<vn::LogLevel::Error>("Stats", "Unknown stats version ({}), ignoring \"{}\".",
                                          number, path);
-            return {Reading::unusable};
+            return Reading(Reading::unusable);
         }
     }
-    const Reader reader = readMembers(object, stats);
+    Stats scratch;
+    const Reader reader = readMembers(object, scratch);
     if (reader.taken == 0) {
         vn::log<vn::LogLevel::Error>(
             "Stats",
             "The stats in \"{}\" hold no value to take ({} of the wrong kind or out of range).",
             path, reader.skipped);
-        return {Reading::unusable};
+        return Reading(Reading::unusable);
     }
-    return {Reading::usable, reader.skipped};
+    reading.taken = reader.taken;
+    reading.progress = progressOf(scratch);
+    reading.kind = Reading::whole;
+    // Without its levels a file says nothing of the progress, however much else it gives.
+    if (const auto levels = object.FindMember("levels");
+        levels == object.MemberEnd() || !levels->value.IsArray()) {
+        vn::log<vn::LogLevel::Error>("Stats",
+                                     "The stats in \"{}\" are damaged: no list of \"levels\"; "
+                                     "values skipped (wrong kind or out of range): {}.",
+                                     path, reader.skipped);
+        reading.kind = Reading::damaged;
+    } else if (reader.skipped > 0) {
+        vn::log<vn::LogLevel::Error>(
+            "Stats",
+            "The stats in \"{}\" are damaged: values skipped (wrong kind or out of range): {}.",
+            path, reader.skipped);
+        reading.kind = Reading::damaged;
+    }
+    return reading;
 }
 
-// Copies the file at path, which the game could not use, to the first free name of
-// "<path>.unusable", "<path>.unusable.2", ... beside it, so that a save may replace it
-// without losing it (it may hold a newer game's progress). True when the file is kept or
-// there is nothing left to keep; false, logged, when it must not be replaced.
-bool keepAside(const std::string& path) {
+// The name of the kept copy number `copy` of the file at path: "<path>.unusable", then
+// "<path>.unusable.2", ...
+std::string keptName(const std::string& path, int copy) {
+    return path + keptSuffix + (copy > 1 ? fmt::format(".{}", copy) : std::string());
+}
+
+// Keeps the file at path under the first free kept name beside it, so that a save may
+// replace it without losing it: a copy of its bytes, or, with move or when it is too large
+// to copy or cannot be read, the file itself renamed. True when the file is kept or
+// there is nothing left to keep (a missing or empty file, or one that is no regular file,
+// which writeFile never replaces); false, logged, when it must not be replaced. Nothing
+// under a kept name is ever replaced.
+bool keepAside(const std::string& path, bool move) {
     std::vector<char> bytes;
-    vn::readFile(bytes, path, true, maxFileSize);
-    if (bytes.empty()) {
+    if (!move) {
+        switch (vn::readFile(bytes, path, true, maxFileSize)) {
+        case vn::ReadResult::Read:
+            break;
+        case vn::ReadResult::Missing:
+        case vn::ReadResult::Empty:
+        case vn::ReadResult::NotAFile:
+            return true;
+        case vn::ReadResult::TooLarge:
+        case vn::ReadResult::Failed:
+            move = true;
+            break;
+        }
+    } else if (!vn::nameTaken(path)) {
         return true;
     }
     for (int copy = 1; copy <= maxKeptCopies; ++copy) {
-        const std::string aside =
-            path + ".unusable" + (copy > 1 ? fmt::format(".{}", copy) : std::string());
-        if (vn::fileExists(aside) || vn::folderExists(aside)) {
+        const std::string aside = keptName(path, copy);
+        if (vn::nameTaken(aside)) {
             continue;
         }
-        if (std::string error; !vn::writeFile(aside, {bytes.data(), bytes.size()}, &error)) {
-            reportSaveFailure("Stats", aside, error);
-            break;
+        std::string error;
+        if (move ? vn::renameWithoutReplacing(path, aside, &error)
+                 : vn::writeFile(aside, {bytes.data(), bytes.size()}, &error)) {
+            vn::log<vn::LogLevel::Warning>("Stats", "\"{}\" is {} \"{}\" before it is replaced.",
+                                           path, move ? "moved to" : "kept as", aside);
+            return true;
         }
-        vn::log<vn::LogLevel::Warning>(
-            "Stats", "The unusable \"{}\" is kept as \"{}\" before it is replaced.", path, aside);
-        return true;
+        reportSaveFailure("Stats", aside, error);
+        break;
     }
     vn::log<vn::LogLevel::Error>(
-        "Stats", "\"{}\" is not replaced: the game could not use it, nor keep a copy of it.", path);
+        "Stats", "\"{}\" is not replaced: the game could not keep a copy of it.", path);
     return false;
 }
 
@@ -295,43 +388,80 @@ void Stats::reset(bool loadedState) {
 
 void Stats::load() {
     std::lock_guard lock(mutex);
-    // What saves killed midway left behind.
+    // What saves killed midway left behind, of the files and of their kept copies.
     for (const StatsFile& file : statsFiles) {
-        vn::removeLeftoverTemporaries(vn::getWritablePath(folder, file.path));
+        vn::removeLeftoverTemporaries(vn::getWritablePath(folder, file.path), keptSuffix);
     }
 
-    // The files behind the one that is used are looked at when a save first replaces them.
+    // Each file is read into a record of its own, up to the first whole one; the files
+    // behind it are looked at when a save first replaces them.
     fileChecks.fill(FileCheck::unchecked);
-    for (std::size_t row = 0; row < statsFiles.size(); ++row) {
+    std::array<Reading, fileCount> readings;
+    std::optional<std::size_t> whole;
+    std::optional<std::size_t> damaged; // the damaged file that gives the most
+    for (std::size_t row = 0; row < statsFiles.size() && !whole; ++row) {
         const std::string path = vn::getWritablePath(folder, statsFiles[row].path);
-        const Reading reading = readProgressFile(path, *this);
-        fileChecks[row] =
-            reading.kind == Reading::unusable ? FileCheck::keepAside : FileCheck::replaceable;
-        if (reading.kind == Reading::nothing) {
-            if (vn::folderExists(path)) {
-                vn::log<vn::LogLevel::Error>("Stats",
-                                             "Unable to load the stats from \"{}\": it is a "
-                                             "folder, which is left as it is (no progress can be "
-                                             "saved there).",
-                                             path);
-            } else {
-                vn::log<vn::LogLevel::Error>("Stats", "Unable to load the stats from \"{}\".",
-                                             path);
+        Reading& reading = readings[row];
+        reading = readProgressFile(path);
+        fileChecks[row] = FileCheck::replaceable;
+        switch (reading.kind) {
+        case Reading::nothing:
+            vn::log<vn::LogLevel::Error>("Stats", "Unable to load the stats from \"{}\".", path);
+            break;
+        case Reading::notAFile:
+            vn::log<vn::LogLevel::Error>("Stats",
+                                         "Unable to load the stats from \"{}\": it is {}, which "
+                                         "is left as it is (no progress can be saved there).",
+                                         path,
+                                         vn::folderExists(path)
+                                             ? "a folder"
+                                             : "no regular file (a pipe, a socket or a device)");
+            break;
+        case Reading::unreadable:
+            vn::log<vn::LogLevel::Error>("Stats", "Unable to load the stats from \"{}\".", path);
+            fileChecks[row] = FileCheck::moveAside;
+            break;
+        case Reading::unusable:
+            fileChecks[row] = FileCheck::copyAside;
+            break;
+        case Reading::damaged:
+            // Its values are the player's as much as any: kept before they are replaced.
+            fileChecks[row] = FileCheck::copyAside;
+            if (!damaged || givesMore(reading, readings[*damaged])) {
+                damaged = row;
             }
-            continue;
+            break;
+        case Reading::whole:
+            whole = row;
+            break;
         }
-        if (reading.kind == Reading::unusable) {
-            continue;
-        }
-        if (reading.skipped > 0) {
+    }
+
+    // A whole file is taken before a damaged one, unless the damaged one holds more
+    // progress; then the whole one is what the save must not lose.
+    std::optional<std::size_t> taken = whole;
+    if (damaged && (!whole || readings[*damaged].progress > readings[*whole].progress)) {
+        taken = damaged;
+        const std::string path = vn::getWritablePath(folder, statsFiles[*damaged].path);
+        if (whole) {
+            fileChecks[*whole] = FileCheck::copyAside;
             vn::log<vn::LogLevel::Warning>(
-                "Stats", "Skipped {} values of the stats from \"{}\" (wrong kind or out of range).",
-                reading.skipped, path);
+                "Stats",
+                "The progress is taken from the damaged \"{}\": it holds more than \"{}\".", path,
+                vn::getWritablePath(folder, statsFiles[*whole].path));
+        } else {
+            vn::log<vn::LogLevel::Warning>(
+                "Stats", "The progress is taken from the damaged \"{}\": no file is whole.", path);
         }
-        if (row > 0) {
-            vn::log<vn::LogLevel::Warning>("Stats", "The progress is taken from \"{}\".", path);
+    } else if (whole && *whole > 0) {
+        vn::log<vn::LogLevel::Warning>("Stats", "The progress is taken from \"{}\".",
+                                       vn::getWritablePath(folder, statsFiles[*whole].path));
+    }
+    if (taken) {
+        rapidjson::Document document;
+        if (parse(document, readings[*taken].text)) {
+            readMembers(document, *this);
         }
-        break;
     }
     loaded = true;
 }
@@ -366,14 +496,23 @@ void Stats::save(bool showIcon) {
 bool Stats::mayReplace(std::size_t row, const std::string& path) {
     FileCheck& check = fileChecks[row];
     // A file load did not reach (an older backup) is looked at before its first
-    // replacement: a newer game may have written it.
+    // replacement: a newer game may have written it, or it may be damaged.
     if (check == FileCheck::unchecked) {
-        Stats scratch;
-        check = readProgressFile(path, scratch).kind == Reading::unusable ? FileCheck::keepAside
-                                                                          : FileCheck::replaceable;
+        switch (readProgressFile(path).kind) {
+        case Reading::unreadable:
+            check = FileCheck::moveAside;
+            break;
+        case Reading::unusable:
+        case Reading::damaged:
+            check = FileCheck::copyAside;
+            break;
+        default:
+            check = FileCheck::replaceable;
+            break;
+        }
     }
-    if (check == FileCheck::keepAside) {
-        if (!keepAside(path)) {
+    if (check != FileCheck::replaceable) {
+        if (!keepAside(path, check == FileCheck::moveAside)) {
             return false;
         }
         check = FileCheck::replaceable;

@@ -19,9 +19,11 @@ class Core;
 // "Stats.backup.2" on every 10th and "Stats.backup.3" on every 50th, counted by the
 // save counter `index` that the file carries. Every file is replaced whole (see
 // vn::writeFile), so a save that is cut short leaves each file old or new, never
-// damaged. A file the game cannot use (another version, not a progress text) is never
-// replaced before a copy of it is kept beside it, as "<name>.unusable" (then
-// "<name>.unusable.2", ...).
+// damaged. A save never replaces the only copy of progress: a file that is damaged, that
+// the game cannot use (another version, not a progress text) or read (too large), or a
+// whole one whose progress was not taken, is first kept beside it as "<name>.unusable"
+// (then "<name>.unusable.2", ...; nothing under such a name is ever replaced). A name of
+// the rotation that is no regular file (a folder, a pipe) is left as it is.
 class Stats {
 public:
     static constexpr int levelCount = 100;
@@ -89,21 +91,28 @@ public:
     // -1, one skip token, everything else 0 or false); `loaded` to the argument.
     void reset(bool loaded);
 
-    // Takes the progress from the first of "Stats", "Stats.backup.1", ".2", ".3" that is
-    // usable, logging an error for each one before it that is missing or unusable: one
-    // that does not parse, is not an object, is of another "version" or holds no member
-    // of the right kind. Of the usable file, every member of the right kind and range is
-    // taken and the others are skipped. Sets `loaded` whatever was found. First removes
-    // what saves killed midway left behind (vn::removeLeftoverTemporaries). Takes mutex.
+    // Takes the progress from "Stats", "Stats.backup.1", ".2", ".3", read in this order up
+    // to the first whole file (every value of the right kind and range, a list of
+    // "levels"). A file that skipped values or holds no "levels" list is damaged: the
+    // whole file is taken unless a damaged one before it holds more progress (levels won,
+    // then stars); with no whole file, the damaged one that holds the most (then gives the
+    // most values; then the first). Each file is read into a record of its own, so only
+    // the taken file's values reach this record; fields it lacks keep what they held. A
+    // file that is missing, no regular file, too large, not a progress text, of another
+    // "version", or that gives no value at all is never taken. An error is logged for each
+    // file that is not whole, and which file was taken when it is not "Stats" or is
+    // damaged. Sets `loaded` whatever was found. First removes what saves killed midway
+    // left behind, of the files and of their kept copies (vn::removeLeftoverTemporaries).
+    // Takes mutex.
     void load();
 
     // Counts the save in `index` and writes the file text to "Stats", "Stats.backup.1"
     // and the backups whose period divides `index`; with showIcon the save icon is shown
-    // first. Nothing at all before the record is loaded. A file that is there but
-    // unusable is first kept aside (see the class comment; a file load did not reach is
-    // looked at before its first replacement); one that cannot be kept is not replaced.
-    // A file that cannot be written stays as it was and is reported (reportSaveFailure:
-    // logged, one box per run). Takes mutex.
+    // first. Nothing at all before the record is loaded. Before a file is first replaced
+    // it is kept aside when it must be (see the class comment; a file load did not reach
+    // is looked at then); one that cannot be kept is not replaced. A file that cannot be
+    // written (also a name that is no regular file) stays as it was and is reported
+    // (reportSaveFailure: logged, one box per run). Takes mutex.
     void save(bool showIcon);
 
     // Completion in thousandths, 0 to 1000: 6 per solved level, 9 per level solved with
@@ -115,12 +124,12 @@ public:
 
 private:
     // What a save must do before it replaces a file of the rotation, by row ("Stats"
-    // first): look at it (load did not reach it), keep it aside (it is unusable), or
-    // nothing. Guarded by mutex.
-    enum class FileCheck : std::uint8_t { unchecked, keepAside, replaceable };
+    // first): look at it (load did not reach it), keep a copy of it, move it aside whole
+    // (it could not be read), or nothing. Guarded by mutex.
+    enum class FileCheck : std::uint8_t { unchecked, copyAside, moveAside, replaceable };
     std::array<FileCheck, fileCount> fileChecks{};
 
     // Whether the save may replace the file of that row now; keeps it aside first when
-    // it is unusable. mutex held.
+    // it must. mutex held.
     bool mayReplace(std::size_t row, const std::string& path);
 };

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -236,10 +237,39 @@ bool writeFile(const std::string& path, std::string_view bytes, std::string* err
     return true;
 }
 
-std::size_t removeLeftoverTemporaries(const std::string& path) {
+std::size_t removeLeftoverTemporaries(const std::string& path, std::string_view copies) {
     const std::string folder = folderOf(path);
     const std::size_t slash = path.find_last_of('/');
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    // The writer of a temporary of path itself, "<base>.<pid>.<n>.tmp", or of one of its
+    // copies, "<base><copies>.<pid>.<n>.tmp" and "<base><copies>.<k>.<pid>.<n>.tmp".
+    const auto writerOf = [&base, copies](std::string_view name) -> std::optional<pid_t> {
+        if (!name.starts_with(base)) {
+            return std::nullopt;
+        }
+        name.remove_prefix(base.size());
+        if (name.starts_with('.')) {
+            if (const std::optional<pid_t> writer = temporaryWriter(name.substr(1))) {
+                return writer;
+            }
+        }
+        if (copies.empty() || !name.starts_with(copies)) {
+            return std::nullopt;
+        }
+        name.remove_prefix(copies.size());
+        if (!name.starts_with('.')) {
+            return std::nullopt;
+        }
+        name.remove_prefix(1);
+        if (const std::optional<pid_t> writer = temporaryWriter(name)) {
+            return writer;
+        }
+        const std::size_t digits = name.find_first_not_of("0123456789");
+        if (digits == 0 || digits == std::string_view::npos || name[digits] != '.') {
+            return std::nullopt;
+        }
+        return temporaryWriter(name.substr(digits + 1));
+    };
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
     if (listing == nullptr) {
         return 0;
@@ -247,10 +277,7 @@ std::size_t removeLeftoverTemporaries(const std::string& path) {
     std::size_t removed = 0;
     while (const dirent* entry = ::readdir(listing.get())) {
         const std::string_view name = entry->d_name;
-        if (name.substr(0, prefix.size()) != prefix) {
-            continue;
-        }
-        const std::optional<pid_t> writer = temporaryWriter(name.substr(prefix.size()));
+        const std::optional<pid_t> writer = writerOf(name);
         if (!writer || (*writer != ::getpid() && processRuns(*writer))) {
             continue;
         }
@@ -266,6 +293,52 @@ std::size_t removeLeftoverTemporaries(const std::string& path) {
         }
     }
     return removed;
+}
+
+bool nameTaken(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool renameWithoutReplacing(const std::string& from, const std::string& to, std::string* error) {
+    const auto fail = [error](int code) {
+        if (error != nullptr) {
+            *error = std::error_code(code, std::generic_category()).message();
+        }
+        return false;
+    };
+    struct stat info {};
+    if (::lstat(from.c_str(), &info) != 0) {
+        return fail(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return fail(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    }
+    bool renamed = false;
+#if defined(__linux__)
+    renamed = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    // Some file systems do not know the flag; the two steps below do the same there.
+    if (!renamed && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return fail(errno);
+    }
+#endif
+    if (!renamed) {
+        // A second name never replaces anything; then the first one goes.
+        if (::link(from.c_str(), to.c_str()) != 0) {
+            return fail(errno);
+        }
+        if (::unlink(from.c_str()) != 0) {
+            const int code = errno;
+            ::unlink(to.c_str());
+            return fail(code);
+        }
+    }
+    // As in writeFile: the new name lasts once the folder is on the disk.
+    const Descriptor folder(::open(folderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0) {
+        synchronise(folder.get());
+    }
+    return true;
 }
 
 } // namespace vn

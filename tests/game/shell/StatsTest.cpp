@@ -1,7 +1,6 @@
 #include "game/shell/Stats.h"
 
-#include "game/shell/Scrambler.h"
-#include "tests/game/shell/ShellTestSupport.h"
+#include "tests/game/shell/StatsTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -16,82 +15,12 @@
 
 namespace {
 
-const char* const fileNames[] = {"Stats", "Stats.backup.1", "Stats.backup.2", "Stats.backup.3"};
-
-std::string scrambled(std::string text) {
-    scramble(text.data(), text.size());
-    return text;
-}
-
-template <typename T, std::size_t N>
-std::string list(const std::array<T, N>& values) {
-    std::string text = "[ ";
-    for (std::size_t i = 0; i < N; ++i) {
-        text += (i > 0 ? ", " : "") +
-                (std::is_same_v<T, bool> ? (values[i] ? std::string("true") : std::string("false"))
-                                         : std::to_string(values[i]));
-    }
-    return text + " ]";
-}
-
-class StatsTest : public testing::Test {
-protected:
-    shelltest::DataFolder data;
-    shelltest::LogCapture log;
-    Stats stats;
-
-    // Writes a progress file from its plain text.
-    void writePlain(const std::string& name, const std::string& text) const {
-        data.write(name, scrambled(text));
-    }
-    // The plain text of a progress file; empty when it is missing.
-    [[nodiscard]] std::string readPlain(const std::string& name) const {
-        return scrambled(data.read(name));
-    }
-    // The "index" stored in a progress file; -1 when the file is missing.
-    [[nodiscard]] long long storedIndex(const std::string& name) const {
-        if (!std::filesystem::exists(data.file(name))) {
-            return -1;
-        }
-        rapidjson::Document document;
-        document.Parse(readPlain(name).c_str());
-        return document.HasParseError() ? -2 : document["index"].GetInt64();
-    }
-    [[nodiscard]] std::string errorLine(const std::string& message) const {
-        return "| Error   | Stats | " + message + "\n";
-    }
-};
-
-// A record with a different value in every field, so that a field that is lost or
-// mixed up on the way through a file shows.
-Stats& fill(Stats& stats) {
-    stats.blocksColored = 11;
-    stats.blocksDecolored = 12;
-    stats.blocksUsed = {1, 2, 3, 4, 5, 4000000000u};
-    stats.record = {7, 42, 3600, 99};
-    stats.albumTime = 13;
-    stats.particles = 14;
-    stats.repetitions = 15;
-    stats.time = 16;
-    stats.turns = 17;
-    stats.turnsUndone = 18;
-    stats.playStarLevel = true;
-    stats.tooltips = {true, false, true, false};
-    stats.tutorials = {false, true, false, true, true, false};
-    stats.chapters = {3, 1, 2, 0, 0};
-    stats.last = 37;
-    stats.skips = 4;
-    stats.collectables = 0x2A5;
-    for (int i = 0; i < Stats::levelCount; ++i) {
-        stats.levels[i] = i % 5;
-        stats.stickers[i] = i % 3;
-    }
-    return stats;
-}
-
-void expectSameProgress(const Stats& a, const Stats& b) {
-    EXPECT_EQ(a.text(), b.text());
-}
+using statstest::expectSameProgress;
+using statstest::fileNames;
+using statstest::fill;
+using statstest::list;
+using statstest::scrambled;
+using StatsTest = statstest::StatsFixture;
 
 TEST_F(StatsTest, FirstRunStartsFromTheStartValuesAndSavesTwoFiles) {
     stats.load();
@@ -257,38 +186,36 @@ TEST_F(StatsTest, HostileMainFileFallsBackToTheFirstBackup) {
 // A main file that parses but gives no value (another version, not an object, nothing of
 // the right kind) is as unusable as one that does not parse: the progress comes from
 // "Stats.backup.1", and before the next save replaces the main file, it is kept beside
-// it. A file that gives some value is used as it is.
+// it.
 TEST_F(StatsTest, ReadableButUnusableMainFileFallsBackAndIsKeptAside) {
     const struct {
         const char* text;
         // The Error line: after "The stats in \"<path>\"" when it begins with a blank,
         // else before " \"<path>\".".
         const char* logged;
-        bool usable;
     } cases[] = {
-        {"{}", " hold no value to take (0 of the wrong kind or out of range).", false},
-        {"{ \"version\" : 1 }", " hold no value to take (0 of", false},
+        {"{}", " hold no value to take (0 of the wrong kind or out of range)."},
+        {"{ \"version\" : 1 }", " hold no value to take (0 of"},
         {"{ \"version\" : 1, \"index\" : -1, \"last\" : \"3\", \"levels\" : 7,"
          "  \"record\" : [ 1 ], \"stickers\" : [ 9, -1 ], \"tooltips\" : {} }",
-         " hold no value to take (7 of the wrong kind or out of range).", false},
+         " hold no value to take (7 of the wrong kind or out of range)."},
+        // A flag that is no boolean is not taken either.
+        {"{ \"tooltips\" : [ 1 ] }", " hold no value to take (1 of the wrong kind"},
         {"{ \"version\" : 2, \"index\" : 40, \"skips\" : 9, \"levels\" : [ 4, 4 ] }",
-         "Unknown stats version (2), ignoring", false},
-        {"{ \"version\" : 0, \"skips\" : 9 }", "Unknown stats version (0), ignoring", false},
-        {"{ \"version\" : -1, \"skips\" : 9 }", "Unknown stats version (-1), ignoring", false},
+         "Unknown stats version (2), ignoring"},
+        {"{ \"version\" : 0, \"skips\" : 9 }", "Unknown stats version (0), ignoring"},
+        {"{ \"version\" : -1, \"skips\" : 9 }", "Unknown stats version (-1), ignoring"},
         {"{ \"version\" : 18446744073709551615, \"skips\" : 9 }",
-         "Unknown stats version (18446744073709551615), ignoring", false},
-        {"[ 1, 2, 3 ]", " are not an object.", false},
-        {"\"progress\"", " are not an object.", false},
-        // Partly usable: what is of the right kind is taken, as ever.
-        {"{ \"index\" : -1, \"skips\" : 9 }", "", true},
-        {"{ \"tooltips\" : [ 1 ] }", "", true},
+         "Unknown stats version (18446744073709551615), ignoring"},
+        {"[ 1, 2, 3 ]", " are not an object."},
+        {"\"progress\"", " are not an object."},
     };
     Stats saved;
     saved.reset(true);
     fill(saved).save(false);
     const std::string good = data.read("Stats.backup.1");
     const std::string path = data.file("Stats");
-    for (const auto& [text, logged, usable] : cases) {
+    for (const auto& [text, logged] : cases) {
         SCOPED_TRACE(text);
         for (const char* name : {"Stats.unusable", "Stats.backup.1.unusable"}) {
             std::filesystem::remove(data.file(name));
@@ -300,13 +227,6 @@ TEST_F(StatsTest, ReadableButUnusableMainFileFallsBackAndIsKeptAside) {
 
         Stats fresh;
         fresh.load();
-        if (usable) {
-            EXPECT_EQ(fresh.index, 0u) << "the main file is used, not the backup";
-            EXPECT_EQ(caseLog.count("| Error   |"), 0) << caseLog.str();
-            fresh.save(false);
-            EXPECT_FALSE(std::filesystem::exists(data.file("Stats.unusable")));
-            continue;
-        }
         expectSameProgress(fresh, saved);
         const std::string message = std::string(logged).starts_with(' ')
                                         ? "The stats in \"" + path + "\"" + logged
@@ -324,7 +244,7 @@ TEST_F(StatsTest, ReadableButUnusableMainFileFallsBackAndIsKeptAside) {
         EXPECT_EQ(storedIndex("Stats"), 2);
         EXPECT_EQ(storedIndex("Stats.backup.1"), 2);
         EXPECT_FALSE(std::filesystem::exists(data.file("Stats.backup.1.unusable")));
-        EXPECT_EQ(caseLog.count("| Warning | Stats | The unusable \"" + path + "\" is kept as \"" +
+        EXPECT_EQ(caseLog.count("| Warning | Stats | \"" + path + "\" is kept as \"" +
                                 data.file("Stats.unusable") + "\" before it is replaced.\n"),
                   1)
             << caseLog.str();
@@ -385,7 +305,7 @@ TEST_F(StatsTest, KeptCopiesTakeTheFirstFreeName) {
 TEST_F(StatsTest, VersionOneMissingOrNotAnIntegerTakesTheMembers) {
     for (const char* version :
          {"\"version\" : 1, ", "", "\"version\" : 1.5, ", "\"version\" : \"2\", "}) {
-        writePlain("Stats", std::string("{ ") + version + "\"skips\" : 9 }");
+        writePlain("Stats", std::string("{ ") + version + "\"skips\" : 9, \"levels\" : [ 1 ] }");
         Stats fresh;
         fresh.load();
         EXPECT_EQ(fresh.skips, 9) << version;
@@ -404,7 +324,14 @@ TEST_F(StatsTest, ArraysAreTakenAsFarAsTheyGo) {
               (std::vector<int>{1, 2, 3, 2, 0}));
     EXPECT_EQ(stats.tooltips, (std::array<bool, 4>{true, false, false, true}));
     EXPECT_EQ(stats.blocksUsed, (std::array<std::uint32_t, 6>{5, 6, 8, 0, 0, 0}));
+    // The flag that is no boolean makes the file damaged; as the only file, it is taken.
+    EXPECT_EQ(log.count(errorLine("The stats in \"" + data.file("Stats") +
+                                  "\" are damaged: values skipped (wrong kind or out of "
+                                  "range): 1.")),
+              1)
+        << log.str();
 
+    const shelltest::LogCapture moreLog;
     std::string hundredTwenty = "[ 4";
     for (int i = 1; i < 120; ++i) {
         hundredTwenty += i < 100 ? ", 3" : ", 1";
@@ -414,7 +341,7 @@ TEST_F(StatsTest, ArraysAreTakenAsFarAsTheyGo) {
     more.load();
     EXPECT_EQ(more.levels[0], 4);
     EXPECT_EQ(std::count(more.levels.begin(), more.levels.end(), 3), 99);
-    EXPECT_EQ(log.str(), "");
+    EXPECT_EQ(moreLog.str(), "");
 }
 
 // Values that later pick a level, a picture or a name are taken only inside their
@@ -488,8 +415,9 @@ TEST_F(StatsTest, OutOfRangeArrayElementsAreKeptOut) {
               (std::vector<int>{1, 0, 1, 1, 2, 1}));
     EXPECT_EQ(stats.chapters, (std::array<std::int32_t, 5>{1, 3, 1, 1, 2}));
     EXPECT_EQ(stats.blocksUsed, (std::array<std::uint32_t, 6>{9, 7, 9, 9, 9, 9}));
-    EXPECT_EQ(log.count("| Warning | Stats | Skipped 10 values of the stats from \"" +
-                        data.file("Stats") + "\""),
+    EXPECT_EQ(log.count(errorLine("The stats in \"" + data.file("Stats") +
+                                  "\" are damaged: values skipped (wrong kind or out of "
+                                  "range): 10.")),
               1)
         << log.str();
 }

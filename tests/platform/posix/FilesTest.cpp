@@ -1,5 +1,5 @@
-// The file writing of the platform layer: writeFile when the folder takes no file, and the
-// removal of what killed writers left behind.
+// The file writing of the platform layer: writeFile when the folder takes no file, the
+// removal of what killed writers left behind, and renaming without replacing.
 #include "engine/core/Platform.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/KilledChild.h"
@@ -7,6 +7,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,6 +106,94 @@ TEST(FilesTest, LeftoversOfEndedWritersAreRemoved) {
         << log.str();
     EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("Stats")), 0u);
     EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("missing/Stats")), 0u);
+}
+
+// Kept copies beside a file ("Stats.unusable", "Stats.unusable.2", ...) are written by
+// writeFile too; asked for, their leftovers go with the file's own.
+TEST(FilesTest, LeftoversOfNumberedCopiesAreRemovedWhenAsked) {
+    vn::test::TemporaryFolder folder;
+    const std::string ended = std::to_string(vn::test::endedProcess());
+    const std::string running = std::to_string(::getppid());
+    const std::set<std::string> leftovers = {
+        "Stats.unusable." + ended + ".1.tmp",
+        "Stats.unusable.2." + ended + ".3.tmp",
+        "Stats.unusable.17." + ended + ".1.tmp",
+    };
+    const std::set<std::string> kept = {
+        "Stats.unusable",
+        "Stats.unusable.2",
+        "Stats.unusable." + running + ".1.tmp",        // a running process may be writing it
+        "Stats.unusable.2." + running + ".1.tmp",      // the same
+        "Stats.backup.1.unusable." + ended + ".1.tmp", // another file's copy
+        "Stats.unusable.x." + ended + ".1.tmp",
+        "Stats.unusablex." + ended + ".1.tmp",
+        "Stats.unusable.." + ended + ".1.tmp",
+        "Stats.unusable.2.." + ended + ".1.tmp",
+        "Stats.unusable.2." + ended + ".1.tmp.old",
+        "Stats.other." + ended + ".1.tmp",
+    };
+    for (const std::string& name : leftovers) {
+        folder.write(name, "x");
+    }
+    for (const std::string& name : kept) {
+        folder.write(name, "x");
+    }
+    folder.write("Stats." + ended + ".1.tmp", "x");
+
+    // Not asked for, the copies' leftovers stay.
+    EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("Stats")), 1u);
+    EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("Stats"), ".unusable"), leftovers.size());
+    EXPECT_EQ(namesIn(folder.path()), kept);
+}
+
+TEST(FilesTest, RenamingNeverReplacesAnything) {
+    vn::test::TemporaryFolder folder;
+    folder.write("Stats", "the player's");
+    folder.write("taken", "other");
+    fs::create_directory(folder.file("folder"));
+    fs::create_symlink(folder.file("nowhere"), folder.file("link"));
+    ASSERT_EQ(::mkfifo(folder.file("pipe").c_str(), 0600), 0);
+
+    const struct {
+        const char* from;
+        const char* to;
+        const char* error;
+    } refused[] = {
+        {"Stats", "taken", "File exists"},
+        {"Stats", "folder", "File exists"},
+        {"Stats", "link", "File exists"},
+        {"Stats", "pipe", "File exists"},
+        {"folder", "new", "Is a directory"},
+        {"pipe", "new", "Invalid argument"},
+        {"missing", "new", "No such file or directory"},
+    };
+    const std::set<std::string> before = namesIn(folder.path());
+    for (const auto& [from, to, error] : refused) {
+        std::string reason;
+        EXPECT_FALSE(vn::renameWithoutReplacing(folder.file(from), folder.file(to), &reason))
+            << from << " to " << to;
+        EXPECT_EQ(reason, error) << from << " to " << to;
+    }
+    EXPECT_EQ(namesIn(folder.path()), before);
+    EXPECT_EQ(folder.read("Stats"), "the player's");
+    EXPECT_EQ(folder.read("taken"), "other");
+
+    EXPECT_TRUE(vn::renameWithoutReplacing(folder.file("Stats"), folder.file("Stats.unusable")));
+    EXPECT_EQ(folder.read("Stats.unusable"), "the player's");
+    EXPECT_FALSE(fs::exists(folder.file("Stats")));
+}
+
+TEST(FilesTest, ANameIsTakenByAnythingThatHoldsIt) {
+    vn::test::TemporaryFolder folder;
+    folder.write("file", "");
+    fs::create_directory(folder.file("folder"));
+    fs::create_symlink(folder.file("nowhere"), folder.file("link"));
+    ASSERT_EQ(::mkfifo(folder.file("pipe").c_str(), 0600), 0);
+    for (const char* name : {"file", "folder", "link", "pipe"}) {
+        EXPECT_TRUE(vn::nameTaken(folder.file(name))) << name;
+    }
+    EXPECT_FALSE(vn::nameTaken(folder.file("nowhere")));
+    EXPECT_FALSE(vn::nameTaken(folder.file("missing/file")));
 }
 
 } // namespace

@@ -1,0 +1,333 @@
+// Which file of the progress rotation is taken when some are damaged, and what the saves
+// keep of the others.
+#include "game/shell/Stats.h"
+#include "tests/game/shell/StatsTestSupport.h"
+#include "tests/support/KilledChild.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using statstest::expectSameProgress;
+using statstest::fill;
+using statstest::scrambled;
+using StatsRotationTest = statstest::StatsFixture;
+
+// The file text with every number turned into a string ("index" : "5").
+std::string quoteNumbers(const std::string& text) {
+    std::string quoted;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            inString = !inString;
+        }
+        if (inString || std::isdigit(static_cast<unsigned char>(text[i])) == 0) {
+            quoted += text[i];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0) {
+            ++end;
+        }
+        quoted += '"' + text.substr(i, end - i) + '"';
+        i = end - 1;
+    }
+    return quoted;
+}
+
+// text with its line of the member name replaced by line (removed when line is empty).
+std::string replaceLine(std::string text, const std::string& name, const std::string& line) {
+    const std::size_t start = text.find("    \"" + name + "\" : ");
+    const std::size_t end = text.find('\n', start);
+    text.replace(start, end + 1 - start, line.empty() ? std::string() : line + "\n");
+    return text;
+}
+
+// The text of a record further on than fill's: every level solved with its star, and
+// other skips and turns.
+std::string aheadText() {
+    Stats ahead;
+    fill(ahead);
+    ahead.levels.fill(Stats::levelSolvedWithStar);
+    ahead.skips = 9;
+    ahead.turns = 99;
+    ahead.index = 5;
+    return ahead.text();
+}
+
+// A main file that is damaged or cannot be read, beside a whole "Stats.backup.1" that
+// holds less progress than the main file once did: the backup's progress is served, and
+// nothing of the main file reaches it; the saves write it on, and the main file's bytes
+// stay in the folder, kept once.
+TEST_F(StatsRotationTest, ADamagedMainFileGivesWayToAWholeBackup) {
+    const std::string ahead = aheadText();
+    const struct {
+        const char* name;
+        std::function<std::string()> bytes;
+        const char* logged; // after "The stats in \"<path>\"", or the whole line's start
+        const char* kept;   // how the save keeps the bytes
+    } cases[] = {
+        // Numbers turned into strings while the flags stay as they were.
+        {"numbers as strings", [&] { return scrambled(quoteNumbers(ahead)); },
+         " are damaged: values skipped (wrong kind or out of range): 227.", "kept as"},
+        {"no levels", [&] { return scrambled(replaceLine(ahead, "levels", "")); },
+         " are damaged: no list of \"levels\"; values skipped (wrong kind or out of range): 0.",
+         "kept as"},
+        {"levels of the wrong kind",
+         [&] { return scrambled(replaceLine(ahead, "levels", "    \"levels\" : { \"1\" : 4 },")); },
+         " are damaged: no list of \"levels\"; values skipped (wrong kind or out of range): 1.",
+         "kept as"},
+        {"one good member only", [] { return scrambled("{ \"skips\" : 9 }"); },
+         " are damaged: no list of \"levels\"; values skipped (wrong kind or out of range): 0.",
+         "kept as"},
+        // Whole but for its size: not read, moved aside whole.
+        {"too large",
+         [&] { return scrambled(ahead + std::string((1 << 20) + 1 - ahead.size(), ' ')); },
+         "Unable to load the stats from", "moved to"},
+    };
+    Stats saved;
+    saved.reset(true);
+    fill(saved).save(false);
+    const std::string backup = data.read("Stats.backup.1");
+    const std::string path = data.file("Stats");
+    for (const auto& [name, bytes, logged, kept] : cases) {
+        SCOPED_TRACE(name);
+        for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+            fs::remove(entry.path());
+        }
+        data.write("Stats.backup.1", backup);
+        const std::string damaged = bytes();
+        data.write("Stats", damaged);
+        const shelltest::LogCapture caseLog;
+
+        Stats fresh;
+        fresh.load();
+        expectSameProgress(fresh, saved);
+        const std::string line = std::string(logged).starts_with(' ')
+                                     ? "The stats in \"" + path + "\"" + logged
+                                     : std::string(logged) + " \"" + path + "\".";
+        EXPECT_EQ(caseLog.count(errorLine(line)), 1) << caseLog.str();
+        EXPECT_EQ(caseLog.count("| Warning | Stats | The progress is taken from \"" +
+                                data.file("Stats.backup.1") + "\".\n"),
+                  1)
+            << caseLog.str();
+
+        fresh.save(false);
+        fresh.save(false);
+        EXPECT_EQ(data.read("Stats.unusable"), damaged);
+        EXPECT_EQ(caseLog.count("| Warning | Stats | \"" + path + "\" is " + kept + " \"" +
+                                data.file("Stats.unusable") + "\" before it is replaced.\n"),
+                  1)
+            << caseLog.str();
+        EXPECT_FALSE(fs::exists(data.file("Stats.unusable.2")));
+        EXPECT_FALSE(fs::exists(data.file("Stats.backup.1.unusable")));
+
+        const shelltest::LogCapture nextLog;
+        Stats next;
+        next.load();
+        EXPECT_EQ(next.index, 3u);
+        expectSameProgress(next, fresh);
+        EXPECT_EQ(nextLog.str(), "");
+    }
+}
+
+// A damaged main file that holds more progress than the whole backup is taken: only its
+// own values (what it skipped keeps what the record held before the load), and before
+// the save replaces them, the damaged file and the whole backup are both kept.
+TEST_F(StatsRotationTest, ADamagedFileWithMoreProgressIsTakenAndTheWholeOneIsKept) {
+    Stats saved;
+    saved.reset(true);
+    fill(saved).save(false);
+    const std::string backup = data.read("Stats.backup.1");
+    writePlain("Stats", replaceLine(aheadText(), "skips", "    \"skips\" : \"9\","));
+    const std::string damaged = data.read("Stats");
+
+    stats.skips = 2;
+    stats.load();
+    EXPECT_EQ(std::count(stats.levels.begin(), stats.levels.end(), Stats::levelSolvedWithStar),
+              Stats::levelCount);
+    EXPECT_EQ(stats.turns, 99u);
+    EXPECT_EQ(stats.index, 5u);
+    EXPECT_EQ(stats.skips, 2) << "neither the damaged file's nor the backup's";
+    EXPECT_EQ(log.count(errorLine("The stats in \"" + data.file("Stats") +
+                                  "\" are damaged: values skipped (wrong kind or out of range): "
+                                  "1.")),
+              1)
+        << log.str();
+    EXPECT_EQ(log.count("| Warning | Stats | The progress is taken from the damaged \"" +
+                        data.file("Stats") + "\": it holds more than \"" +
+                        data.file("Stats.backup.1") + "\".\n"),
+              1)
+        << log.str();
+
+    stats.save(false);
+    EXPECT_EQ(data.read("Stats.unusable"), damaged);
+    EXPECT_EQ(data.read("Stats.backup.1.unusable"), backup);
+    EXPECT_EQ(storedIndex("Stats"), 6);
+    EXPECT_EQ(storedIndex("Stats.backup.1"), 6);
+}
+
+// The rule between "Stats" and "Stats.backup.1": a whole file before a damaged one
+// unless the damaged one holds more levels won, then more stars; between damaged ones,
+// more progress, then more values, then the first. A file that gives nothing is never
+// taken, and a whole "Stats" ends the search. Every file but a whole one that is taken
+// is kept before the save replaces it.
+TEST_F(StatsRotationTest, TheFileThatHoldsTheMostIsTaken) {
+    struct File {
+        int won;
+        int stars;
+        int skipped; // 0: whole; -1: no progress text at all
+    };
+    // The file text of a record with won levels solved, the first stars of them with
+    // their star, and skipped values of the wrong kind; its "skips" names it.
+    const auto text = [](const File& file, int id) {
+        if (file.skipped < 0) {
+            return std::string("{ \"version\" : 2, \"levels\" : [ 4, 4, 4, 4, 4, 4 ] }");
+        }
+        Stats record;
+        for (int i = 0; i < file.won; ++i) {
+            record.levels[i] = i < file.stars ? Stats::levelSolvedWithStar : Stats::levelSolved;
+        }
+        record.skips = id;
+        std::string plain = record.text();
+        const char* const spoiled[] = {"turns", "turnsUndone", "albumTime"};
+        for (int i = 0; i < file.skipped; ++i) {
+            plain = replaceLine(plain, spoiled[i], "    \"" + std::string(spoiled[i]) + "\" : -1,");
+        }
+        return plain;
+    };
+    const struct {
+        File main;
+        File backup;
+        int taken; // the "skips" of the taken file: 1 "Stats", 2 "Stats.backup.1"
+    } cases[] = {
+        {{5, 0, 1}, {4, 4, 0}, 1},  // more levels won than the whole one
+        {{5, 0, 1}, {5, 1, 0}, 2},  // as many won, fewer stars
+        {{5, 2, 1}, {5, 1, 0}, 1},  // as many won, more stars
+        {{5, 1, 1}, {5, 1, 0}, 2},  // as much: the whole one
+        {{2, 0, 1}, {3, 0, 1}, 2},  // none whole: more progress
+        {{3, 0, 2}, {3, 0, 1}, 2},  // none whole, as much progress: more values
+        {{3, 0, 1}, {3, 0, 1}, 1},  // none whole, all the same: the first
+        {{0, 0, -1}, {0, 0, 1}, 2}, // another version is never taken
+        {{0, 0, 0}, {9, 9, 1}, 1},  // a whole "Stats": the backup is not read
+    };
+    for (const auto& [main, backup, taken] : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "main " << main.won << "/" << main.stars << "/" << main.skipped
+                     << ", backup " << backup.won << "/" << backup.stars << "/" << backup.skipped);
+        for (const char* name :
+             {"Stats", "Stats.backup.1", "Stats.unusable", "Stats.backup.1.unusable"}) {
+            fs::remove(data.file(name));
+        }
+        writePlain("Stats", text(main, 1));
+        writePlain("Stats.backup.1", text(backup, 2));
+        const std::string mainBytes = data.read("Stats");
+        const std::string backupBytes = data.read("Stats.backup.1");
+
+        Stats fresh;
+        fresh.load();
+        EXPECT_EQ(fresh.skips, taken);
+        const File& chosen = taken == 1 ? main : backup;
+        const auto count = [&fresh](int state) {
+            return std::count(fresh.levels.begin(), fresh.levels.end(), state);
+        };
+        EXPECT_EQ(count(Stats::levelSolved) + count(Stats::levelSolvedWithStar), chosen.won);
+        EXPECT_EQ(count(Stats::levelSolvedWithStar), chosen.stars);
+
+        fresh.save(false);
+        EXPECT_EQ(data.read("Stats.unusable"),
+                  main.skipped == 0 && taken == 1 ? std::string() : mainBytes);
+        EXPECT_EQ(data.read("Stats.backup.1.unusable"),
+                  backup.skipped == 0 && taken == 2 ? std::string() : backupBytes);
+    }
+}
+
+// A file further down the rotation that is too large to read is moved aside whole at
+// its first replacement, under the first name that nothing holds.
+TEST_F(StatsRotationTest, AFileTooLargeToReadIsMovedAsideWhole) {
+    stats.reset(true);
+    stats.save(false);
+    data.write("Stats.backup.2", "x");
+    fs::resize_file(data.file("Stats.backup.2"), std::uintmax_t{100} << 30);
+    data.write("Stats.backup.2.unusable", "kept by an earlier run");
+
+    Stats next;
+    next.load();
+    next.index = 9;
+    next.save(false);
+    EXPECT_EQ(storedIndex("Stats.backup.2"), 10);
+    EXPECT_EQ(data.read("Stats.backup.2.unusable"), "kept by an earlier run");
+    EXPECT_EQ(fs::file_size(data.file("Stats.backup.2.unusable.2")), std::uintmax_t{100} << 30);
+    EXPECT_EQ(log.count("| Warning | Stats | \"" + data.file("Stats.backup.2") +
+                        "\" is moved to \"" + data.file("Stats.backup.2.unusable.2") +
+                        "\" before it is replaced.\n"),
+              1)
+        << log.str();
+}
+
+// A pipe in the main file's place is named and left as it is; the load does not wait on
+// it and takes the progress from the first backup.
+TEST_F(StatsRotationTest, APipeInPlaceOfTheMainFileIsNamedAndLeftAlone) {
+    Stats saved;
+    saved.reset(true);
+    fill(saved).save(false);
+    fs::remove(data.file("Stats"));
+    ASSERT_EQ(::mkfifo(data.file("Stats").c_str(), 0600), 0);
+
+    stats.load();
+    expectSameProgress(stats, saved);
+    EXPECT_EQ(log.count(errorLine("Unable to load the stats from \"" + data.file("Stats") +
+                                  "\": it is no regular file (a pipe, a socket or a device), "
+                                  "which is left as it is (no progress can be saved there).")),
+              1)
+        << log.str();
+    EXPECT_TRUE(fs::is_fifo(data.file("Stats")));
+}
+
+// A kill while a copy is kept aside leaves that copy's new file behind. The load removes
+// those of processes that have ended, and nothing else.
+TEST_F(StatsRotationTest, TheLoadRemovesWhatKilledCopiesLeft) {
+    const std::string ended = std::to_string(vn::test::endedProcess());
+    const std::string running = std::to_string(::getppid());
+    const std::set<std::string> leftovers = {
+        "Stats.unusable." + ended + ".1.tmp",
+        "Stats.unusable.2." + ended + ".4.tmp",
+        "Stats.backup.1.unusable.3." + ended + ".2.tmp",
+        "Stats.backup.3.unusable." + ended + ".9.tmp",
+    };
+    const std::set<std::string> kept = {
+        "Stats.unusable",
+        "Stats.unusable.2",
+        "Stats.unusable." + running + ".1.tmp",
+        "Stats.backup.2.unusable.7." + running + ".5.tmp",
+        "Stats.other." + ended + ".1.tmp",
+    };
+    for (const std::string& name : leftovers) {
+        data.write(name, "x");
+    }
+    for (const std::string& name : kept) {
+        data.write(name, "x");
+    }
+    stats.load();
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(data.file("Stats")).parent_path())) {
+        names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, kept);
+    EXPECT_EQ(log.count("left behind by a save that was cut short"),
+              static_cast<int>(leftovers.size()))
+        << log.str();
+}
+
+} // namespace
