@@ -7,10 +7,10 @@
 //   keys and pad   Up and Down move the focus between the tab row (-1), the stickers (0)
 //                  and Back (1); sideways steps the carousel, or the stage on the tab
 //                  row; the shoulders change the stage
-//   mouse          a click on a tab changes the stage; the left button held in a margin
-//                  (380 x scale from either edge) steps the carousel every 0.3 s; the
-//                  pointer over a tab shows its name, over a margin lights the
-//                  neighbour there
+//   mouse          a click on a tab changes the stage; a press of the left button in a
+//                  margin (380 x scale from either edge) steps the carousel at once,
+//                  and held there it steps on every 0.3 s; the pointer over a tab shows
+//                  its name, over a margin lights the neighbour there
 //   tooltip        on the first opening ever, two lines one after the other: while it is
 //                  up no moves, stage changes, clicks or hovering, and the menu does not
 //                  go back
@@ -285,6 +285,12 @@ bool Album::onMousePressed(int button) {
             scrollDirection = -1;
         } else if (p.x > data.resolution.x - margin) {
             scrollDirection = 1;
+        }
+        // The first step comes with the press: a release in the same frame (a tap, a
+        // slow frame) clears the direction before update reads it. The step sets
+        // repeatTimer, so update's repeats follow every 0.3 s while the button is held.
+        if (scrollDirection != 0) {
+            select(selectedSlot + scrollDirection, true);
         }
     }
     return true;

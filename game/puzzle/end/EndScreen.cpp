@@ -76,7 +76,8 @@ vn::Label* EndScreen::addLabel(const std::string& text, const std::string& font,
     return label;
 }
 
-Button* EndScreen::addButton(const std::string& text, std::function<void()> action, bool enabled) {
+Button::Properties EndScreen::rowProperties(const std::string& text, std::function<void()> action,
+                                            bool enabled) const {
     Button::Properties properties({text}, nullptr, submenu);
     properties.onSelect = std::move(action);
     properties.enabled = enabled;
@@ -85,6 +86,10 @@ Button* EndScreen::addButton(const std::string& text, std::function<void()> acti
     if (enabled) {
         properties.disabledColor = white;
     }
+    return properties;
+}
+
+Button* EndScreen::addButton(Button::Properties properties) {
     auto* button = getScene()->create<Button>(submenu, 0, std::move(properties));
     button->setProjection(vn::Projection::Orthographic);
     for (vn::Sprite* side : button->sideSprites) {
@@ -113,27 +118,32 @@ void EndScreen::initializeNegative() {
     tip->setPosition({resolution.x * 0.5f, resolution.y * 0.2125f});
 
     const auto& pause = data.texts.pause;
-    Button* restartRow = addButton(
+    Button::Properties restartRow = rowProperties(
         pause.restart, [this] { restart(); }, true);
 
     const bool nextOpen = level >= 1 && level < Stats::levelCount &&
                           stats.levels[static_cast<std::size_t>(level)] != Stats::levelLocked;
     const bool skipAllowed =
         level != Stats::levelCount && !isChapterEnd(stats, level) && (stats.skips > 0 || nextOpen);
-    Button* skipRow = addButton(
+    Button::Properties skipRow = rowProperties(
         pause.skip, [this] { skipLevel(); }, skipAllowed);
     if (skipAllowed && !nextOpen) {
+        // The count stands in the room between Restart and Skip, 46 x scale above Skip. The
+        // row takes its caption over when it is built (it follows the row from then on),
+        // so the caption goes into the properties before the row exists.
         auto* tokens = getScene()->create<vn::Label>(
             replaceHash(pause.skipTokensLeft, std::to_string(stats.skips)), data.fontName,
             static_cast<unsigned>(static_cast<int>(s * 24.0f)), submenu, 0);
         tokens->setAnchor({0.5f, 0.5f}, true);
-        skipRow->properties.header = tokens;
-        skipRow->properties.headerOffset = -54.0f * s;
-        skipRow->properties.spacing = 34.0f * s;
-        restartRow->properties.spacing = 42.0f * s;
+        skipRow.header = tokens;
+        skipRow.headerOffset = -54.0f * s;
+        skipRow.spacing = 34.0f * s;
+        restartRow.spacing = 42.0f * s;
     }
-    addButton(
-        data.texts.endOfLevel.mainMenu, [this] { openMenu(true); }, true);
+    addButton(std::move(restartRow));
+    addButton(std::move(skipRow));
+    addButton(rowProperties(
+        data.texts.endOfLevel.mainMenu, [this] { openMenu(true); }, true));
 
     submenu->arrange(false);
     placeTitle(tip);
@@ -186,11 +196,11 @@ void EndScreen::initializePositive() {
         rewardLabels[j]->setPosition({resolution.x * 0.5f, resolution.y * 0.225f + f * 50.0f * s});
     }
 
-    addButton(
-        data.texts.menu.continueEntry, [this] { carryOn(); }, true);
+    addButton(rowProperties(
+        data.texts.menu.continueEntry, [this] { carryOn(); }, true));
     if (!isChapterEnd(data.stats, level)) {
-        addButton(
-            texts.mainMenu, [this] { openMenu(false); }, true);
+        addButton(rowProperties(
+            texts.mainMenu, [this] { openMenu(false); }, true));
     }
     submenu->arrange(false);
     placeTitle(blocksValue);

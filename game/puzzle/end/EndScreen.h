@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/vn.h"
+#include "game/menus/Button.h"
 
 #include <array>
 #include <functional>
@@ -8,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-class Button;
 class EndScreenHost;
 class GameData;
 class Submenu;
@@ -74,8 +74,13 @@ private:
     void initializePositive();
     // A shadowed label in the container.
     vn::Label* addLabel(const std::string& text, const std::string& font, float size);
-    // A row of the submenu; an enabled row stays white when disabled later.
-    Button* addButton(const std::string& text, std::function<void()> action, bool enabled);
+    // What a row of the submenu is built from; an enabled row stays white when disabled
+    // later.
+    [[nodiscard]] Button::Properties
+    rowProperties(const std::string& text, std::function<void()> action, bool enabled) const;
+    // The row built from properties, appended to the submenu. A caption (header) must be
+    // in properties already: the row takes it over only as it is built.
+    Button* addButton(Button::Properties properties);
     // The title halfway between above (its lower edge) and the buttons' upper edge.
     void placeTitle(vn::Label* above);
 

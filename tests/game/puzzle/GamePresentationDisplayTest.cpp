@@ -1,7 +1,8 @@
 // The game scene drawn under Xvfb at 1920 x 1080 with the game's own archive: a push's
 // orb burst, the outro of a solved board at its gathering and both end-of-level screens,
 // kept as build/tests/screenshots/OrbBurst.png, LevelOutro.png, EndScreenSolved.png,
-// EndScreenFailed.png and EndScreenPointerContinue.png (the pointer on Continue).
+// EndScreenFailed.png (with the skip-token count) and EndScreenPointerContinue.png (the
+// pointer on Continue).
 #include "game/menus/Button.h"
 #include "game/menus/Submenu.h"
 #include "game/puzzle/Game.h"
@@ -162,6 +163,18 @@ TEST_F(GamePresentationDisplayTest, TheFailedScreenShowsItsTipAndButtons) {
         << "\"Level failed\" is drawn";
     EXPECT_GT(brightPixels(shot, game->endScreen->tip->getBoundingBox(true), 150), 100)
         << "the tip is drawn";
+    // One token and level 3 locked: the count is drawn in the room between Restart and
+    // Skip, clear of both.
+    const std::vector<Button*>& rows = game->endScreen->submenu->buttons;
+    ASSERT_EQ(rows.size(), 3u);
+    auto* count = dynamic_cast<vn::Label*>(rows[1]->properties.header);
+    ASSERT_NE(count, nullptr);
+    const vn::Rect<float> countText = count->getBoundingBox(true);
+    EXPECT_GT(brightPixels(shot, countText, 200), 100) << "the token count is drawn";
+    const vn::Rect<float> restartText = rows[0]->label->getBoundingBox(true);
+    EXPECT_LT(restartText.y + restartText.height, countText.y) << "below Restart";
+    EXPECT_LT(countText.y + countText.height, rows[1]->label->getBoundingBox(true).y)
+        << "above Skip";
 }
 
 } // namespace

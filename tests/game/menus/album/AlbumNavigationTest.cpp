@@ -186,20 +186,24 @@ TEST_F(AlbumNavigationTest, ASecondStepWithinAStepsTimeIsDropped) {
     EXPECT_EQ(opened->selectedSlot, 2);
 }
 
-TEST_F(AlbumNavigationTest, TheLeftButtonHeldInTheLeftMarginStepsEveryStepUntilReleased) {
+TEST_F(AlbumNavigationTest, APressInAMarginStepsAtOnceAndHeldStepsEveryThreeTenthsOfASecond) {
     gameData.stats.stickers[2] = Stats::stickerNew; // starts at slot 27
     gameData.stats.levels[0] = Stats::levelSolved;
     openAlbum();
     Album* opened = album();
     ASSERT_EQ(opened->selectedSlot, 27);
     switchControls(Controls::Mouse);
-    const vn::Vector2<float> margin{100.0f * gameData.scale, gameData.resolution.y / 2.0f};
-    pointAt(margin);
+    const vn::Vector2<float> left{100.0f * gameData.scale, gameData.resolution.y / 2.0f};
+    const vn::Vector2<float> right{gameData.resolution.x - left.x, left.y};
     vn::EventDispatcher* events = core->getEventDispatcher();
+
+    // Held in the left margin: one step with the press, then one every 0.3 s.
+    pointAt(left);
     events->mouseButtonPressed.dispatch(0);
-    std::vector<int> steps; // frames at which the selection moved
+    EXPECT_EQ(opened->selectedSlot, 26) << "the press steps at once";
+    std::vector<int> steps; // frames after the press at which the selection moved
     int slot = opened->selectedSlot;
-    for (int f = 0; f < 60; ++f) {
+    for (int f = 1; f <= 60; ++f) {
         step(frame);
         if (opened->selectedSlot != slot) {
             EXPECT_EQ(opened->selectedSlot, slot - 1) << "frame " << f;
@@ -208,7 +212,8 @@ TEST_F(AlbumNavigationTest, TheLeftButtonHeldInTheLeftMarginStepsEveryStepUntilR
         }
     }
     ASSERT_GE(steps.size(), 3u);
-    EXPECT_LE(steps.front(), 1) << "the first step comes at once";
+    EXPECT_GE(steps.front(), 18) << "the second step waits 0.3 s: not twice at the start";
+    EXPECT_LE(steps.front(), 19);
     for (std::size_t i = 1; i < steps.size(); ++i) {
         const int gap = steps[i] - steps[i - 1];
         EXPECT_GE(gap, 18) << "0.3 s apart";
@@ -217,20 +222,25 @@ TEST_F(AlbumNavigationTest, TheLeftButtonHeldInTheLeftMarginStepsEveryStepUntilR
     events->mouseButtonReleased.dispatch(0);
     const int released = opened->selectedSlot;
     step(1.0f);
-    EXPECT_EQ(opened->selectedSlot, released);
+    EXPECT_EQ(opened->selectedSlot, released) << "nothing moves once the button is up";
 
-    // The right margin steps the other way; the middle does not step.
-    pointAt({gameData.resolution.x - margin.x, margin.y});
-    events->mouseButtonPressed.dispatch(0);
-    step(frame * 2);
-    events->mouseButtonReleased.dispatch(0);
-    EXPECT_EQ(opened->selectedSlot, released + 1);
-    step(0.5f);
-    pointAt({gameData.resolution.x / 2.0f, margin.y});
-    events->mouseButtonPressed.dispatch(0);
-    step(1.0f);
-    events->mouseButtonReleased.dispatch(0);
-    EXPECT_EQ(opened->selectedSlot, released + 1);
+    // A press and its release delivered in one frame (a tap on a touchpad, a click on a
+    // slow frame) step once, either way; a tap in the middle does not step.
+    struct Tap {
+        const char* name;
+        vn::Vector2<float> at;
+        int step;
+    };
+    for (const Tap& tap : {Tap{"right margin", right, 1}, Tap{"left margin", left, -1},
+                           Tap{"middle", {gameData.resolution.x / 2.0f, left.y}, 0}}) {
+        SCOPED_TRACE(tap.name);
+        pointAt(tap.at);
+        const int before = opened->selectedSlot;
+        events->mouseButtonPressed.dispatch(0);
+        events->mouseButtonReleased.dispatch(0);
+        step(1.0f);
+        EXPECT_EQ(opened->selectedSlot, before + tap.step);
+    }
 }
 
 TEST_F(AlbumNavigationTest, TheWelcomeTooltipShowsTwoLinesAndHoldsTheAlbumMeanwhile) {

@@ -111,6 +111,36 @@ TEST_F(EndScreenTest, SkipIsOfferedOnlyWhereItLeadsSomewhere) {
     }
 }
 
+TEST_F(EndScreenTest, TheTokenCountStandsInTheGapBetweenRestartAndSkip) {
+    open(false, 6); // one token, the next level locked
+    showAndSkip();
+    step(0.5f); // the final layout, the first row's bump over
+    Button* restartRow = row("Restart");
+    Button* skipRow = row("Skip");
+    auto* count = dynamic_cast<vn::Label*>(skipRow->properties.header);
+    ASSERT_NE(count, nullptr);
+    // Where a label's anchor point (the middle of its text above the baseline) is drawn.
+    const auto anchorY = [](vn::Label* label) {
+        static_cast<void>(label->getBoundingBox(true)); // its transformations brought up to date
+        return vn::multiply(label->getCombinedTransformation(), label->getAnchorOffset(), false).y;
+    };
+    const float s = gameData.scale;
+    const float skipY = anchorY(skipRow->label);
+    EXPECT_NEAR(skipY - anchorY(restartRow->label), (58.0f + 42.0f) * s, 1.0f)
+        << "Restart leaves room below it";
+    EXPECT_NEAR(skipY - anchorY(count), 46.0f * s, 2.0f) << "46 x scale above Skip";
+    // In the gap: clear of both rows' text.
+    const vn::Rect<float> restartText = restartRow->label->getBoundingBox(true);
+    const vn::Rect<float> countText = count->getBoundingBox(true);
+    const vn::Rect<float> skipText = skipRow->label->getBoundingBox(true);
+    EXPECT_LT(restartText.y + restartText.height, countText.y) << "below Restart";
+    EXPECT_LT(countText.y + countText.height, skipText.y) << "above Skip";
+    // The row took it over: it has the rows' shadow and comes and goes with the page.
+    EXPECT_TRUE(count->isShadowEnabled());
+    EXPECT_EQ(count->getTransformationalParent(), skipRow);
+    EXPECT_FLOAT_EQ(count->getCombinedOpacity(), 1.0f);
+}
+
 TEST_F(EndScreenTest, ASolvedScreenLaysOutItsColumnsRewardsAndButtons) {
     host->summary = {.goal = 10,
                      .charged = 11,
