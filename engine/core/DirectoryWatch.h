@@ -24,7 +24,8 @@ class DirectoryWatch {
 public:
     // Starts watching path (UTF-8). A directory that cannot be watched is logged
     // as a warning under "Platform" and the watch never calls the function; an
-    // empty function is never called either.
+    // empty function is never called either. macOS has no directory watching: there
+    // every directory is one that cannot be watched.
     DirectoryWatch(const std::string& path, std::function<void()> function);
     // Wakes the watcher thread and waits until it has ended. A call that is running
     // is finished first. A call still waiting for the scene lock is given up, so the

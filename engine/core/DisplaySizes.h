@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/System.h"
 #include "engine/core/Vector.h"
 
 namespace vn {
@@ -15,7 +16,7 @@ struct DisplaySizes {
 // True where the platform measures display sizes in screen points rather than pixels
 // (macOS): there the sizes are scaled by the display's content scale
 // (vn::getDisplayContentScale) before window sizes are compared with them.
-#if defined(__APPLE__)
+#if VN_MACOS
 inline constexpr bool displaySizesInPoints = true;
 #else
 inline constexpr bool displaySizesInPoints = false;

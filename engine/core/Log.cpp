@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include "engine/core/Platform.h"
+#include "engine/core/System.h"
 
 #include <fmt/chrono.h>
 
@@ -66,7 +67,7 @@ std::tm localTimeNow() {
 }
 
 const char* operatingSystemName() {
-#if defined(__APPLE__)
+#if VN_MACOS
     return "macOS";
 #elif defined(_WIN32)
     return "Windows";

@@ -25,16 +25,24 @@ void initialize(std::string gameName);
 void deinitialize();
 
 [[nodiscard]] const std::string& getGameName();
-// The folder of the game's data files, ending with a separator: "Assets/" beside the
-// program when there is one, else "Assets/" below the working folder. Fixed for the
-// process at the first call.
+
+// Where a function behaves differently on the two systems, its comment says what each
+// does; the Linux definitions are in platform/linux, the macOS ones in platform/macos (on
+// the Cocoa calls of platform/macos/Cocoa.h), the shared POSIX ones in platform/posix.
+
+// The folder of the game's data files, ending with a separator. Linux: "Assets/" beside
+// the program when there is one, else "Assets/" below the working folder. macOS: the
+// application bundle's resource folder ("<bundle>/Contents/Resources/"). Fixed for the
+// process at the first call. Any thread.
 [[nodiscard]] const std::string& getAssetsPath();
 
-// base + folder + file, where base is the user's data folder ($XDG_DATA_HOME, or
-// ~/.local/share) without a trailing slash. Creates base + folder, with any missing
-// parents; a failure is not reported (the caller's file operation fails later).
-// folder and file begin with a slash: getWritablePath("/Glimmerfall", "/Stats").
-// Paths are UTF-8. Any thread.
+// base + folder + file, where base is the user's data folder without a trailing slash.
+// Linux: $XDG_DATA_HOME, or ~/.local/share, held for the process once known. macOS: the
+// user's Application Support folder (~/Library/Application Support), asked at every
+// call. Creates base + folder, with any missing parents, at every call; a failure is not
+// reported (the caller's file operation fails later). folder and file begin with a
+// slash: getWritablePath("/Glimmerfall", "/Stats"). Paths are UTF-8. Any thread (the
+// menu's loader thread reads the settings and the progress through it).
 [[nodiscard]] std::string getWritablePath(const std::string& folder, const std::string& file);
 
 // True when path names a regular file that can be opened for reading (looked at
@@ -132,33 +140,41 @@ private:
     int handle = -1; // the open lock file while the claim is held, else -1
 };
 
-// Logs the message at Error level under category (marking the run), shows an error
-// box captioned with the game name and, when fatal, ends the process with exit
-// code -1 (status 255). Any thread: off the main thread the box is handed to the
-// main thread, which shows it at the start of the core's next loop pass (and ends the
-// process when fatal); there a non-fatal call returns at once and a fatal one never
-// returns (should the main thread not take it within ten seconds, the calling thread
-// ends the process itself, without a box). window, when given, gets its cursor back during the box
-// (fatal: the window is destroyed) and its cursor hidden again afterwards. After a
-// non-fatal box the active window (window, else the registered core's window) is
-// restored when it is iconified, else focused again.
+// Shows an error box captioned with the game name, writes the message at Error level
+// under category (marking the run) and, when fatal, ends the process with exit code -1
+// (status 255). window, when given, gets its cursor back during the box and hidden again
+// afterwards; fatal: the window is destroyed. Linux: the line is written first, the window
+// destroyed before the box; after a non-fatal box the active window (window, else the
+// registered core's window) is restored when it is iconified, else focused again. macOS:
+// the line is written once the alert is closed, the window destroyed after it; no window
+// is restored or focused. Any thread: off the main thread the box is handed to the main
+// thread, which shows it at the start of the core's next loop pass (and ends the process
+// when fatal); there a non-fatal call returns at once and a fatal one never returns
+// (should the main thread not take it within ten seconds, the calling thread ends the
+// process itself, without a box: on macOS the message is then not logged either).
 void showError(const std::string& category, const std::string& message, bool fatal,
                GLFWwindow* window);
-// An information box; nothing is logged. The active window gets the focus back. Off
-// the main thread, handed to it as showError's box.
+// An information box; nothing is logged. Linux: the active window gets the focus back;
+// macOS: nothing is focused. Off the main thread, handed to it as showError's box.
 void showMessage(const std::string& category, const std::string& message);
 
-// Opens the URL with the desktop's default handler. Nothing is reported.
+// Opens the URL with the desktop's default handler (Linux: xdg-open, started detached;
+// macOS: the shared workspace). Nothing is reported. Main thread.
 void openURL(const std::string& url);
 
-// {display size, usable size} of the current video mode of monitor number
-// `monitor`; outside the monitor list, of the monitor the core's window is full
-// screen on, else of the primary monitor. Both members are the same size here.
-// (0, 0) when there is no monitor at all.
+// {display size, usable size} of monitor number `monitor`; (0, 0) when there is no
+// monitor at all. Linux: the size of its current video mode, both members the same;
+// outside the monitor list, of the monitor the core's window is full screen on, else of
+// the primary monitor. macOS: in points, its screen's frame and the part of it that the
+// menu bar and the dock leave free, each cut to whole points; both the video mode's size
+// when the monitor has no screen; outside the monitor list, of the first monitor (core is
+// not used). Main thread.
 [[nodiscard]] std::pair<Vector2<int>, Vector2<int>> getCurrentVideoModes(Core* core, int monitor);
-// The monitor's vertical content scale; 1.0 when none is known.
+// The monitor's content scale; 1.0 when none is known. Linux: its vertical content
+// scale. macOS: its screen's backing scale factor (2 on a Retina screen). Main thread.
 [[nodiscard]] float getDisplayContentScale(GLFWmonitor* monitor);
-// What the GPU layer draws into: the GLFW window itself.
+// What the GPU layer draws into. Linux: the GLFW window itself. macOS: the window's
+// NSWindow. Main thread.
 [[nodiscard]] void* getNativeWindow(GLFWwindow* window);
 
 void setCore(Core* core);
@@ -181,8 +197,9 @@ void seed(unsigned value);
 // The same with the system call given (tests pass their own).
 [[nodiscard]] std::string getArchitecture(int (*systemName)(utsname*));
 
-// The identifier of the user's current locale, for instance "cs_CZ". Main thread. Only
-// the macOS build defines it (platform/macos); elsewhere the game asks no locale.
+// The identifier of the user's current locale, for instance "cs_CZ" (NSLocale's current
+// locale). Only the macOS build defines it (platform/macos); elsewhere the game asks no
+// locale: its callers are macOS branches (VN_MACOS, engine/core/System.h). Any thread.
 [[nodiscard]] std::string getLocale();
 
 // value < min ? min : (max < value ? max : value)

@@ -1,6 +1,7 @@
 #include "game/shell/Texts.h"
 
 #include "engine/core/Platform.h"
+#include "engine/core/System.h"
 #include "game/shell/GameData.h"
 #include "game/shell/Languages.h"
 #include "game/shell/TextsContent.h"
@@ -91,7 +92,7 @@ float getSubtitleDuration(const std::string& text) {
 }
 
 void Texts::load(GameData* gameData, int languageCode) {
-#if defined(__APPLE__)
+#if VN_MACOS
     const std::string systemLocale = languageCode == 5 ? vn::getLocale() : std::string();
 #else
     // Elsewhere the system choice is English.

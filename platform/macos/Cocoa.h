@@ -6,7 +6,19 @@
 // other file here is plain C++, built and tested on every system against a recording
 // double of these calls. Each call does one thing, with the values it is given; the
 // choices (which bits, in which order) are made by the callers. Each call obtains the
-// Cocoa objects it needs and releases them before it returns. Main thread.
+// Cocoa objects it needs and releases them before it returns.
+//
+// Threads. The calls under "Any thread" are also reached from threads other than the main
+// one: the menu's loader thread reads the settings and the progress through
+// vn::getWritablePath, and vn::getAssetsPath and the system report's facts are promised to
+// any thread. Cocoa.mm makes them with Foundation and the C library only (NSBundle,
+// NSSearchPathForDirectoriesInDomains, NSString, NSLocale, NSProcessInfo, sysctlbyname),
+// never with AppKit, and wraps each in an @autoreleasepool of its own, since the game's
+// threads have none. The plain C++ side makes them one at a time (FoundationLock.h).
+// Cocoa is in its multithreaded mode before the game starts a thread: vn::initialize
+// initialises GLFW, whose Cocoa start-up detaches an NSThread for that purpose. The other
+// calls work on AppKit (screens, windows, alerts, the workspace, the application) and are
+// made on the main thread only.
 
 #include "engine/core/detail/SystemFacts.h"
 #include "platform/macos/ErrorBox.h"
@@ -21,7 +33,7 @@ struct GLFWmonitor;
 
 namespace platform::macos {
 
-// Paths.
+// Paths. Any thread.
 
 // The main bundle's resourcePath (UTF-8, no trailing slash).
 [[nodiscard]] std::string getResourcePath();
@@ -29,22 +41,8 @@ namespace platform::macos {
 // folder in the user domain, tilde expanded (UTF-8, no trailing slash).
 [[nodiscard]] std::string getApplicationSupportPath();
 
-// Screens.
+// The locale and the machine. Any thread.
 
-// The frame and visibleFrame of the monitor's screen (vn::getScreen); none without one.
-[[nodiscard]] std::optional<ScreenFrames> getScreenFrames(GLFWmonitor* monitor);
-// The backingScaleFactor of the monitor's screen; none without one.
-[[nodiscard]] std::optional<double> getBackingScale(GLFWmonitor* monitor);
-
-// Boxes, URLs, the locale, the machine.
-
-// Runs an NSAlert modally: critical style (2) for BoxIcon::Error, informational (1)
-// otherwise; caption as its message text, message as its informative text, one button
-// "OK", its window a floating panel. Returns when the button is pressed.
-void showAlert(BoxIcon icon, const std::string& caption, const std::string& message);
-// NSURL URLWithString: of the text, opened by the shared NSWorkspace (openURL:); the
-// outcome is not examined.
-void openInWorkspace(const std::string& url);
 // The localeIdentifier of NSLocale's currentLocale (UTF-8), for instance "cs_CZ".
 [[nodiscard]] std::string getLocaleIdentifier();
 // NSProcessInfo's operatingSystemVersion (major, minor, patch; build 0).
@@ -54,7 +52,24 @@ void openInWorkspace(const std::string& url);
 // NSProcessInfo's physicalMemory in bytes.
 [[nodiscard]] std::uint64_t getPhysicalMemory();
 
-// Windows. Each works on the window's NSWindow (glfwGetCocoaWindow).
+// Screens. Main thread.
+
+// The frame and visibleFrame of the monitor's screen (vn::getScreen); none without one.
+[[nodiscard]] std::optional<ScreenFrames> getScreenFrames(GLFWmonitor* monitor);
+// The backingScaleFactor of the monitor's screen; none without one.
+[[nodiscard]] std::optional<double> getBackingScale(GLFWmonitor* monitor);
+
+// Boxes and URLs. Main thread.
+
+// Runs an NSAlert modally: critical style (2) for BoxIcon::Error, informational (1)
+// otherwise; caption as its message text, message as its informative text, one button
+// "OK", its window a floating panel. Returns when the button is pressed.
+void showAlert(BoxIcon icon, const std::string& caption, const std::string& message);
+// NSURL URLWithString: of the text, opened by the shared NSWorkspace (openURL:); the
+// outcome is not examined.
+void openInWorkspace(const std::string& url);
+
+// Windows. Each works on the window's NSWindow (glfwGetCocoaWindow). Main thread.
 
 // The window's NSWindow.
 [[nodiscard]] void* getCocoaWindow(GLFWwindow* window);
@@ -82,8 +97,9 @@ struct WindowObserver {
 };
 // Observes the window's NSWindowDidEnterFullScreenNotification,
 // NSWindowDidExitFullScreenNotification and NSWindowDidChangeOcclusionStateNotification
-// until the window closes, calling the observer's functions as they are posted (which is
-// inside the windowing library's event polling).
+// until the window closes, calling the observer's functions as they are posted: on the
+// main thread, inside the windowing library's event polling (observed on the main queue,
+// or on no queue, for AppKit posts them there).
 void observeWindow(GLFWwindow* window, const WindowObserver& observer);
 
 } // namespace platform::macos
@@ -92,7 +108,7 @@ namespace vn {
 
 // The NSScreen whose "NSScreenNumber" (unsignedIntValue) equals the monitor's display id
 // (glfwGetCocoaMonitor), first match in the order of NSScreen's screens; nil for a null
-// monitor or when none matches.
+// monitor or when none matches. Main thread.
 [[nodiscard]] void* getScreen(GLFWmonitor* monitor);
 
 } // namespace vn

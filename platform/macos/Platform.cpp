@@ -5,6 +5,7 @@
 #include "platform/macos/Cocoa.h"
 #include "platform/macos/ErrorBox.h"
 #include "platform/macos/Folders.h"
+#include "platform/macos/FoundationLock.h"
 #include "platform/macos/Screens.h"
 
 #include <GLFW/glfw3.h>
@@ -12,15 +13,23 @@
 namespace vn {
 
 const std::string& getAssetsPath() {
-    // Reassigned at every call, always to the same folder.
-    static std::string path;
-    path = platform::macos::getResourcePath() + "/";
+    // A bundle's resource folder does not change while it runs; asked once, so that the
+    // string that every caller holds a reference to is never written again, whichever
+    // thread calls.
+    static const std::string path = [] {
+        const auto foundation = platform::macos::lockFoundation();
+        return platform::macos::getResourcePath() + "/";
+    }();
     return path;
 }
 
 std::string getWritablePath(const std::string& folder, const std::string& file) {
-    return platform::macos::writablePath(platform::macos::getApplicationSupportPath(), folder,
-                                         file);
+    std::string base;
+    {
+        const auto foundation = platform::macos::lockFoundation();
+        base = platform::macos::getApplicationSupportPath();
+    }
+    return platform::macos::writablePath(base, folder, file);
 }
 
 void showError(const std::string& category, const std::string& message, bool fatal,
@@ -44,6 +53,7 @@ void openURL(const std::string& url) {
 }
 
 std::string getLocale() {
+    const auto foundation = platform::macos::lockFoundation();
     return platform::macos::getLocaleIdentifier();
 }
 

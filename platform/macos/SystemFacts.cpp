@@ -4,6 +4,7 @@
 #include "engine/core/detail/SystemFacts.h"
 
 #include "platform/macos/Cocoa.h"
+#include "platform/macos/FoundationLock.h"
 #include "platform/posix/Uname.h"
 
 #include <string>
@@ -26,10 +27,13 @@ std::string systemNameOf(const SystemVersion& product) {
 
 SystemFacts querySystemFacts() {
     SystemFacts facts;
-    facts.systemName = systemNameOf(platform::macos::getProductVersion());
+    {
+        const auto foundation = platform::macos::lockFoundation();
+        facts.systemName = systemNameOf(platform::macos::getProductVersion());
+        facts.processorName = platform::macos::getProcessorName();
+        facts.physicalTotal = platform::macos::getPhysicalMemory();
+    }
     facts.systemVersion = platform::posix::readKernelVersion();
-    facts.processorName = platform::macos::getProcessorName();
-    facts.physicalTotal = platform::macos::getPhysicalMemory();
     return facts;
 }
 

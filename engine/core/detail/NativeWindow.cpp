@@ -4,7 +4,7 @@ namespace vn::detail {
 
 namespace {
 
-std::function<std::unique_ptr<NativeWindow>()>& replacement() {
+std::function<std::unique_ptr<NativeWindow>()>& windowReplacement() {
     static std::function<std::unique_ptr<NativeWindow>()> factory;
     return factory;
 }
@@ -12,12 +12,12 @@ std::function<std::unique_ptr<NativeWindow>()>& replacement() {
 } // namespace
 
 std::unique_ptr<NativeWindow> createNativeWindow() {
-    const auto& factory = replacement();
+    const auto& factory = windowReplacement();
     return factory ? factory() : platformNativeWindow();
 }
 
 void replaceNativeWindow(std::function<std::unique_ptr<NativeWindow>()> factory) {
-    replacement() = std::move(factory);
+    windowReplacement() = std::move(factory);
 }
 
 } // namespace vn::detail

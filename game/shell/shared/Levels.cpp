@@ -2,6 +2,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/core/Platform.h"
+#include "engine/core/System.h"
 #include "game/shell/GameData.h"
 
 #include <fmt/format.h>
@@ -43,7 +44,7 @@ constexpr std::array<vn::Vector2<float>, offsetCount> levelOffsets = {{
 } // namespace
 
 std::string getVersion() {
-#if defined(__APPLE__)
+#if VN_MACOS
     return formatVersion("1.1.0", vn::getArchitecture());
 #else
     return formatVersion("1.1.0", {});

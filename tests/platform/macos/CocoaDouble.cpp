@@ -20,6 +20,14 @@ void record(std::string call) {
     cocoa().calls.push_back(std::move(call));
 }
 
+// For the calls that any thread may make.
+void recordAnyThread(std::string call) {
+    record(std::move(call));
+    if (cocoa().whileAnyThreadCallRuns) {
+        cocoa().whileAnyThreadCallRuns();
+    }
+}
+
 } // namespace
 
 } // namespace platform::macos::test
@@ -29,14 +37,15 @@ namespace platform::macos {
 using test::cocoa;
 using test::nameOf;
 using test::record;
+using test::recordAnyThread;
 
 std::string getResourcePath() {
-    record("getResourcePath");
+    recordAnyThread("getResourcePath");
     return cocoa().resourcePath;
 }
 
 std::string getApplicationSupportPath() {
-    record("getApplicationSupportPath");
+    recordAnyThread("getApplicationSupportPath");
     return cocoa().applicationSupportPath;
 }
 
@@ -65,22 +74,22 @@ void openInWorkspace(const std::string& url) {
 }
 
 std::string getLocaleIdentifier() {
-    record("getLocaleIdentifier");
+    recordAnyThread("getLocaleIdentifier");
     return cocoa().localeIdentifier;
 }
 
 vn::SystemVersion getProductVersion() {
-    record("getProductVersion");
+    recordAnyThread("getProductVersion");
     return cocoa().productVersion;
 }
 
 std::string getProcessorName() {
-    record("getProcessorName");
+    recordAnyThread("getProcessorName");
     return cocoa().processorName;
 }
 
 std::uint64_t getPhysicalMemory() {
-    record("getPhysicalMemory");
+    recordAnyThread("getPhysicalMemory");
     return cocoa().physicalMemory;
 }
 

@@ -2,7 +2,8 @@
 
 // A recording double of the Cocoa calls (platform/macos/Cocoa.h): the macOS layer's plain
 // C++ files are linked against it, so that what they ask of Cocoa, in which order and with
-// which values, can be read back. Main thread.
+// which values, can be read back. Main thread, but for the calls that Cocoa.h allows on
+// any thread, which the macOS layer makes one at a time.
 
 #include "platform/macos/Cocoa.h"
 
@@ -38,6 +39,9 @@ struct CocoaDouble {
     WindowObserver observer;
     // Runs while an alert is up (before showAlert returns).
     std::function<void()> whileAlertIsUp;
+    // Runs inside each call that Cocoa.h allows on any thread (the paths, the locale, the
+    // machine), on the calling thread.
+    std::function<void()> whileAnyThreadCallRuns;
 };
 
 // The double that the Cocoa calls use.

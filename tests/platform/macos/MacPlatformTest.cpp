@@ -29,13 +29,14 @@ using Strings = std::vector<std::string>;
 
 using MacPlatformTest = platform::macos::test::CocoaTest;
 
-TEST_F(MacPlatformTest, AssetsComeFromTheBundleAsItIsNow) {
-    EXPECT_EQ(vn::getAssetsPath(), "/Applications/Glimmerfall.app/Contents/Resources/");
-    // Asked again at every call: a moved bundle is followed.
-    cocoa().resourcePath = "/Users/player/Games/Glimmerfall.app/Contents/Resources";
+TEST_F(MacPlatformTest, AssetsComeFromTheBundleAskedOnce) {
     const std::string& path = vn::getAssetsPath();
-    EXPECT_EQ(path, "/Users/player/Games/Glimmerfall.app/Contents/Resources/");
-    EXPECT_EQ(cocoa().calls, (Strings{"getResourcePath", "getResourcePath"}));
+    EXPECT_EQ(path, "/Applications/Glimmerfall.app/Contents/Resources/");
+    // Fixed at the first call: the string every caller holds is never written again.
+    cocoa().resourcePath = "/Users/player/Games/Glimmerfall.app/Contents/Resources";
+    EXPECT_EQ(&vn::getAssetsPath(), &path);
+    EXPECT_EQ(path, "/Applications/Glimmerfall.app/Contents/Resources/");
+    EXPECT_EQ(cocoa().calls, Strings{"getResourcePath"});
 }
 
 TEST_F(MacPlatformTest, FilesGoBelowApplicationSupport) {
@@ -49,6 +50,35 @@ TEST_F(MacPlatformTest, FilesGoBelowApplicationSupport) {
               base + "/Glimmerfall/Logs/Engine.log");
     EXPECT_TRUE(fs::is_directory(base + "/Glimmerfall/Logs"));
     EXPECT_EQ(cocoa().calls, (Strings{"getApplicationSupportPath", "getApplicationSupportPath"}));
+}
+
+TEST_F(MacPlatformTest, AnyThreadCallsRunOneAtATime) {
+    // The menu's loader thread asks for file paths while the main thread asks for the
+    // locale and the machine's facts.
+    const vn::test::TemporaryFolder temporary;
+    cocoa().applicationSupportPath = temporary.path();
+    std::atomic<int> running{0};
+    std::atomic<int> mostAtOnce{0};
+    cocoa().whileAnyThreadCallRuns = [&] {
+        const int now = ++running;
+        int most = mostAtOnce;
+        while (now > most && !mostAtOnce.compare_exchange_weak(most, now)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        --running;
+    };
+    std::thread loader([] {
+        for (int i = 0; i < 20; ++i) {
+            (void)vn::getWritablePath("/Glimmerfall", "/Config");
+        }
+    });
+    for (int i = 0; i < 10; ++i) {
+        (void)vn::getLocale();
+        (void)vn::querySystemFacts();
+    }
+    loader.join();
+    EXPECT_EQ(mostAtOnce, 1);
+    EXPECT_EQ(cocoa().calls.size(), 20u + 10u * 4u);
 }
 
 TEST_F(MacPlatformTest, ErrorAlertComesBeforeItsLogLine) {

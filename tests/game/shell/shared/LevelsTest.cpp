@@ -2,6 +2,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/core/Platform.h"
+#include "engine/core/System.h"
 #include "game/shell/GameData.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 namespace {
 
 TEST(LevelsTest, VersionTextOfThisSystem) {
-#if defined(__APPLE__)
+#if VN_MACOS
     // The architecture follows on macOS.
     EXPECT_EQ(getVersion(), "1.1.0 (" + vn::getArchitecture() + ")");
 #else
