@@ -5,7 +5,12 @@
 #include "engine/assets/detail/FontPage.h"
 #include "engine/assets/detail/FreeType.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/render/Renderer.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace vn {
 
@@ -20,9 +25,25 @@ void Font::load(const std::string& name, Renderer* newRenderer) {
     Asset::load(name);
     renderer = newRenderer;
     closeFace();
+    // Read whole here rather than opened by FreeType, which would wait on a pipe in the
+    // file's place: readFile looks without waiting and reads only a regular file.
+    std::vector<char> bytes;
+    if (readFile(bytes, name, true) == ReadResult::NotAFile) {
+        log<LogLevel::Error>("Asset Manager",
+                             "The font {} could not be opened (it is not a file); its text "
+                             "stays empty.",
+                             name);
+        return;
+    }
     int error = -1;
-    if (FT_Library library = detail::freeTypeLibrary(); library != nullptr) {
-        error = FT_New_Face(library, name.c_str(), 0, &face);
+    FT_Library library = detail::freeTypeLibrary();
+    if (library != nullptr && !bytes.empty()) {
+        if (void* memory = std::malloc(bytes.size()); memory != nullptr) {
+            std::memcpy(memory, bytes.data(), bytes.size());
+            setData(memory);
+            error = FT_New_Memory_Face(library, static_cast<const FT_Byte*>(memory),
+                                       static_cast<FT_Long>(bytes.size()), 0, &face);
+        }
     }
     reportOpen(error);
 }

@@ -62,7 +62,8 @@ public:
     ~Font() override;
 
     using Asset::load;
-    // Stores the name and opens face 0 of the font file at name.
+    // Stores the name and opens face 0 of the font file at name, read whole into memory
+    // the font keeps. Only a regular file is read, without waiting on what stands there.
     virtual void load(const std::string& name, Renderer* renderer);
     // Stores the name and opens face 0 from memory. The memory must stay valid while
     // the font lives: hand it over with setData. Empty data leaves the font empty.

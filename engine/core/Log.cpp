@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/OutputFile.h"
 #include "engine/core/Platform.h"
 #include "engine/core/System.h"
 
@@ -11,7 +12,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -23,12 +23,12 @@ namespace vn {
 
 namespace {
 
-// The run's log. The standard error stream borrows the file's buffer while the
+// The run's log. The standard error stream borrows the file as its buffer while the
 // log is open; the destructor hands the stream its own buffer back, so a line
 // written during process exit never reaches a closed file.
 struct LogState {
     std::string path;
-    std::ofstream file;
+    OutputFile file;
     std::streambuf* previousBuffer = nullptr;
     std::atomic<bool> errorOccurred{false};
     std::function<std::time_t()> clock;
@@ -180,10 +180,7 @@ void resetLogging() {
     LogState& log = state();
     const std::lock_guard lock(writeMutex);
     log.restoreStandardError();
-    if (log.file.is_open()) {
-        log.file.close();
-    }
-    log.file.clear();
+    log.file.close();
     log.path.clear();
     log.errorOccurred = false;
 }
@@ -206,45 +203,62 @@ void startLogging(const std::string& gameName, const std::string& header) {
     log.path = getWritablePath(folder, fileName);
 
     // A log that cannot be opened leaves the stream failed: later lines are lost
-    // without a report, and the game runs on.
-    log.file.open(log.path, std::ios::out | std::ios::trunc | std::ios::binary);
-    log.file << '\n' << header << '\n' << fmt::format("{:->{}}", "", header.size()) << "\n\n";
-    log.file.flush();
+    // without a report, and the game runs on. What stands in a file's place is named
+    // first, on the standard error stream as it was.
+    if (log.file.open(log.path) == OutputFile::Result::NotAFile) {
+        vn::log<LogLevel::Warning>("Platform", "\"{}\" is not a file: this run is not logged.",
+                                   log.path);
+    }
+    const std::string top = fmt::format("\n{}\n{:->{}}\n\n", header, "", header.size());
+    log.file.sputn(top.data(), static_cast<std::streamsize>(top.size()));
+    log.file.pubsync();
 
     {
         const std::lock_guard lock(writeMutex);
-        log.previousBuffer = std::cerr.rdbuf(log.file.rdbuf());
+        log.previousBuffer = std::cerr.rdbuf(&log.file);
     }
     vn::log<LogLevel::Info>("Platform", "{}", operatingSystemName());
-    if (log.file.is_open()) {
+    if (log.file.isOpen()) {
         removeOldRunLogs(log.path, gameName);
     }
 }
 
 void stopLogging() {
     LogState& log = state();
+    OutputFile copy;
+    bool keepRunLog = log.errorOccurred;
+    if (log.file.isOpen()) {
+        // The copy's name is fixed; it does not follow the game name of startLogging.
+        const std::string copyPath = getWritablePath("/Glimmerfall/Logs", "/Glimmerfall.log");
+        if (copy.open(copyPath) == OutputFile::Result::NotAFile) {
+            // Said in the run's log, which then stays, being the only copy.
+            vn::log<LogLevel::Warning>("Platform",
+                                       "\"{}\" is not a file: it is left as it is, and this "
+                                       "run's log stays as \"{}\".",
+                                       copyPath, log.path);
+            keepRunLog = true;
+        }
+    }
     {
         const std::lock_guard lock(writeMutex);
         log.restoreStandardError();
     }
-    if (!log.file.is_open()) {
+    if (!log.file.isOpen()) {
         return;
     }
     log.file.close();
 
-    std::ifstream written(log.path, std::ios::in | std::ios::binary);
-    if (!written.is_open()) {
+    std::vector<char> written;
+    const ReadResult read = readFile(written, log.path, true);
+    if (read != ReadResult::Read && read != ReadResult::Empty) {
         return;
     }
-    // The copy's name is fixed; it does not follow the game name of startLogging.
-    std::ofstream copy(getWritablePath("/Glimmerfall/Logs", "/Glimmerfall.log"),
-                       std::ios::out | std::ios::trunc | std::ios::binary);
-    if (copy.is_open()) {
-        copy << written.rdbuf();
+    if (copy.isOpen()) {
+        copy.sputn(written.data(), static_cast<std::streamsize>(written.size()));
+        copy.close();
     }
-    written.close();
 
-    if (!log.errorOccurred) {
+    if (!keepRunLog) {
         std::remove(log.path.c_str());
     }
 }

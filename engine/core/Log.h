@@ -18,15 +18,19 @@ inline constexpr std::size_t keptRunLogs = 5;
 
 // Opens this run's log "<writable>/<gameName>/Logs/<gameName>-dd-mm-YYYY-HH-MM-SS-<pid>.log"
 // (the process id keeps the names of runs started in the same second apart), writes the
-// header block and sends the standard error stream into it. Then removes the logs of
-// earlier runs beyond the newest keptRunLogs: files of that folder named as a run's log
-// (with or without the process id), each removal logged. Only the first call of a
-// process does anything. Main thread.
+// header block and sends the standard error stream into it. Like every file the log
+// functions write, it is opened without waiting, and only a regular file is written: a
+// pipe or a folder in its place is named on the standard error stream and left alone.
+// Then removes the logs of earlier runs beyond the newest keptRunLogs: files of that
+// folder named as a run's log (with or without the process id), each removal logged.
+// Only the first call of a process does anything. Main thread.
 void startLogging(const std::string& gameName, const std::string& header);
 
 // Gives the standard error stream its own buffer back, copies the run's log to
 // "<writable>/Glimmerfall/Logs/Glimmerfall.log" and deletes the timestamped file
-// unless an error was logged. Main thread, at the end of the process.
+// unless an error was logged. When something else than a file stands in the copy's
+// place, that is left as it is, a Warning says so in the run's log, and the run's log
+// stays. Main thread, at the end of the process.
 void stopLogging();
 
 // Marks the run so that its timestamped log survives stopLogging.

@@ -79,9 +79,12 @@ ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
 // file in the same folder, "<path>.<pid>.<n>.tmp", which is flushed to the disk and
 // then renamed over the old one; then the folder is flushed. False, with the old file
 // as it was and the new one removed, when a step fails (a folder that cannot be
-// written, a full disk); error, when given, then tells why in the system's words. A
-// killed process leaves its new file behind (see removeLeftoverTemporaries). Any
-// thread; saves of one path must not overlap.
+// written, a full disk); error, when given, then tells why in the system's words. A name
+// that is there but no regular file (a folder, a pipe, a socket, a device, or a link to
+// one) is never replaced nor written through: false, error "Is a directory" for a folder,
+// else "it is a pipe, not a file" (a socket, a device). A killed process leaves its new
+// file behind (see removeLeftoverTemporaries). Any thread; saves of one path must not
+// overlap.
 [[nodiscard]] bool writeFile(const std::string& path, std::string_view bytes,
                              std::string* error = nullptr);
 

@@ -51,11 +51,12 @@ std::string layout(const std::vector<std::pair<const char*, std::string>>& membe
     return text;
 }
 
-// The file's text when it has any; empty otherwise.
-std::vector<char> readText(const char* file) {
+// What was found at the file, and its text when it has any (empty otherwise).
+std::pair<vn::ReadResult, std::vector<char>> readText(const char* file) {
     std::vector<char> text;
-    vn::readFile(text, vn::getWritablePath(folder, file), false, maxFileSize);
-    return text;
+    const vn::ReadResult found =
+        vn::readFile(text, vn::getWritablePath(folder, file), false, maxFileSize);
+    return {found, std::move(text)};
 }
 
 // Replaces the file whole: a save that is cut short or fails leaves the old file.
@@ -169,17 +170,19 @@ int framerateInUse(int framerate) {
                                                                                       : 0;
 }
 
-// For a settings file that gave no text: says why unless it is simply missing. True when
-// it is there and a save can replace it (it is not a folder).
-bool reportUnread(const std::string& path) {
-    if (vn::folderExists(path)) {
-        vn::log<vn::LogLevel::Warning>("Config",
-                                       "\"{}\" is a folder, not a settings file: it is left as "
-                                       "it is, and these settings cannot be saved there.",
-                                       path);
+// For a settings file that gave no text (found: what the reader found there): says why
+// unless it is simply missing. True when it is there and a save can replace it (it is a
+// regular file).
+bool reportUnread(const std::string& path, vn::ReadResult found) {
+    if (found == vn::ReadResult::Missing) {
         return false;
     }
-    if (!vn::fileExists(path)) {
+    if (found == vn::ReadResult::NotAFile) {
+        // A folder, or a pipe, a socket or a device, which is never waited on.
+        vn::log<vn::LogLevel::Warning>(
+            "Config",
+            "\"{}\" is {}: it is left as it is, and these settings cannot be saved there.", path,
+            vn::folderExists(path) ? "a folder, not a settings file" : "not a file");
         return false;
     }
     vn::log<vn::LogLevel::Warning>(
@@ -202,8 +205,8 @@ void Config::load() {
     bool damaged = false;
     std::string languageName;
     const std::string configPath = vn::getWritablePath(folder, "/Config");
-    if (const std::vector<char> text = readText("/Config"); text.empty()) {
-        reportUnread(configPath);
+    if (const auto [found, text] = readText("/Config"); text.empty()) {
+        reportUnread(configPath, found);
     } else {
         rapidjson::Document config;
         // Iteratively: deep nesting in a damaged file must not exhaust the stack.
@@ -233,8 +236,8 @@ void Config::load() {
     loaded = true;
 
     const std::string videoPath = vn::getWritablePath(folder, "/Video");
-    if (const std::vector<char> text = readText("/Video"); text.empty()) {
-        damaged = reportUnread(videoPath) || damaged;
+    if (const auto [found, text] = readText("/Video"); text.empty()) {
+        damaged = reportUnread(videoPath, found) || damaged;
     } else {
         rapidjson::Document document;
         document.Parse<rapidjson::kParseIterativeFlag>(text.data());

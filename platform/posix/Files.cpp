@@ -101,6 +101,24 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+// What stands at path when rename would replace it although it is no file: "a pipe", "a
+// socket" or "a device"; empty for a regular file, a folder (rename refuses to put a file in
+// a folder's place by itself) or nothing at all. A link counts as what it points at, as it
+// does for the readers.
+std::string_view nonFileInPlace(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) {
+        return {};
+    }
+    if (S_ISFIFO(info.st_mode)) {
+        return "a pipe";
+    }
+    if (S_ISSOCK(info.st_mode)) {
+        return "a socket";
+    }
+    return "a device";
+}
+
 // A name beside path that no other writer of this or another process uses at the
 // same time: two saves of one file never write into each other's temporary file.
 std::string temporaryName(const std::string& path) {
@@ -156,7 +174,8 @@ ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
                     std::size_t maxSize) {
     const Descriptor descriptor(openForReading(path));
     if (descriptor.get() < 0) {
-        return ReadResult::Missing;
+        // A socket, or a device without its hardware, cannot be opened at all.
+        return errno == ENXIO ? ReadResult::NotAFile : ReadResult::Missing;
     }
     // Only a regular file has a size to read; a folder opens too but reads nothing.
     off_t fileSize = 0;
@@ -222,9 +241,23 @@ bool writeFile(const std::string& path, std::string_view bytes, std::string* err
     // killed process nor a machine that stops can leave a half-written file behind.
     errno = 0;
     if (!writeAll(descriptor.get(), bytes) || !synchronise(descriptor.get()) ||
-        !descriptor.close() || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        !descriptor.close()) {
         // A write that stopped short without an error is a full disk.
         const int code = errno != 0 ? errno : ENOSPC;
+        ::unlink(temporary.c_str());
+        return fail(code);
+    }
+    // Whatever stands there is the player's: a pipe in a file's place is left as it is,
+    // never replaced by a file nor written through.
+    if (const std::string_view kind = nonFileInPlace(path); !kind.empty()) {
+        ::unlink(temporary.c_str());
+        if (error != nullptr) {
+            *error = "it is " + std::string(kind) + ", not a file";
+        }
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int code = errno;
         ::unlink(temporary.c_str());
         return fail(code);
     }

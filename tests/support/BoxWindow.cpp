@@ -58,12 +58,13 @@ long property(Display* display, ::Window window, const char* name, Atom wanted) 
     return type == wanted && format == 32 && count >= 1 ? *reinterpret_cast<long*>(data) : -1;
 }
 
-// A dialog that the process marked as its own (the game's own window is marked too).
-bool isBoxOf(Display* display, ::Window window, pid_t pid) {
-    const auto dialog =
+// Whether the process marked the window as its own, and whether it is a dialog (the game's
+// own window is marked too, as no dialog).
+bool isOwnedBy(Display* display, ::Window window, pid_t pid, bool dialog) {
+    const auto dialogType =
         static_cast<long>(XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False));
     return property(display, window, "_NET_WM_PID", XA_CARDINAL) == pid &&
-           property(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM) == dialog;
+           (property(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM) == dialogType) == dialog;
 }
 
 bool viewable(Display* display, ::Window window) {
@@ -88,7 +89,7 @@ bool dark(const unsigned char* rgba) {
     return rgba[0] < 0x80 && rgba[1] < 0x80 && rgba[2] < 0x80;
 }
 
-::Window findOwnedWindow(Display* display, pid_t pid) {
+::Window findOwnedWindow(Display* display, pid_t pid, bool dialog) {
     ::Window root = None;
     ::Window parent = None;
     ::Window* children = nullptr;
@@ -98,7 +99,7 @@ bool dark(const unsigned char* rgba) {
     }
     const std::unique_ptr<::Window, XFreeDeleter> holder(children);
     for (unsigned i = 0; i < count; ++i) {
-        if (isBoxOf(display, children[i], pid) && viewable(display, children[i])) {
+        if (isOwnedBy(display, children[i], pid, dialog) && viewable(display, children[i])) {
             return children[i];
         }
     }
@@ -111,8 +112,20 @@ XWindow waitForBoxOf(Display* display, pid_t pid, std::chrono::milliseconds wait
     const IgnoredErrors errors(display);
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (std::chrono::steady_clock::now() < deadline) {
-        const ::Window window = findOwnedWindow(display, pid);
+        const ::Window window = findOwnedWindow(display, pid, true);
         if (window != None && drawn(grabWindow(display, window))) {
+            return window;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return None;
+}
+
+XWindow waitForWindowOf(Display* display, pid_t pid, std::chrono::milliseconds wait) {
+    const IgnoredErrors errors(display);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const ::Window window = findOwnedWindow(display, pid, false); window != None) {
             return window;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -20,6 +20,9 @@ using XWindow = unsigned long; // Xlib's Window; 0 is None
 // has been drawn (it holds more than its background colour); 0 when none comes within
 // wait.
 [[nodiscard]] XWindow waitForBoxOf(Display* display, pid_t pid, std::chrono::milliseconds wait);
+// The viewable top-level window of process pid that is no dialog (the game's own window); 0
+// when none comes within wait.
+[[nodiscard]] XWindow waitForWindowOf(Display* display, pid_t pid, std::chrono::milliseconds wait);
 
 // The window's title (WM_NAME); empty when it has none.
 [[nodiscard]] std::string windowTitle(Display* display, XWindow window);

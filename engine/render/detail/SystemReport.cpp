@@ -1,12 +1,13 @@
 #include "engine/render/detail/SystemReport.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/Platform.h"
 
 #include <GLFW/glfw3.h>
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 #include <utility>
 
 namespace vn {
@@ -176,14 +177,22 @@ std::vector<MonitorFacts> queryMonitors() {
 }
 
 bool writeSystemReport(const std::string& folder, const GpuFacts& gpu) {
-    std::ofstream out(getWritablePath(folder, "/Engine.log"), std::ios::out | std::ios::trunc);
-    if (!out) {
+    const std::string path = getWritablePath(folder, "/Engine.log");
+    OutputFile file;
+    const OutputFile::Result opened = file.open(path);
+    if (opened == OutputFile::Result::NotAFile) {
+        log<LogLevel::Warning>("Renderer",
+                               "\"{}\" is not a file: it is left as it is, and the system "
+                               "report is not written.",
+                               path);
+    }
+    if (opened != OutputFile::Result::Opened) {
         return false;
     }
     const SystemFacts system = querySystemFacts();
-    out << formatSystemReport(gpu, system, queryMonitors());
-    out.flush();
-    return static_cast<bool>(out);
+    const std::string report = formatSystemReport(gpu, system, queryMonitors());
+    const auto size = static_cast<std::streamsize>(report.size());
+    return file.sputn(report.data(), size) == size && file.close();
 }
 
 } // namespace vn

@@ -1,15 +1,14 @@
 #include "platform/studio/detail/BankReader.h"
 
 #include "engine/assets/MemoryArchive.h"
+#include "engine/core/Platform.h"
 #include "platform/studio/detail/Vorbis.h"
 
 #include <fmt/format.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace platform::studio::detail {
 
@@ -69,27 +68,25 @@ void scrambleBank(std::vector<char>& data, const std::string& key) {
 
 Result readBankFile(const std::string& path, const std::string& key, std::unique_ptr<BankData>& out,
                     std::string& error) {
-    std::error_code code;
-    const auto status = std::filesystem::status(path, code);
-    if (code || !std::filesystem::is_regular_file(status)) {
-        error = fmt::format("no bank file {}", path);
+    // Looked at without waiting, and read only when it is a regular file: a pipe or a
+    // device in a bank's place must not hold the game up.
+    std::vector<char> bytes;
+    switch (vn::readFile(bytes, path, true, maxBankBytes)) {
+    case vn::ReadResult::Read:
+    case vn::ReadResult::Empty: // not a bank, as the image check says
+        break;
+    case vn::ReadResult::Missing:
+        error = fmt::format("no bank file {}, or it cannot be opened", path);
         return Result::FileNotFound;
-    }
-    const auto size = std::filesystem::file_size(path, code);
-    if (code || size > maxBankBytes) {
-        error = fmt::format("the bank {} cannot be read or is too large", path);
+    case vn::ReadResult::NotAFile:
+        error = fmt::format("{} is not a file", path);
+        return Result::FileNotFound;
+    case vn::ReadResult::TooLarge:
+        error = fmt::format("the bank {} is too large", path);
         return Result::FileBad;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = fmt::format("the bank {} cannot be opened", path);
-        return Result::FileNotFound;
-    }
-    // There, but not readable as a whole (a read error, or a file that changes as it is
-    // read): damaged, not missing.
-    std::vector<char> bytes(static_cast<std::size_t>(size));
-    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
-        file.peek() != std::char_traits<char>::eof()) {
+    case vn::ReadResult::Failed:
+        // There, but not readable as a whole (a read error, or a file that changes as it
+        // is read): damaged, not missing.
         error = fmt::format("the bank {} cannot be read whole", path);
         return Result::FileBad;
     }

@@ -5,7 +5,9 @@
 #include "platform/gpu/Gpu.h"
 #include "tests/platform/gpu/GlFixture.h"
 #include "tests/support/ArchiveBuilder.h"
+#include "tests/support/NonFiles.h"
 #include "tests/support/StandardErrorCapture.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestFonts.h"
 
 #include <ft2build.h>
@@ -240,6 +242,14 @@ TEST(FontOpenTest, AFontThatCannotBeOpenedIsLoggedAndStaysEmpty) {
     StandardErrorCapture log;
     Font missing;
     missing.load("/nonexistent/Font.ttf", noRenderer);
+    vn::test::TemporaryFolder folder;
+    Font piped;
+    {
+        // Neither read nor waited on.
+        const vn::test::NamedPipe pipe(folder.file("Font.ttf"));
+        piped.load(pipe.path(), noRenderer);
+        EXPECT_FALSE(pipe.waitedOn());
+    }
     Font empty;
     empty.load("@Fonts/Missing.otf", std::pair<const void*, unsigned>(nullptr, 0), noRenderer);
     const std::string junk = "not a font at all";
@@ -247,7 +257,7 @@ TEST(FontOpenTest, AFontThatCannotBeOpenedIsLoggedAndStaysEmpty) {
     damaged.load("@Fonts/Junk.otf", std::pair<const void*, unsigned>(junk.data(), junk.size()),
                  noRenderer);
 
-    for (Font* font : {&missing, &empty, &damaged}) {
+    for (Font* font : {&missing, &piped, &empty, &damaged}) {
         EXPECT_FALSE(font->isOpen());
         const Font::Glyph& glyph = font->get(U'A', 32);
         EXPECT_EQ(glyph.codepoint, U'A');
@@ -259,6 +269,10 @@ TEST(FontOpenTest, AFontThatCannotBeOpenedIsLoggedAndStaysEmpty) {
     }
     const std::string lines = log.str();
     EXPECT_NE(lines.find("The font /nonexistent/Font.ttf could not be opened"), std::string::npos);
+    EXPECT_NE(lines.find("The font " + folder.file("Font.ttf") +
+                         " could not be opened (it is not a file); its text stays empty."),
+              std::string::npos)
+        << lines;
     EXPECT_NE(lines.find("The font @Fonts/Missing.otf could not be opened"), std::string::npos);
     EXPECT_NE(lines.find("The font @Fonts/Junk.otf could not be opened"), std::string::npos);
 }

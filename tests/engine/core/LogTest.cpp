@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include "tests/support/NonFiles.h"
 #include "tests/support/StandardErrorCapture.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -301,6 +302,44 @@ TEST_F(LogTest, ANewRunKeepsOnlyTheNewestLogsOfEarlierRuns) {
                 << log;
         }
     }
+}
+
+// A pipe in place of the last run's copy: the run neither waits on it nor writes through
+// it; the run's own log says so and stays, being the only copy.
+TEST_F(LogTest, APipeInPlaceOfTheCopyIsLeftAloneAndTheRunsLogStays) {
+    fs::create_directories(logs());
+    const vn::test::NamedPipe pipe(lastRun());
+    vn::startLogging("Glimmerfall", "H");
+    vn::log<LogLevel::Info>("Run", "clean");
+    vn::stopLogging();
+
+    EXPECT_TRUE(fs::is_fifo(lastRun()));
+    ASSERT_TRUE(fs::exists(timestamped()));
+    const std::string log = contents(timestamped());
+    EXPECT_NE(log.find("| Info    | Run | clean\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("| Warning | Platform | \"" + lastRun() +
+                       "\" is not a file: it is left as it is, and this run's log stays as \"" +
+                       timestamped() + "\".\n"),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(pipe.waitedOn());
+}
+
+// A pipe where the run's log goes: named on the standard error stream as it was, left as
+// it is; the run's lines are lost, and there is no copy of them.
+TEST_F(LogTest, APipeInPlaceOfTheRunsLogIsNamedAndLeftAlone) {
+    fs::create_directories(logs());
+    const vn::test::NamedPipe pipe(timestamped());
+    StandardErrorCapture capture;
+    vn::startLogging("Glimmerfall", "H");
+    vn::log<LogLevel::Error>("Run", "lost");
+    vn::stopLogging();
+
+    EXPECT_EQ(capture.str(), "05.03.2024 18:07:09 | Warning | Platform | \"" + timestamped() +
+                                 "\" is not a file: this run is not logged.\n");
+    EXPECT_TRUE(fs::is_fifo(timestamped()));
+    EXPECT_FALSE(fs::exists(lastRun()));
+    EXPECT_FALSE(pipe.waitedOn());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "engine/core/Platform.h"
 #include "engine/render/detail/SystemReport.h"
 #include "tests/support/DisplaySuite.h"
+#include "tests/support/NonFiles.h"
+#include "tests/support/StandardErrorCapture.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -82,6 +84,28 @@ TEST_F(SystemReportFileTest, AFileThatCannotBeWrittenGivesNoReport) {
     folder->write("Blocked", "not a folder");
     EXPECT_FALSE(vn::writeSystemReport("/Blocked", someGpu()));
     EXPECT_EQ(folder->read("Blocked"), "not a folder");
+}
+
+// A pipe or a folder where the report goes: not waited on, not written through, named in
+// the log.
+TEST_F(SystemReportFileTest, WhatIsNoFileIsNamedAndLeftAlone) {
+    fs::create_directories(folder->file("Piped"));
+    fs::create_directories(folder->file("Folded/Engine.log"));
+    const vn::test::NamedPipe pipe(folder->file("Piped/Engine.log"));
+    for (const char* name : {"/Piped", "/Folded"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder->file(std::string(name).substr(1) + "/Engine.log");
+        const fs::file_type before = fs::status(path).type();
+        vn::test::StandardErrorCapture log;
+        EXPECT_FALSE(vn::writeSystemReport(name, someGpu()));
+        EXPECT_NE(log.str().find("| Warning | Renderer | \"" + path +
+                                 "\" is not a file: it is left as it is, and the system report "
+                                 "is not written.\n"),
+                  std::string::npos)
+            << log.str();
+        EXPECT_EQ(fs::status(path).type(), before);
+    }
+    EXPECT_FALSE(pipe.waitedOn());
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "game/shell/Config.h"
 
+#include "game/shell/SaveFailure.h"
+#include "platform/linux/MessageBox.h"
 #include "tests/game/shell/ShellTestSupport.h"
+#include "tests/support/NonFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +191,62 @@ TEST_F(ConfigTest, ConfigThatDoesNotParseIsLoggedAndRewrittenFromTheCurrentValue
     EXPECT_FLOAT_EQ(config.music, 0.25f);
     EXPECT_NE(data.read("Config").find("\"music\" : 0.25,"), std::string::npos);
     EXPECT_NE(data.read("Config").find("\"language\" : \"english\""), std::string::npos);
+}
+
+// A pipe in place of "Config" or "Video" is named as no file, neither read nor waited on,
+// and left as it is: its saves fail with the reason (one box for the run), and the other
+// file is read and written as ever.
+TEST_F(ConfigTest, APipeInPlaceOfASettingsFileIsNamedAndLeftAlone) {
+    std::vector<std::string> boxes;
+    const platform::linux::BoxPresenter previous = platform::linux::setBoxPresenter(
+        [&boxes](platform::linux::BoxIcon, const std::string&, const std::string& message) {
+            boxes.push_back(message);
+        });
+    const struct {
+        const char* file;
+        const char* other;
+        int failedSaves; // a pipe in place of "Config" leaves no language: load saves too
+    } cases[] = {{"Config", "Video", 2}, {"Video", "Config", 1}};
+    for (const auto& [file, other, failedSaves] : cases) {
+        SCOPED_TRACE(file);
+        detail::resetSaveFailureReport();
+        boxes.clear();
+        writeConfig("\"music\" : 0.35");
+        data.write("Video", "{ \"x\" : 1600 }");
+        const std::string path = data.file(file);
+        std::filesystem::remove(path);
+        const shelltest::LogCapture caseLog;
+        Config fresh;
+        {
+            const vn::test::NamedPipe pipe(path);
+            fresh.load();
+            fresh.music = 0.5f;
+            fresh.save(true);
+            EXPECT_FALSE(pipe.waitedOn());
+        }
+
+        EXPECT_TRUE(std::filesystem::is_fifo(path));
+        EXPECT_EQ(caseLog.count("| Warning | Config | \"" + path +
+                                "\" is not a file: it is left as it is, and these settings "
+                                "cannot be saved there.\n"),
+                  1)
+            << caseLog.str();
+        EXPECT_EQ(caseLog.count("| Warning | Config | \"" + path +
+                                "\" was not saved (it is a pipe, not a file).\n"),
+                  failedSaves)
+            << caseLog.str();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].find("Your settings and progress cannot be saved: \"" + path +
+                                "\" cannot be written (it is a pipe, not a file).\nThe game "
+                                "goes on"),
+                  0u)
+            << boxes[0];
+        EXPECT_EQ(data.read(other),
+                  std::string(other) == "Config" ? fresh.configText() : fresh.videoText());
+        EXPECT_EQ(fresh.video.x, std::string(file) == "Video" ? 1280 : 1600);
+        std::filesystem::remove(path);
+    }
+    platform::linux::setBoxPresenter(previous);
 }
 
 // Files no save ever writes, each of which used to end the game at every start: deep

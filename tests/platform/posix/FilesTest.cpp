@@ -1,8 +1,10 @@
-// The file writing of the platform layer: writeFile when the folder takes no file, the
-// removal of what killed writers left behind, and renaming without replacing.
+// The file functions of the platform layer: what they do with names that are no file,
+// writeFile when the folder takes no file, the removal of what killed writers left
+// behind, and renaming without replacing.
 #include "engine/core/Platform.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/KilledChild.h"
+#include "tests/support/NonFiles.h"
 #include "tests/support/StandardErrorCapture.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -14,6 +16,8 @@
 #include <csignal>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +29,48 @@ std::set<std::string> namesIn(const std::string& folder) {
         names.insert(entry.path().filename().string());
     }
     return names;
+}
+
+// A pipe, a socket, a device (through a link) or a folder where a file is expected: it is
+// not read nor waited on, is no file to fileExists, and writeFile neither replaces it nor
+// writes through it, says why, and leaves no new file behind.
+TEST(FilesTest, WhatIsNoFileIsNeitherReadNorWaitedOnNorReplaced) {
+    vn::test::TemporaryFolder folder;
+    const vn::test::NamedPipe pipe(folder.file("pipe"));
+    vn::test::makeSocketFile(folder.file("socket"));
+    fs::create_symlink("/dev/null", folder.file("device"));
+    fs::create_directory(folder.file("folder"));
+    const struct {
+        const char* name;
+        fs::file_type type;
+        const char* error;
+    } cases[] = {
+        {"pipe", fs::file_type::fifo, "it is a pipe, not a file"},
+        {"socket", fs::file_type::socket, "it is a socket, not a file"},
+        {"device", fs::file_type::character, "it is a device, not a file"},
+        {"folder", fs::file_type::directory, "Is a directory"},
+    };
+    const std::set<std::string> names = namesIn(folder.path());
+    const std::vector<char> untouched = {'k', 'e', 'p', 't'};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.file(c.name);
+        for (const bool raw : {true, false}) {
+            std::vector<char> out = untouched;
+            EXPECT_EQ(vn::readFile(out, path, raw), vn::ReadResult::NotAFile);
+            EXPECT_EQ(out, untouched);
+        }
+        EXPECT_FALSE(vn::fileExists(path));
+        EXPECT_EQ(vn::folderExists(path), c.type == fs::file_type::directory);
+
+        std::string error;
+        EXPECT_FALSE(vn::writeFile(path, "new", &error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(fs::status(path).type(), c.type);
+        EXPECT_EQ(namesIn(folder.path()), names) << "no new file left";
+    }
+    EXPECT_TRUE(fs::is_symlink(folder.file("device")));
+    EXPECT_FALSE(pipe.waitedOn());
 }
 
 // A folder that cannot be written, or a write that stops partway as on a full disk: the

@@ -1,5 +1,6 @@
 #include "platform/studio/detail/BankReader.h"
 
+#include "tests/support/NonFiles.h"
 #include "tests/support/SoundBanks.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/sound/BankWriter.h"
@@ -68,6 +69,14 @@ TEST_F(BankReaderTest, MissingFilesAndWrongKeys) {
               Result::FileNotFound);
     EXPECT_EQ(readBankFile(folder.path(), vn::test::bankKeyText(), data, error),
               Result::FileNotFound);
+    {
+        // Neither read nor waited on.
+        const vn::test::NamedPipe pipe(folder.file("pipe"));
+        EXPECT_EQ(readBankFile(pipe.path(), vn::test::bankKeyText(), data, error),
+                  Result::FileNotFound);
+        EXPECT_EQ(error, pipe.path() + " is not a file");
+        EXPECT_FALSE(pipe.waitedOn());
+    }
     vn::test::writeFile(folder.file("bank"), vn::test::bankFile(manifest(), samples));
     std::string wrong = vn::test::bankKeyText();
     wrong[3] ^= 1;

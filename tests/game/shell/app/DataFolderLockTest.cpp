@@ -10,6 +10,7 @@
 #include "platform/linux/MessageBox.h"
 #include "tests/game/shell/ShellTestSupport.h"
 #include "tests/support/KilledChild.h"
+#include "tests/support/NonFiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,7 @@ private:
 
 TEST(DataFolderLockTest, ASecondCopySaysSoInTheSettingsLanguageAndWritesNothing) {
     const struct {
-        const char* config;
+        const char* config; // null: a pipe in its place, which is not waited on
         const char* box;
     } cases[] = {
         {R"({ "language" : "czech", "music" : 0.35 })",
@@ -78,11 +80,17 @@ TEST(DataFolderLockTest, ASecondCopySaysSoInTheSettingsLanguageAndWritesNothing)
          "Glimmerfall is already running. Only one copy of the game can run at a time."},
         {"not a settings file",
          "Glimmerfall is already running. Only one copy of the game can run at a time."},
+        {nullptr, "Glimmerfall is already running. Only one copy of the game can run at a time."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.config);
+        SCOPED_TRACE(c.config != nullptr ? c.config : "a pipe");
         const shelltest::DataFolder folder;
-        folder.write("Config", c.config);
+        std::optional<vn::test::NamedPipe> pipe;
+        if (c.config != nullptr) {
+            folder.write("Config", c.config);
+        } else {
+            pipe.emplace(folder.file("Config"));
+        }
         folder.write("Stats", "progress of the first copy");
         const std::string leftover = "Config." + std::to_string(vn::test::endedProcess()) + ".1.tmp";
         folder.write(leftover, "a save cut short");
@@ -99,6 +107,7 @@ TEST(DataFolderLockTest, ASecondCopySaysSoInTheSettingsLanguageAndWritesNothing)
         data.reset();
 
         EXPECT_EQ(snapshot(folder.file("")), before) << "nothing written, nothing removed";
+        EXPECT_TRUE(c.config != nullptr || fs::is_fifo(folder.file("Config")));
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].icon, platform::linux::BoxIcon::Information);
         EXPECT_EQ(boxes.boxes[0].text, c.box);
@@ -140,24 +149,40 @@ TEST(DataFolderLockTest, TheNextCopyStartsOnceTheFirstHasGone) {
     }
 }
 
-// A folder where the lock file should be: the game cannot tell whether another copy runs,
-// says so in its log and goes on.
-TEST(DataFolderLockTest, AFolderThatCannotBeLockedIsLoggedAndTheGameGoesOn) {
-    const shelltest::DataFolder folder;
-    fs::create_directories(folder.file("Lock"));
-    const BoxCapture boxes;
-    vn::detail::resetLogging();
-    auto data = std::make_unique<GameData>();
-    ASSERT_TRUE(startUp(*data));
-    shutDown(*data);
-    data.reset();
-    const std::string log = folder.read("Logs/Glimmerfall.log");
-    EXPECT_NE(log.find("| Warning | Glimmerfall | The data folder cannot be locked (\"" +
-                       folder.file("Lock") + "\": Is a directory); a second copy of the game "
-                       "started on it would not be stopped.\n"),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("| Info    | Glimmerfall | Version 1.1.0 (Demo)\n"), std::string::npos);
+// A folder or a pipe where the lock file should be: the game cannot tell whether another
+// copy runs, says so in its log and goes on (it neither waits on the pipe nor writes
+// through it).
+TEST(DataFolderLockTest, ALockFileThatCannotBeLockedIsLoggedAndTheGameGoesOn) {
+    const struct {
+        const char* kind;
+        const char* reason;
+    } cases[] = {{"folder", "Is a directory"}, {"pipe", "not a regular file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const shelltest::DataFolder folder;
+        std::optional<vn::test::NamedPipe> pipe;
+        if (c.kind == std::string("folder")) {
+            fs::create_directories(folder.file("Lock"));
+        } else {
+            pipe.emplace(folder.file("Lock"));
+        }
+        const BoxCapture boxes;
+        vn::detail::resetLogging();
+        auto data = std::make_unique<GameData>();
+        ASSERT_TRUE(startUp(*data));
+        shutDown(*data);
+        data.reset();
+        EXPECT_EQ(fs::status(folder.file("Lock")).type(),
+                  pipe ? fs::file_type::fifo : fs::file_type::directory);
+        EXPECT_FALSE(pipe && pipe->waitedOn());
+        const std::string log = folder.read("Logs/Glimmerfall.log");
+        EXPECT_NE(log.find("| Warning | Glimmerfall | The data folder cannot be locked (\"" +
+                           folder.file("Lock") + "\": " + c.reason +
+                           "); a second copy of the game started on it would not be stopped.\n"),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("| Info    | Glimmerfall | Version 1.1.0 (Demo)\n"), std::string::npos);
+    }
 }
 
 } // namespace

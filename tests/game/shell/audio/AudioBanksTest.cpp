@@ -1,5 +1,6 @@
 #include "game/shell/audio/Audio.h"
 #include "tests/game/shell/audio/AudioFixture.h"
+#include "tests/support/NonFiles.h"
 #include "tools/sound/BankWriter.h"
 
 #include <fmt/format.h>
@@ -74,9 +75,12 @@ TEST_F(AudioBanksTest, MissingAndDamagedBanksAreToldApart) {
     std::filesystem::remove(bankPath(3));
     std::filesystem::create_directory(bankPath(3)); // no file there either
     vn::test::writeFile(bankPath(2), std::vector<char>(64, 'x'));
-    EXPECT_EQ(load(), "Unable to locate game assets. \"Assets.3.dat\" and \"Assets.5.dat\" not "
-                      "found.\n" +
+    std::filesystem::remove(bankPath(4));
+    const vn::test::NamedPipe pipe(bankPath(4)); // nor here, and it is not waited on
+    EXPECT_EQ(load(), "Unable to locate game assets. \"Assets.3.dat\", \"Assets.4.dat\" and "
+                      "\"Assets.5.dat\" not found.\n" +
                           fmt::format(fmt::runtime(corrupt), 2));
+    EXPECT_FALSE(pipe.waitedOn());
     EXPECT_FALSE(audio().available);
 }
 
