@@ -88,7 +88,15 @@ bool dark(const unsigned char* rgba) {
     return rgba[0] < 0x80 && rgba[1] < 0x80 && rgba[2] < 0x80;
 }
 
-::Window findOwnedWindow(Display* display, pid_t pid) {
+// A top-level window that the process marked as its own and that is not one of its boxes.
+bool isWindowOf(Display* display, ::Window window, pid_t pid) {
+    const auto dialog =
+        static_cast<long>(XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False));
+    return property(display, window, "_NET_WM_PID", XA_CARDINAL) == pid &&
+           property(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM) != dialog;
+}
+
+::Window findOwnedWindow(Display* display, pid_t pid, bool (*owned)(Display*, ::Window, pid_t)) {
     ::Window root = None;
     ::Window parent = None;
     ::Window* children = nullptr;
@@ -98,7 +106,7 @@ bool dark(const unsigned char* rgba) {
     }
     const std::unique_ptr<::Window, XFreeDeleter> holder(children);
     for (unsigned i = 0; i < count; ++i) {
-        if (isBoxOf(display, children[i], pid) && viewable(display, children[i])) {
+        if (owned(display, children[i], pid) && viewable(display, children[i])) {
             return children[i];
         }
     }
@@ -111,8 +119,20 @@ XWindow waitForBoxOf(Display* display, pid_t pid, std::chrono::milliseconds wait
     const IgnoredErrors errors(display);
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (std::chrono::steady_clock::now() < deadline) {
-        const ::Window window = findOwnedWindow(display, pid);
+        const ::Window window = findOwnedWindow(display, pid, isBoxOf);
         if (window != None && drawn(grabWindow(display, window))) {
+            return window;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return None;
+}
+
+XWindow waitForWindowOf(Display* display, pid_t pid, std::chrono::milliseconds wait) {
+    const IgnoredErrors errors(display);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const ::Window window = findOwnedWindow(display, pid, isWindowOf); window != None) {
             return window;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

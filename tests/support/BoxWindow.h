@@ -7,8 +7,8 @@
 #include <chrono>
 #include <string>
 
-// Message boxes seen from outside, through the X server: found by the process that shows
-// them, read back pixel by pixel, and closed the way a player would close them.
+// Message boxes and windows seen from outside, through the X server: found by the process
+// that shows them, read back pixel by pixel, and closed the way a player would close them.
 // Xlib's types, without its macros (None, Bool, Status...) in every test that includes this.
 using Display = struct _XDisplay;
 
@@ -20,6 +20,10 @@ using XWindow = unsigned long; // Xlib's Window; 0 is None
 // has been drawn (it holds more than its background colour); 0 when none comes within
 // wait.
 [[nodiscard]] XWindow waitForBoxOf(Display* display, pid_t pid, std::chrono::milliseconds wait);
+
+// The viewable top-level window, other than a dialog, that process pid marked as its own
+// (the game's window); 0 when none comes within wait.
+[[nodiscard]] XWindow waitForWindowOf(Display* display, pid_t pid, std::chrono::milliseconds wait);
 
 // The window's title (WM_NAME); empty when it has none.
 [[nodiscard]] std::string windowTitle(Display* display, XWindow window);
