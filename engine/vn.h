@@ -16,6 +16,7 @@
 #include "engine/assets/Frame.h"
 #include "engine/assets/MemoryArchive.h"
 #include "engine/assets/Texture.h"
+#include "engine/core/CloseRequest.h"
 #include "engine/core/Color.h"
 #include "engine/core/Core.h"
 #include "engine/core/DirectoryWatch.h"

@@ -1,5 +1,6 @@
 #include "engine/core/Core.h"
 
+#include "engine/core/CloseRequest.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Scheduler.h"
@@ -26,6 +27,16 @@ namespace {
 // Main-loop passes since the stopped tweens were last swept. Engine-wide, like the
 // list of stopped tweens it paces.
 int passCounter = 0;
+
+// A close that the system asked for (CloseRequest.h) is the close button's: the window is
+// asked to close and its close event goes to the listeners, once for each window.
+void deliverCloseRequest(GLFWwindow* window) {
+    if (window == nullptr || !isCloseRequested() || glfwWindowShouldClose(window)) {
+        return;
+    }
+    glfwSetWindowShouldClose(window, GLFW_TRUE);
+    callbacks::termination(window);
+}
 
 } // namespace
 
@@ -216,6 +227,12 @@ void Core::run(Scene* first) {
     }
     float accumulator = 0.0f;
     double last = detail::now();
+    // A request that came before the loop (while the game loaded) ends it before its
+    // first pass.
+    {
+        const auto lock = getSceneLock();
+        deliverCloseRequest(window);
+    }
     if (glfwWindowShouldClose(window)) {
         return;
     }
@@ -228,6 +245,7 @@ void Core::run(Scene* first) {
         {
             const auto lock = getSceneLock();
             glfwPollEvents();
+            deliverCloseRequest(window);
         }
         // Boxes raised on other threads (a texture that failed to decode on a loader).
         detail::presentPendingBoxes();

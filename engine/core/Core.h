@@ -80,7 +80,9 @@ public:
     void initializeHeadless(Vector2<int> resolution, Vector2<int> framebuffer);
 
     // Makes first the current scene (see setScene) and runs the main loop until the
-    // window is asked to close. Without a window it only starts the scene.
+    // window is asked to close. Without a window it only starts the scene. A close that
+    // the system requested (CloseRequest.h), before the loop or during it, is taken as the
+    // window's close button: the window is asked to close and the close event dispatched.
     void run(Scene* first);
     // Draws one frame: the scene's transformation and vertex passes, the render
     // requests, the frame limiter (fixed stepping with a window only) and the

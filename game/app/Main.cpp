@@ -8,6 +8,9 @@
 
 // The game takes no arguments and reads no environment of its own.
 int main() {
+    // Before any thread starts: a logout, a shutdown or Ctrl+C then closes the game as its
+    // window's close button does, final save included.
+    vn::closeOnTerminationSignals();
     vn::initialize("Glimmerfall");
     auto data = std::make_unique<GameData>();
     installGameScenes();

@@ -1,5 +1,6 @@
 #include "platform/linux/Launcher.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -19,8 +20,22 @@ bool launchDetached(const std::string& program, const std::vector<std::string>& 
     }
     argv.push_back(nullptr);
 
+    // The program starts with no signal blocked, whichever thread starts it (SDL's
+    // threads, under the sound layer, block some): a browser it opens must still end on a
+    // logout. The game's own signal handlers are reset by the system as the program begins.
+    posix_spawnattr_t attributes;
+    if (::posix_spawnattr_init(&attributes) != 0) {
+        return false;
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
-    if (::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    const int started =
+        ::posix_spawnp(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    if (started != 0) {
         return false;
     }
     // xdg-open may stay until the browser it started ends; wait for it aside.

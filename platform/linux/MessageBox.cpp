@@ -1,5 +1,6 @@
 #include "platform/linux/MessageBox.h"
 
+#include "engine/core/CloseRequest.h"
 #include "platform/linux/X11Box.h"
 
 #include <SDL2/SDL.h>
@@ -42,9 +43,13 @@ void writeToTerminal(const std::string& text) {
 // when no box can be shown. The box of our own comes before SDL's: SDL (2.26) asks the
 // program zenity first and draws its own X11 box only with fonts that a plain X server
 // lacks, so on a minimal system it shows nothing. Without X (Wayland alone) SDL's zenity
-// box is the one left.
+// box is the one left. Once the system has asked the game to close, no box waits for the
+// player: the game is leaving, and the terminal and the log have the message.
 void presentDefault(BoxIcon icon, const std::string& caption, const std::string& message) {
     writeToTerminal(caption + ": " + message + "\n");
+    if (vn::isCloseRequested()) {
+        return;
+    }
     if (showX11Box(icon, caption, message)) {
         return;
     }

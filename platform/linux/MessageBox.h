@@ -15,7 +15,8 @@ using BoxPresenter =
 // restores the default and the previous presenter is returned. The default writes
 // "caption: message" to the terminal's standard error (descriptor 2, which the log does
 // not take over), then shows the box: its own on an X server (X11Box.h), else SDL's
-// where a display is there.
+// where a display is there; no box once the system has asked the game to close
+// (vn::isCloseRequested), and the box of X closes then if it waits.
 BoxPresenter setBoxPresenter(BoxPresenter presenter);
 
 void presentBox(BoxIcon icon, const std::string& caption, const std::string& message);

@@ -1,12 +1,17 @@
 #include "platform/linux/X11Box.h"
 
+#include "engine/core/CloseRequest.h"
+#include "platform/posix/CloseRequest.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 
@@ -210,13 +215,33 @@ void setProperties(Display* display, ::Window window, const std::string& caption
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
 }
 
-// Waits for the box to be closed.
+// The box's next event, waiting for it; false instead once a close of the game is
+// requested, which the wait watches beside the server's connection.
+bool nextEvent(Display* display, XEvent* event) {
+    while (XPending(display) == 0) {
+        if (vn::isCloseRequested()) {
+            return false;
+        }
+        pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0},
+                             {platform::posix::closeRequestDescriptor(), POLLIN, 0}};
+        if (::poll(watched, 2, -1) < 0 && errno != EINTR) {
+            // Without poll, the plain wait of Xlib.
+            break;
+        }
+    }
+    XNextEvent(display, event);
+    return true;
+}
+
+// Waits for the box to be closed, or for a close of the game, which closes it as OK does.
 void run(Display* display, ::Window window, GC gc, XFontStruct* font, const Layout& layout,
          const Palette& palette, BoxIcon icon, Atom closeRequest) {
     bool buttonHeld = false;
     for (;;) {
         XEvent event{};
-        XNextEvent(display, &event);
+        if (!nextEvent(display, &event)) {
+            return;
+        }
         switch (event.type) {
         case Expose:
             if (event.xexpose.count == 0) {

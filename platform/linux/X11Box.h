@@ -14,9 +14,10 @@ namespace platform::linux {
 // program and no font package. Shows the caption as the window's title, the message
 // (Latin-1; other characters show as '?') beside an icon, and an OK button; returns when
 // the box is closed by Enter, Escape or Space, a click on OK, or the window manager's
-// close button. False at once, showing nothing, when there is no X server or it has no
-// "fixed" font. The window carries _NET_WM_PID, so that it can be told from another
-// program's. Blocks the calling thread; any thread, one box at a time.
+// close button, and also, as if OK had been pressed, once the system asks the game to
+// close (vn::isCloseRequested). False at once, showing nothing, when there is no X server
+// or it has no "fixed" font. The window carries _NET_WM_PID, so that it can be told from
+// another program's. Blocks the calling thread; any thread, one box at a time.
 [[nodiscard]] bool showX11Box(BoxIcon icon, const std::string& caption, const std::string& message);
 
 // UTF-8 text in Latin-1, each character outside it (and each broken sequence) as '?'.

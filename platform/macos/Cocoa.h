@@ -63,7 +63,10 @@ namespace platform::macos {
 
 // Runs an NSAlert modally: critical style (2) for BoxIcon::Error, informational (1)
 // otherwise; caption as its message text, message as its informative text, one button
-// "OK", its window a floating panel. Returns when the button is pressed.
+// "OK", its window a floating panel. Returns when the button is pressed, or as if it had
+// been once the system asks the game to close: the modal session looks at
+// vn::isCloseRequested (engine/core/CloseRequest.h) at least every 100 ms, from a timer in
+// the modal panel run-loop mode, and aborts itself then.
 void showAlert(BoxIcon icon, const std::string& caption, const std::string& message);
 // NSURL URLWithString: of the text, opened by the shared NSWorkspace (openURL:); the
 // outcome is not examined.

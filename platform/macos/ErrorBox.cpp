@@ -1,5 +1,6 @@
 #include "platform/macos/ErrorBox.h"
 
+#include "engine/core/CloseRequest.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 
@@ -14,7 +15,10 @@ void showErrorBox(const std::string& category, const std::string& message, bool 
     if (window != nullptr) {
         glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
     }
-    present(BoxIcon::Error, vn::getGameName(), message);
+    // The game is leaving at the system's request: nobody waits for the player.
+    if (!vn::isCloseRequested()) {
+        present(BoxIcon::Error, vn::getGameName(), message);
+    }
     // Written once the player has read the box, so a fatal error's line is the last
     // line of the run's log.
     vn::log<vn::LogLevel::Error>(category, "{}", message);
@@ -30,7 +34,9 @@ void showErrorBox(const std::string& category, const std::string& message, bool 
 }
 
 void showMessageBox(const std::string& message, const BoxPresenter& present) {
-    present(BoxIcon::Information, vn::getGameName(), message);
+    if (!vn::isCloseRequested()) {
+        present(BoxIcon::Information, vn::getGameName(), message);
+    }
 }
 
 } // namespace platform::macos

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <string>
 
-// Message boxes seen from outside, through the X server: found by the process that shows
-// them, read back pixel by pixel, and closed the way a player would close them.
+// Message boxes and windows seen from outside, through the X server: found by the process
+// that shows them, read back pixel by pixel, and closed the way a player would close them.
 // Xlib's types, without its macros (None, Bool, Status...) in every test that includes this.
 using Display = struct _XDisplay;
 

@@ -26,17 +26,32 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    // As a terminal starts a program, whatever this process was started with: the signals
+    // that end a program at their default actions, none blocked.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaddset(&ending, number);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &ending);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     std::vector<char*> arguments = {const_cast<char*>(program.c_str()), nullptr};
     std::vector<char*> variables;
     for (const std::string& variable : environment) {
         variables.push_back(const_cast<char*>(variable.c_str()));
     }
     variables.push_back(nullptr);
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments.data(),
+    if (posix_spawn(&pid, program.c_str(), &actions, &attributes, arguments.data(),
                     variables.data()) != 0) {
         ADD_FAILURE() << "cannot start " << program;
         pid = -1;
     }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
 }

@@ -9,7 +9,8 @@
 namespace vn::test {
 
 // A program started as a child process, its standard error read through a pipe and its
-// standard output thrown away. Killed and reaped when the object goes, unless it ended.
+// standard output thrown away; SIGTERM, SIGINT and SIGHUP start at their default actions,
+// and no signal is blocked. Killed and reaped when the object goes, unless it ended.
 class ProgramRun {
 public:
     // environment: "NAME=value" entries, the program's whole environment.

@@ -176,6 +176,11 @@ void endPass(vn::Core* core, GameData& data) {
 
 void runPasses(GameData& data, const ProgramSetup& setup) {
     PassState state;
+    // A close the system asked for before a pass (while the game started, or during a
+    // restart) opens no further window: the game is leaving.
+    if (vn::isCloseRequested()) {
+        return;
+    }
     do {
         vn::seed();
         if (data.restartRequested) {
@@ -194,10 +199,14 @@ void runPasses(GameData& data, const ProgramSetup& setup) {
         core->run(scene);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         endPass(core.get(), data);
-    } while (data.restartRequested);
+    } while (data.restartRequested && !vn::isCloseRequested());
 }
 
 void shutDown(GameData& data) {
+    if (vn::isCloseRequested()) {
+        vn::log<vn::LogLevel::Info>(gameName, "The system asked the game to close ({}).",
+                                    vn::getCloseSignalName());
+    }
     noteGameEnding();
     data.stats.save(false);
     data.audio.release();

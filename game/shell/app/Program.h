@@ -48,7 +48,9 @@ struct PassState {
 // the game goes on.
 [[nodiscard]] bool startUp(GameData& data);
 
-// Passes until one ends without a restart request.
+// Passes until one ends without a restart request, or with a close that the system
+// requested (vn::isCloseRequested): then no further pass starts, nor a first one when the
+// request came before it.
 void runPasses(GameData& data, const ProgramSetup& setup);
 
 // The steps of one pass, for runPasses and for tests that drive a core themselves.
@@ -78,7 +80,8 @@ void chooseWindowSettings(vn::Core* core, GameData& data, PassState& state);
 void endPass(vn::Core* core, GameData& data);
 
 // Progress saved (without the icon), audio released, the engine and the log stopped, and
-// the data folder let go.
+// the data folder let go. A close that the system requested is logged first, with its
+// signal.
 void shutDown(GameData& data);
 
 // The rules that turn settings into engine settings.

@@ -1,3 +1,4 @@
+#include "engine/core/CloseRequest.h"
 #include "engine/core/Core.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
@@ -8,13 +9,18 @@
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -326,6 +332,93 @@ TEST_F(CoreRunTest, WindowAskedToCloseBeforeRunningRunsNoPass) {
     EXPECT_EQ(stage->initializations, 1);
     EXPECT_TRUE(steps.empty());
     EXPECT_TRUE(drawn.empty());
+}
+
+// A close that the system requests by a signal (CloseRequest.h) is the close button's.
+// Each case runs in a process of its own, since a request lasts for the rest of a
+// process; an alarm ends it should the loop not end.
+using CoreRunTestDeathTest = CoreRunTest;
+
+constexpr unsigned childLimit = 30;
+
+// What the child saw, on its standard error, for the parent to match.
+void reportClose(const std::vector<int>& closedAtPass, std::size_t passesDrawn,
+                 std::size_t stepsRun, GLFWwindow* window) {
+    std::string at;
+    for (const int pass : closedAtPass) {
+        at += " " + std::to_string(pass);
+    }
+    std::fprintf(stderr, "closed at pass%s; %zu drawn; %zu stepped; asked to close: %d\n",
+                 at.c_str(), passesDrawn, stepsRun, glfwWindowShouldClose(window));
+}
+
+TEST_F(CoreRunTestDeathTest, ASignalDuringTheLoopClosesTheWindowAfterThePass) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::alarm(childLimit);
+            vn::closeOnTerminationSignals();
+            std::vector<int> closedAt;
+            events->windowClose.attach(this, [&] {
+                closedAt.push_back(pass);
+                return true;
+            });
+            bool sent = false;
+            onUpdate = [&](float) {
+                if (pass == 2 && !std::exchange(sent, true)) {
+                    ::raise(SIGTERM);
+                }
+            };
+            run(100);
+            reportClose(closedAt, drawn.size(), steps.size(), core.getWindow());
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0),
+        // Noticed at the start of the next pass, which is the last.
+        "closed at pass 3; 4 drawn; 4 stepped; asked to close: 1\n");
+}
+
+TEST_F(CoreRunTestDeathTest, ASignalBeforeTheLoopEndsItBeforeItsFirstPass) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::alarm(childLimit);
+            vn::closeOnTerminationSignals();
+            std::vector<int> closedAt;
+            events->windowClose.attach(this, [&] {
+                closedAt.push_back(pass);
+                return true;
+            });
+            ::raise(SIGHUP);
+            run(100);
+            reportClose(closedAt, drawn.size(), steps.size(), core.getWindow());
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "closed at pass 0; 0 drawn; 0 stepped; asked to close: 1\n");
+}
+
+TEST_F(CoreRunTestDeathTest, ASignalFromAnotherThreadReachesAPausedLoop) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::alarm(childLimit);
+            vn::closeOnTerminationSignals();
+            std::vector<int> closedAt;
+            events->windowClose.attach(this, [&] {
+                closedAt.push_back(pass);
+                return true;
+            });
+            onUpdate = [this](float) { core.setPaused(true); };
+            std::thread sender([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                ::kill(::getpid(), SIGINT);
+            });
+            run(100);
+            sender.join();
+            reportClose(closedAt, drawn.size(), steps.size(), core.getWindow());
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "closed at pass 1; 1 drawn; 1 stepped; asked to close: 1\n");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -193,6 +194,36 @@ TEST(PlatformTest, OpenUrlPassesTheUrlAsOneArgumentWithoutAShell) {
     ASSERT_TRUE(fs::exists(record));
     EXPECT_EQ(folder.read("argv"), url + "\n");
     EXPECT_FALSE(fs::exists(witness));
+}
+
+TEST(PlatformTest, OpenUrlStartsTheProgramWithNoSignalBlocked) {
+    vn::test::TemporaryFolder folder;
+    const std::string record = folder.file("mask");
+    // The signals blocked in the program started: bash passes on the mask it was started
+    // with (dash, /bin/sh, clears it), and grep, in its place, reads its own.
+    folder.write("xdg-open",
+                 "#!/bin/bash\nexec grep '^SigBlk:' /proc/self/status > '" + record + "'\n");
+    ::chmod(folder.file("xdg-open").c_str(), 0755);
+    const std::string path = folder.path() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+    vn::test::EnvironmentOverride pathOverride("PATH", path.c_str());
+
+    // From a thread that blocks the signals that end a process, as SDL's threads do.
+    std::thread([] {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+            sigaddset(&blocked, number);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+        vn::openURL("https://example.com/");
+    }).join();
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (folder.read("mask").find('\n') == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(folder.read("mask"), "SigBlk:\t0000000000000000\n");
 }
 
 } // namespace

@@ -1,14 +1,20 @@
-// The X11 box on the X server: it shows its text, and closes the ways a player closes it.
+// The X11 box on the X server: it shows its text, and closes the ways a player closes it, or
+// when the system asks the game to close.
+#include "engine/core/CloseRequest.h"
+#include "platform/linux/MessageBox.h"
 #include "platform/linux/X11Box.h"
 #include "tests/support/BoxWindow.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <string>
@@ -113,6 +119,48 @@ TEST_F(X11BoxDisplayTest, OnlyAClickOnOkClosesTheBox) {
                                  EXPECT_TRUE(stillUp()) << "the box closed too early";
                                  vn::test::click(display, box, left + 10, top + 10);
                              }));
+}
+
+// A close that the system requests by a signal, while the box waits or before it comes.
+// Each in a process of its own (a request lasts for the rest of a process), which an alarm
+// ends should the box stay.
+using X11BoxDisplayTestDeathTest = X11BoxDisplayTest;
+
+constexpr unsigned childLimit = 40;
+
+TEST_F(X11BoxDisplayTestDeathTest, AWaitingBoxClosesAsIfOkWasPressed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::alarm(childLimit);
+            vn::closeOnTerminationSignals();
+            const bool shown = showAndClose(BoxIcon::Error, "Waiting for OK.",
+                                            [](auto, const auto&, const auto& stillUp) {
+                                                std::fprintf(stderr, "up: %d\n", stillUp());
+                                                ::kill(::getpid(), SIGTERM);
+                                            });
+            std::fprintf(stderr, "returned: %d\n", shown);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "up: 1\nreturned: 1\n");
+}
+
+TEST_F(X11BoxDisplayTestDeathTest, NoBoxWaitsOnceTheCloseIsRequested) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::alarm(childLimit);
+            vn::closeOnTerminationSignals();
+            ::raise(SIGINT);
+            // The default presenter, not the tests' printer: the terminal still gets the
+            // message.
+            platform::linux::setBoxPresenter({});
+            platform::linux::presentBox(BoxIcon::Error, "Game Caption", "Too late for a box.");
+            std::fprintf(stderr, "box of this process: %d\n",
+                         vn::test::waitForBoxOf(display, ::getpid(), 500ms) != 0);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "Game Caption: Too late for a box.\nbox of this process: 0\n");
 }
 
 } // namespace

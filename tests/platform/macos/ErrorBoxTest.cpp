@@ -1,11 +1,14 @@
 #include "platform/macos/ErrorBox.h"
 
+#include "engine/core/CloseRequest.h"
 #include "engine/core/Platform.h"
 #include "tests/support/StandardErrorCapture.h"
 #include "tests/support/WindowingSession.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +116,28 @@ TEST(ErrorBoxTestDeathTest, FatalBoxLogsAfterItIsClosedThenDestroysTheWindowAndE
         testing::ExitedWithCode(255),
         "box over a shown cursor\n[^\n]*\\| Error   \\| Platform \\| Window creation failed\\.\n"
         "window destroyed\n");
+}
+
+// Once the system has asked the game to close, the boxes show nothing and do the rest. In
+// a process of its own: the request lasts for the rest of a process.
+TEST(ErrorBoxTestDeathTest, OnceTheGameIsAskedToCloseNoBoxWaits) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::alarm(30);
+            vn::closeOnTerminationSignals();
+            ::raise(SIGTERM);
+            const auto box = [](BoxIcon, const std::string&, const std::string& message) {
+                std::fprintf(stderr, "box: %s\n", message.c_str());
+            };
+            std::fputs("asked to close\n", stderr);
+            platform::macos::showErrorBox("Stats", "Saved late.", false, nullptr, box);
+            platform::macos::showMessageBox("Saved.", box);
+            std::fputs("returned\n", stderr);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "asked to close\n[^\n]*\\| Error   \\| Stats \\| Saved late\\.\nreturned\n");
 }
 
 } // namespace

@@ -6,7 +6,11 @@
 #include "tests/support/DisplaySuite.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -168,6 +172,72 @@ TEST_F(RestartLoopTest, TwoPassesWithAVideoRestartBetween) {
     EXPECT_LT(version, damaged) << "the version line comes first, then the settings";
     EXPECT_EQ(log.find("Glimmerfall Prologue"), 1u) << "the log's header";
     EXPECT_EQ(data, nullptr);
+}
+
+// A pass that asks for a restart, as the video options do, and gets a signal from the
+// system in the same frame.
+class RestartThenSignal : public vn::Scene {
+public:
+    explicit RestartThenSignal(vn::Core* core) : vn::Scene(core) {}
+
+    void initialize() override {
+        getCore()->getEventDispatcher()->update.attach(this, [this](float) {
+            if (++frames == 5) {
+                static_cast<GameData*>(getCore()->getUserData())->restartRequested = true;
+                ::raise(SIGTERM);
+                getCore()->exit();
+            }
+            return true;
+        });
+    }
+
+private:
+    int frames = 0;
+};
+
+// In a process of its own (a close request lasts for the rest of a process), which an
+// alarm ends should the loop not end.
+using RestartLoopTestDeathTest = RestartLoopTest;
+
+// A restart asked for with a signal in the same pass, then the loop called once more;
+// says how many passes ran and whether the log names the signal.
+[[noreturn]] void restartWithASignal(vn::test::TemporaryFolder& dataFolder) {
+    ::alarm(60);
+    vn::closeOnTerminationSignals();
+    std::filesystem::create_directories(dataFolder.file("Glimmerfall"));
+    dataFolder.write("Glimmerfall/Video", R"({"fullscreen": false, "x": 320, "y": 200})");
+    vn::test::TemporaryFolder assets;
+    auto data = std::make_unique<GameData>();
+    if (!startUp(*data)) {
+        std::exit(2);
+    }
+    int passes = 0;
+    const ProgramSetup setup = {
+        shelltest::writeAssetFiles(assets.path() + "/", shelltest::shellArchive().build()),
+        [&passes](vn::Core* core, bool) -> vn::Scene* {
+            ++passes;
+            return new RestartThenSignal(core);
+        }};
+    {
+        const vn::test::LeakCheckPause pause;
+        runPasses(*data, setup);
+        std::fprintf(stderr, "passes after the restart: %d\n", passes);
+        // The request came before this call: not even a first pass.
+        runPasses(*data, setup);
+        std::fprintf(stderr, "passes after another call: %d\n", passes);
+    }
+    shutDown(*data);
+    const std::string log = dataFolder.read("Glimmerfall/Logs/Glimmerfall.log");
+    std::fprintf(stderr, "logged: %d\n",
+                 log.find("| Info    | Glimmerfall | The system asked the game to close "
+                          "(SIGTERM).\n") != std::string::npos);
+    std::exit(0);
+}
+
+TEST_F(RestartLoopTestDeathTest, ACloseRequestStartsNoFurtherPass) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(restartWithASignal(*folder), testing::ExitedWithCode(0),
+                "passes after the restart: 1\npasses after another call: 1\nlogged: 1\n");
 }
 
 } // namespace
