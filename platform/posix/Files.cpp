@@ -101,6 +101,23 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+// Puts the system's words for code into error, when given; false, to be returned.
+bool failWith(std::string* error, int code) {
+    if (error != nullptr) {
+        *error = std::error_code(code, std::generic_category()).message();
+    }
+    return false;
+}
+
+// Flushes the folder of path to the disk, so that a rename into it lasts. A failure is not
+// an error: the file is whole all the same, under its old name or its new one.
+void synchroniseFolderOf(const std::string& path) {
+    const Descriptor folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0) {
+        synchronise(folder.get());
+    }
+}
+
 // What stands at path when rename would replace it although it is no file: "a pipe", "a
 // socket" or "a device"; empty for a regular file, a folder (rename refuses to put a file in
 // a folder's place by itself) or nothing at all. A link counts as what it points at, as it
@@ -227,12 +244,7 @@ ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
 
 bool writeFile(const std::string& path, std::string_view bytes, std::string* error) {
     const std::string temporary = temporaryName(path);
-    const auto fail = [error](int code) {
-        if (error != nullptr) {
-            *error = std::error_code(code, std::generic_category()).message();
-        }
-        return false;
-    };
+    const auto fail = [error](int code) { return failWith(error, code); };
     Descriptor descriptor(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (descriptor.get() < 0) {
         return fail(errno);
@@ -261,12 +273,7 @@ bool writeFile(const std::string& path, std::string_view bytes, std::string* err
         ::unlink(temporary.c_str());
         return fail(code);
     }
-    // The rename itself lasts once the folder is on the disk; had this failed, the
-    // file is whole all the same (old or new), so it is not an error.
-    const Descriptor folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0) {
-        synchronise(folder.get());
-    }
+    synchroniseFolderOf(path);
     return true;
 }
 
@@ -334,12 +341,7 @@ bool nameTaken(const std::string& path) {
 }
 
 bool renameWithoutReplacing(const std::string& from, const std::string& to, std::string* error) {
-    const auto fail = [error](int code) {
-        if (error != nullptr) {
-            *error = std::error_code(code, std::generic_category()).message();
-        }
-        return false;
-    };
+    const auto fail = [error](int code) { return failWith(error, code); };
     struct stat info {};
     if (::lstat(from.c_str(), &info) != 0) {
         return fail(errno);
@@ -366,11 +368,7 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to, std:
             return fail(code);
         }
     }
-    // As in writeFile: the new name lasts once the folder is on the disk.
-    const Descriptor folder(::open(folderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0) {
-        synchronise(folder.get());
-    }
+    synchroniseFolderOf(to);
     return true;
 }
 
