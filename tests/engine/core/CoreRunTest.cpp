@@ -337,32 +337,39 @@ TEST_F(CoreRunTest, WindowAskedToCloseBeforeRunningRunsNoPass) {
 // A close that the system requests by a signal (CloseRequest.h) is the close button's.
 // Each case runs in a process of its own, since a request lasts for the rest of a
 // process; an alarm ends it should the loop not end.
-using CoreRunTestDeathTest = CoreRunTest;
-
 constexpr unsigned childLimit = 30;
 
-// What the child saw, on its standard error, for the parent to match.
-void reportClose(const std::vector<int>& closedAtPass, std::size_t passesDrawn,
-                 std::size_t stepsRun, GLFWwindow* window) {
-    std::string at;
-    for (const int pass : closedAtPass) {
-        at += " " + std::to_string(pass);
+class CoreRunTestDeathTest : public CoreRunTest {
+protected:
+    std::vector<int> closedAt;
+
+    // In the child: a time limit, the signal handlers, and the close event noted.
+    void catchCloses() {
+        ::alarm(childLimit);
+        vn::closeOnTerminationSignals();
+        events->windowClose.attach(this, [this] {
+            closedAt.push_back(pass);
+            return true;
+        });
     }
-    std::fprintf(stderr, "closed at pass%s; %zu drawn; %zu stepped; asked to close: %d\n",
-                 at.c_str(), passesDrawn, stepsRun, glfwWindowShouldClose(window));
-}
+
+    // What the child saw, on its standard error, for the parent to match.
+    void reportClose() {
+        std::string at;
+        for (const int closed : closedAt) {
+            at += " " + std::to_string(closed);
+        }
+        std::fprintf(stderr, "closed at pass%s; %zu drawn; %zu stepped; asked to close: %d\n",
+                     at.c_str(), drawn.size(), steps.size(),
+                     glfwWindowShouldClose(core.getWindow()));
+    }
+};
 
 TEST_F(CoreRunTestDeathTest, ASignalDuringTheLoopClosesTheWindowAfterThePass) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            ::alarm(childLimit);
-            vn::closeOnTerminationSignals();
-            std::vector<int> closedAt;
-            events->windowClose.attach(this, [&] {
-                closedAt.push_back(pass);
-                return true;
-            });
+            catchCloses();
             bool sent = false;
             onUpdate = [&](float) {
                 if (pass == 2 && !std::exchange(sent, true)) {
@@ -370,7 +377,7 @@ TEST_F(CoreRunTestDeathTest, ASignalDuringTheLoopClosesTheWindowAfterThePass) {
                 }
             };
             run(100);
-            reportClose(closedAt, drawn.size(), steps.size(), core.getWindow());
+            reportClose();
             std::exit(0);
         },
         testing::ExitedWithCode(0),
@@ -382,16 +389,10 @@ TEST_F(CoreRunTestDeathTest, ASignalBeforeTheLoopEndsItBeforeItsFirstPass) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            ::alarm(childLimit);
-            vn::closeOnTerminationSignals();
-            std::vector<int> closedAt;
-            events->windowClose.attach(this, [&] {
-                closedAt.push_back(pass);
-                return true;
-            });
+            catchCloses();
             ::raise(SIGHUP);
             run(100);
-            reportClose(closedAt, drawn.size(), steps.size(), core.getWindow());
+            reportClose();
             std::exit(0);
         },
         testing::ExitedWithCode(0), "closed at pass 0; 0 drawn; 0 stepped; asked to close: 1\n");
@@ -401,13 +402,7 @@ TEST_F(CoreRunTestDeathTest, ASignalFromAnotherThreadReachesAPausedLoop) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            ::alarm(childLimit);
-            vn::closeOnTerminationSignals();
-            std::vector<int> closedAt;
-            events->windowClose.attach(this, [&] {
-                closedAt.push_back(pass);
-                return true;
-            });
+            catchCloses();
             onUpdate = [this](float) { core.setPaused(true); };
             std::thread sender([] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -415,7 +410,7 @@ TEST_F(CoreRunTestDeathTest, ASignalFromAnotherThreadReachesAPausedLoop) {
             });
             run(100);
             sender.join();
-            reportClose(closedAt, drawn.size(), steps.size(), core.getWindow());
+            reportClose();
             std::exit(0);
         },
         testing::ExitedWithCode(0), "closed at pass 1; 1 drawn; 1 stepped; asked to close: 1\n");
