@@ -15,8 +15,9 @@ inline constexpr float maxPassTime = 0.05f;
 //
 // source is the accumulated time of the pass, or the fixed step when the frame is
 // skipped. It is cut to maxPassTime and scaled. With variable stepping and less
-// than maxPassTime left, step(t) runs once with all of it. Otherwise step(t) runs
-// with t = fixedStep * timeScale, once and then again while a whole step is left.
+// than maxPassTime left, step(t) runs once with all of it (0 when the carried debt
+// exceeds it). Otherwise step(t) runs with t = fixedStep * timeScale, once and then
+// again while a whole step is left.
 // A zero step length (time scale 0) runs one step of length 0; so does a negative
 // or NaN time scale (time never runs backwards).
 template <typename Step>
@@ -26,7 +27,10 @@ float simulatePass(float source, float fixedStep, float timeScale, bool variable
     }
     float accumulator = std::min(source, maxPassTime) * timeScale;
     if (variableStep && accumulator < maxPassTime) {
-        step(accumulator);
+        // A debt larger than the time since (the overshoot of a fixed-step pass at a time
+        // scale above 1, scaled once more here) would run time backwards: the step is
+        // empty and the debt is dropped.
+        step(std::max(accumulator, 0.0f));
         return 0.0f;
     }
     const float length = fixedStep * timeScale;

@@ -102,6 +102,30 @@ TEST(MainLoopTest, CarriedRemainderEntersTheNextPassUnscaled) {
     EXPECT_NEAR(second.carried, (0.00625f + 0.01f) * 2.0f - 1.0f / 32.0f, 1e-6f);
 }
 
+TEST(MainLoopTest, VariableStepsNeverRunTimeBackwards) {
+    // Frames of 6 ms at twelve times normal speed: 0.072 scaled seconds a pass, past the
+    // variable step's 0.05, so a pass runs one fixed step of 0.2 and carries a debt of
+    // 0.128, which the next pass scales again. That pass once stepped -1.46 s, and a
+    // scene whose clock ran back more than forward never ended.
+    const float step = 1.0f / 60.0f;
+    float carried = 0.0f;
+    float simulated = 0.0f;
+    for (int pass = 0; pass < 100; ++pass) {
+        const Pass next = simulate(carried + 0.006f, step, 12.0f, true);
+        for (const float t : next.steps) {
+            ASSERT_GE(t, 0.0f) << "pass " << pass;
+            simulated += t;
+        }
+        carried = next.carried;
+    }
+    // 100 passes of 0.072 scaled seconds: every other one steps 0.2, the others nothing.
+    EXPECT_NEAR(simulated, 10.0f, 1e-3f);
+
+    const Pass afterDebt = simulate(-0.122f, step, 12.0f, true);
+    EXPECT_EQ(afterDebt.steps, (std::vector<float>{0.0f}));
+    EXPECT_EQ(afterDebt.carried, 0.0f);
+}
+
 TEST(MainLoopTest, StepTooShortToCountStillEndsThePass) {
     const Pass pass = simulate(0.05f, 1e-10f, 1.0f, false);
     EXPECT_EQ(pass.steps.size(), 1u);
