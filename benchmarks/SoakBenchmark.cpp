@@ -38,6 +38,7 @@
 #include "game/story/Credits.h"
 #include "game/story/Intro.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -46,6 +47,8 @@ namespace {
 
 constexpr long memoryAllowanceKib = 8 * 1024;
 constexpr double pooledAllowance = 0.01;
+// A scene takes at most a few real seconds even on two loaded cores.
+constexpr double maxRealSceneSeconds = 60.0;
 
 struct Reading {
     int changes = 0;
@@ -86,6 +89,7 @@ public:
                 }
             }
             lastScene = scene;
+            sceneStarted = std::chrono::steady_clock::now();
             age = 0.0f;
             acted = false;
             return;
@@ -95,8 +99,13 @@ public:
         if (acted && age - actedAt > 10.0f) {
             acted = false; // the change was refused (a transition was running): again
         }
-        if (age > 120.0f) {
-            std::fprintf(stderr, "stuck in a scene after %d changes\n", changes);
+        // Game seconds, or real ones: a scene whose clock barely moves is stuck too.
+        const double realAge =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - sceneStarted).count();
+        if (age > 120.0f || realAge > maxRealSceneSeconds) {
+            std::fprintf(stderr,
+                         "stuck in a scene after %d changes: %.1f game s in %.1f real s\n",
+                         changes, static_cast<double>(age), realAge);
             stuck = true;
             core->exit();
             return;
@@ -215,6 +224,7 @@ private:
     int level = 1;
     Step stage = Step::FirstLevel;
     vn::Scene* lastScene = nullptr;
+    std::chrono::steady_clock::time_point sceneStarted;
     float age = 0.0f;   // game seconds since the current scene started
     float total = 0.0f; // game seconds since the start
     float actedAt = 0.0f;
