@@ -22,7 +22,9 @@ bool launchDetached(const std::string& program, const std::vector<std::string>& 
 
     // The program starts with no signal blocked, whichever thread starts it (SDL's
     // threads, under the sound layer, block some): a browser it opens must still end on a
-    // logout. The game's own signal handlers are reset by the system as the program begins.
+    // logout. The game's own signal handlers are reset by the system as the program begins;
+    // SIGPIPE, which the game ignores, is not, and goes back to its default action here, as
+    // programs started from a shell expect.
     posix_spawnattr_t attributes;
     if (::posix_spawnattr_init(&attributes) != 0) {
         return false;
@@ -30,7 +32,11 @@ bool launchDetached(const std::string& program, const std::vector<std::string>& 
     sigset_t none;
     sigemptyset(&none);
     ::posix_spawnattr_setsigmask(&attributes, &none);
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t child = 0;
     const int started =
         ::posix_spawnp(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);

@@ -1,7 +1,7 @@
 // The handlers of the signals that ask the process to end. A handler may run on any
-// thread, between any two instructions of the program: it only stores the signal in a
-// lock-free atomic and writes one byte to a pipe, or, the second time, puts the default
-// action back and raises the signal again, all of which POSIX allows there.
+// thread, between any two instructions of the program: it only stores the signal in
+// lock-free atomics and writes one byte to a pipe, or, for a signal that came before, puts
+// the default action back and raises the signal again, all of which POSIX allows there.
 #include "engine/core/CloseRequest.h"
 
 #include "platform/posix/CloseRequest.h"
@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 
 namespace {
 
@@ -20,7 +21,19 @@ constexpr std::array<int, 3> terminationSignals{SIGTERM, SIGINT, SIGHUP};
 
 // The signal that requested the close; 0 while none has.
 std::atomic<int> closeSignal{0};
-static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only use these");
+// One bit per signal of terminationSignals that has come: a repeat ends the process.
+std::atomic<unsigned> signalsSeen{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<unsigned>::is_always_lock_free,
+              "a signal handler may only use these");
+
+unsigned bitOf(int number) {
+    for (std::size_t i = 0; i < terminationSignals.size(); ++i) {
+        if (terminationSignals[i] == number) {
+            return 1u << i;
+        }
+    }
+    return 0;
+}
 
 // The pipe whose read end turns readable at the request; -1 without one.
 std::atomic<int> wakeReadEnd{-1};
@@ -34,15 +47,23 @@ void restoreDefaultAction(int number) {
 }
 
 // The handler stays installed after the first signal, so that nothing that installs its
-// own only over the default action (SDL does, unless told not to) takes the second one.
+// own only over the default action (SDL does, unless told not to) takes a later one.
 void onTerminationSignal(int number) {
     const int savedErrno = errno;
-    int none = 0;
-    if (!closeSignal.compare_exchange_strong(none, number)) {
-        // Already leaving: the signal's own action, once this handler returns (the signal
-        // is blocked on this thread until then).
+    const unsigned bit = bitOf(number);
+    if ((signalsSeen.fetch_or(bit) & bit) != 0) {
+        // The same request a second time (Ctrl+C again, kill again): the one who asked
+        // will not wait for the way out. The signal's own action, once this handler
+        // returns (the signal is blocked on this thread until then).
         restoreDefaultAction(number);
         ::raise(number);
+        errno = savedErrno;
+        return;
+    }
+    int none = 0;
+    if (!closeSignal.compare_exchange_strong(none, number)) {
+        // Another of the signals while leaving: a session that ends sends SIGTERM and
+        // SIGHUP together, and both ask for the same way out, which is already taken.
         errno = savedErrno;
         return;
     }
@@ -81,6 +102,11 @@ void closeOnTerminationSignals() {
     }
     installed = true;
     openWakePipe();
+
+    // A write to a pipe or socket whose reader has gone (a launcher that closed the
+    // standard error stream) fails with EPIPE, which every writer handles, instead of
+    // ending the process midway through a save.
+    ::signal(SIGPIPE, SIG_IGN);
 
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;

@@ -196,17 +196,21 @@ TEST(PlatformTest, OpenUrlPassesTheUrlAsOneArgumentWithoutAShell) {
     EXPECT_FALSE(fs::exists(witness));
 }
 
-TEST(PlatformTest, OpenUrlStartsTheProgramWithNoSignalBlocked) {
+TEST(PlatformTest, OpenUrlStartsTheProgramWithNoSignalBlockedAndSigpipeAtItsDefault) {
     vn::test::TemporaryFolder folder;
     const std::string record = folder.file("mask");
-    // The signals blocked in the program started: bash passes on the mask it was started
-    // with (dash, /bin/sh, clears it), and grep, in its place, reads its own.
-    folder.write("xdg-open",
-                 "#!/bin/bash\nexec grep '^SigBlk:' /proc/self/status > '" + record + "'\n");
+    // The signals blocked and ignored in the program started: bash passes on the mask it
+    // was started with (dash, /bin/sh, clears it), and grep, in its place, reads its own.
+    folder.write("xdg-open", "#!/bin/bash\ngrep -E '^Sig(Blk|Ign):' /proc/self/status > '" +
+                                 record + ".tmp'\nexec mv '" + record + ".tmp' '" + record +
+                                 "'\n");
     ::chmod(folder.file("xdg-open").c_str(), 0755);
     const std::string path = folder.path() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
     vn::test::EnvironmentOverride pathOverride("PATH", path.c_str());
 
+    // As the game: SIGPIPE ignored (vn::closeOnTerminationSignals), which a program started
+    // would inherit.
+    const auto previous = ::signal(SIGPIPE, SIG_IGN);
     // From a thread that blocks the signals that end a process, as SDL's threads do.
     std::thread([] {
         sigset_t blocked;
@@ -217,13 +221,16 @@ TEST(PlatformTest, OpenUrlStartsTheProgramWithNoSignalBlocked) {
         ::pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
         vn::openURL("https://example.com/");
     }).join();
+    ::signal(SIGPIPE, previous);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (folder.read("mask").find('\n') == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline) {
+    while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_EQ(folder.read("mask"), "SigBlk:\t0000000000000000\n");
+    const std::string masks = folder.read("mask");
+    ASSERT_EQ(masks.rfind("SigBlk:\t0000000000000000\nSigIgn:\t", 0), 0u) << masks;
+    const unsigned long ignored = std::stoul(masks.substr(masks.rfind('\t') + 1), nullptr, 16);
+    EXPECT_EQ(ignored & (1ul << (SIGPIPE - 1)), 0ul) << masks;
 }
 
 } // namespace

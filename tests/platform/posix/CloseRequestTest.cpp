@@ -1,7 +1,7 @@
 // The handlers of SIGTERM, SIGINT and SIGHUP: the first signal only notes a request to
-// close, a second one ends the process by its default action. Each case runs in a child
-// process of its own (the request lasts for the rest of a process), which an alarm ends
-// should it hang.
+// close, another of them changes nothing, and the same one again ends the process by its
+// default action; SIGPIPE is ignored. Each case runs in a child process of its own (the
+// request lasts for the rest of a process), which an alarm ends should it hang.
 #include "engine/core/CloseRequest.h"
 
 #include "platform/posix/CloseRequest.h"
@@ -11,12 +11,15 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -43,48 +46,81 @@ std::string state() {
     return "requested by " + std::string(vn::getCloseSignalName()) + wait;
 }
 
-struct SignalPair {
-    int first;
-    int second;
-    const char* firstName;
-    const char* secondName;
+const char* nameOf(int number) {
+    switch (number) {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    default:
+        return "SIGHUP";
+    }
+}
+
+// Signals raised one after the other, and the one that ends the process (0: none does).
+struct Sequence {
+    std::vector<int> signals;
+    int fatal;
 };
 
-void PrintTo(const SignalPair& pair, std::ostream* out) {
-    *out << pair.firstName << " then " << pair.secondName;
+void PrintTo(const Sequence& sequence, std::ostream* out) {
+    for (std::size_t i = 0; i < sequence.signals.size(); ++i) {
+        *out << (i > 0 ? " then " : "") << nameOf(sequence.signals[i]);
+    }
 }
 
-class CloseRequestTestDeathTest : public testing::TestWithParam<SignalPair> {};
+class CloseRequestTestDeathTest : public testing::TestWithParam<Sequence> {};
 
-TEST_P(CloseRequestTestDeathTest, FirstSignalRequestsTheCloseAndASecondEndsTheProcess) {
-    const SignalPair pair = GetParam();
-    EXPECT_EXIT(
-        {
-            ::alarm(childLimit);
-            vn::closeOnTerminationSignals();
-            report("before: " + state());
-            ::raise(pair.first);
-            report("after the first: " + state());
-            ::raise(pair.second);
-            report("still running");
-            std::exit(0);
-        },
-        testing::KilledBySignal(pair.second),
-        "before: not requested, asleep\nafter the first: requested by " +
-            std::string(pair.firstName) + ", woken\n");
+TEST_P(CloseRequestTestDeathTest, OnlyARepeatedSignalEndsTheProcess) {
+    const Sequence sequence = GetParam();
+    const std::string first = nameOf(sequence.signals.front());
+    // A line for each signal that the process lives through: up to the first repeat.
+    std::string expected = "before: not requested, asleep\n";
+    std::vector<int> seen;
+    for (const int number : sequence.signals) {
+        if (std::find(seen.begin(), seen.end(), number) != seen.end()) {
+            break;
+        }
+        seen.push_back(number);
+        expected += "after " + std::string(nameOf(number)) + ": requested by " + first +
+                    ", woken\n";
+    }
+    const auto run = [&sequence] {
+        ::alarm(childLimit);
+        vn::closeOnTerminationSignals();
+        report("before: " + state());
+        for (const int number : sequence.signals) {
+            ::raise(number);
+            report("after " + std::string(nameOf(number)) + ": " + state());
+        }
+        std::exit(0);
+    };
+    if (sequence.fatal != 0) {
+        EXPECT_EXIT(run(), testing::KilledBySignal(sequence.fatal), expected);
+    } else {
+        EXPECT_EXIT(run(), testing::ExitedWithCode(0), expected);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, CloseRequestTestDeathTest,
-                         testing::Values(SignalPair{SIGTERM, SIGTERM, "SIGTERM", "SIGTERM"},
-                                         SignalPair{SIGINT, SIGINT, "SIGINT", "SIGINT"},
-                                         SignalPair{SIGHUP, SIGHUP, "SIGHUP", "SIGHUP"},
-                                         SignalPair{SIGINT, SIGTERM, "SIGINT", "SIGTERM"},
-                                         SignalPair{SIGHUP, SIGINT, "SIGHUP", "SIGINT"}),
-                         [](const testing::TestParamInfo<SignalPair>& info) {
-                             // "SIGINT" and "SIGTERM" give "INTThenTERM".
-                             return std::string(info.param.firstName + 3) + "Then" +
-                                    (info.param.secondName + 3);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, CloseRequestTestDeathTest,
+    testing::Values(
+        // The same signal twice: Ctrl+C again, kill again.
+        Sequence{{SIGTERM, SIGTERM}, SIGTERM}, Sequence{{SIGINT, SIGINT}, SIGINT},
+        Sequence{{SIGHUP, SIGHUP}, SIGHUP},
+        // A session that ends: SIGTERM and SIGHUP together, in either order.
+        Sequence{{SIGTERM, SIGHUP}, 0}, Sequence{{SIGHUP, SIGTERM}, 0},
+        Sequence{{SIGINT, SIGTERM, SIGHUP}, 0},
+        // After those, a repeat of either still ends it.
+        Sequence{{SIGTERM, SIGHUP, SIGHUP}, SIGHUP}, Sequence{{SIGTERM, SIGHUP, SIGTERM}, SIGTERM}),
+    [](const testing::TestParamInfo<Sequence>& info) {
+        // SIGTERM then SIGHUP gives "TERMThenHUP".
+        std::string name;
+        for (const int number : info.param.signals) {
+            name += (name.empty() ? "" : "Then") + std::string(nameOf(number) + 3);
+        }
+        return name;
+    });
 
 TEST(CloseRequestTestDeathTest, ASignalIgnoredAtStartStaysIgnored) {
     EXPECT_EXIT(
@@ -124,6 +160,26 @@ TEST(CloseRequestTestDeathTest, ALibraryStartedWhileLeavingDoesNotTakeTheSecondS
             std::exit(0);
         },
         testing::KilledBySignal(SIGINT), "");
+}
+
+TEST(CloseRequestTestDeathTest, SigpipeIsIgnoredAndAWriteToAClosedPipeFails) {
+    EXPECT_EXIT(
+        {
+            ::alarm(childLimit);
+            vn::closeOnTerminationSignals();
+            ::raise(SIGPIPE);
+            int ends[2];
+            if (::pipe(ends) != 0) {
+                std::exit(2);
+            }
+            ::close(ends[0]);
+            const char byte = 0;
+            const ssize_t written = ::write(ends[1], &byte, 1);
+            report("write gave " + std::to_string(written) +
+                   (written < 0 && errno == EPIPE ? ", EPIPE, " : ", ") + state());
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "write gave -1, EPIPE, not requested, asleep\n");
 }
 
 // The handler runs on a worker; the main thread only waits on the descriptor.
