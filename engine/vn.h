@@ -20,6 +20,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Core.h"
 #include "engine/core/DirectoryWatch.h"
+#include "engine/core/DisplayLoss.h"
 #include "engine/core/DisplaySizes.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"

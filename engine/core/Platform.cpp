@@ -3,6 +3,7 @@
 #include "engine/core/Platform.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/detail/DisplayWatch.h"
 #include "engine/core/detail/MainThread.h"
 
 #include <GLFW/glfw3.h>
@@ -48,6 +49,7 @@ bool onMainThread() {
 void initialize(std::string name) {
     mainThread = std::this_thread::get_id();
     gameName() = std::move(name);
+    detail::watchDisplayLoss();
     glfwSetErrorCallback(onWindowingError);
     if (glfwInit() != GLFW_TRUE) {
         showError("Platform", "GLFW initialization failed.", true, nullptr);

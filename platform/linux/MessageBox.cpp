@@ -1,6 +1,7 @@
 #include "platform/linux/MessageBox.h"
 
 #include "engine/core/CloseRequest.h"
+#include "engine/core/DisplayLoss.h"
 #include "platform/linux/X11Box.h"
 
 #include <SDL2/SDL.h>
@@ -44,10 +45,11 @@ void writeToTerminal(const std::string& text) {
 // program zenity first and draws its own X11 box only with fonts that a plain X server
 // lacks, so on a minimal system it shows nothing. Without X (Wayland alone) SDL's zenity
 // box is the one left. Once the system has asked the game to close, no box waits for the
-// player: the game is leaving, and the terminal and the log have the message.
+// player: the game is leaving, and the terminal and the log have the message. Once the
+// display is lost, none can be shown.
 void presentDefault(BoxIcon icon, const std::string& caption, const std::string& message) {
     writeToTerminal(caption + ": " + message + "\n");
-    if (vn::isCloseRequested()) {
+    if (vn::isCloseRequested() || vn::isDisplayLost()) {
         return;
     }
     if (showX11Box(icon, caption, message)) {

@@ -2,6 +2,7 @@
 #include "engine/core/Platform.h"
 
 #include "engine/core/Core.h"
+#include "engine/core/DisplayLoss.h"
 #include "engine/core/Log.h"
 #include "engine/core/detail/MainThread.h"
 #include "platform/linux/AssetsFolder.h"
@@ -43,6 +44,11 @@ GLFWwindow* activeWindow(GLFWwindow* given) {
 
 void showBox(platform::linux::BoxIcon icon, const std::string& message, bool fatal,
              GLFWwindow* window) {
+    // Without its display the window cannot be asked anything: the message only reaches
+    // the terminal (a save that fails on the way out without a display).
+    if (isDisplayLost()) {
+        window = nullptr;
+    }
     if (window != nullptr) {
         glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
         if (fatal) {
@@ -60,7 +66,7 @@ void showBox(platform::linux::BoxIcon icon, const std::string& message, bool fat
     }
     // Give the game its window back the way the box found it. A hidden window (an
     // error before the core has shown it) is left alone.
-    if (remembered != nullptr) {
+    if (remembered != nullptr && !isDisplayLost()) {
         if (glfwGetWindowAttrib(remembered, GLFW_ICONIFIED) == GLFW_TRUE) {
             glfwRestoreWindow(remembered);
         } else if (glfwGetWindowAttrib(remembered, GLFW_VISIBLE) == GLFW_TRUE) {

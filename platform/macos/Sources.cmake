@@ -3,6 +3,7 @@
 # every system against a recording double of Cocoa.h (tests/platform/macos).
 set(macosSources
     DirectoryWatch.cpp
+    DisplayWatch.cpp
     ErrorBox.cpp
     Folders.cpp
     FullScreen.cpp

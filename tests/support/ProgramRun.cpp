@@ -75,6 +75,13 @@ const std::string& ProgramRun::standardError() {
     return written;
 }
 
+void ProgramRun::closeStandardError() {
+    if (errors >= 0) {
+        ::close(errors);
+        errors = -1;
+    }
+}
+
 int ProgramRun::waitForEnd(std::chrono::milliseconds wait) {
     if (pid <= 0) {
         return -1;

@@ -22,6 +22,11 @@ public:
     // What the program wrote to its standard error so far.
     const std::string& standardError();
 
+    // Stops reading the program's standard error and closes this end of its pipe, as a
+    // launcher that goes away: the program's next write there finds no reader (EPIPE, or
+    // SIGPIPE where that is not ignored).
+    void closeStandardError();
+
     // The wait status once the program has ended within wait; -1 when it has not.
     int waitForEnd(std::chrono::milliseconds wait);
 

@@ -174,7 +174,18 @@ void endPass(vn::Core* core, GameData& data) {
     data.stats.core = nullptr;
 }
 
+void shutDownWithoutDisplay(GameData& data) {
+    noteGameEnding();
+    data.stats.save(false);
+    data.config.save(true);
+    vn::stopLogging();
+    dataFolderLock().release();
+}
+
 void runPasses(GameData& data, const ProgramSetup& setup) {
+    // From the first window on, a display that goes away ends the game from where its loss
+    // is found, with what can be saved without it.
+    vn::setDisplayLostAction([&data] { shutDownWithoutDisplay(data); });
     PassState state;
     // A close the system asked for before a pass (while the game started, or during a
     // restart) opens no further window: the game is leaving.
@@ -211,6 +222,7 @@ void shutDown(GameData& data) {
     data.stats.save(false);
     data.audio.release();
     vn::deinitialize();
+    vn::setDisplayLostAction({});
     vn::stopLogging();
     dataFolderLock().release();
 }

@@ -50,7 +50,9 @@ struct PassState {
 
 // Passes until one ends without a restart request, or with a close that the system
 // requested (vn::isCloseRequested): then no further pass starts, nor a first one when the
-// request came before it.
+// request came before it. A display that goes away under a pass ends the process from
+// there through shutDownWithoutDisplay (vn::setDisplayLostAction), which stays the engine's
+// action until shutDown has closed the windowing library.
 void runPasses(GameData& data, const ProgramSetup& setup);
 
 // The steps of one pass, for runPasses and for tests that drive a core themselves.
@@ -83,6 +85,13 @@ void endPass(vn::Core* core, GameData& data);
 // the data folder let go. A close that the system requested is logged first, with its
 // signal.
 void shutDown(GameData& data);
+
+// The way out once the display is lost, where no window, box or windowing call can be
+// made: the progress (without the icon) and the settings saved, failures reported as
+// lost on quitting (to the log and the terminal), the log stopped, and the data folder let
+// go. Audio is left to the end of the process: its thread may wait for the scene lock,
+// which the thread that found the loss may hold. Any thread that found the loss.
+void shutDownWithoutDisplay(GameData& data);
 
 // The rules that turn settings into engine settings.
 // The frame-rate limit: 30, 60, 120 and 144 as they are, anything else no limit (0).
