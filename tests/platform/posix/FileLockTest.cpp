@@ -83,7 +83,16 @@ TEST(FileLockTest, AFolderIsClaimedAsAFileIs) {
     EXPECT_EQ(second.tryLockFolder(path), Result::Taken);
 }
 
-// Takes the claim on a lock file or on a folder, by the name of the case.
+// What a case claims in folder, by its kind: the lock file "Lock", or a folder of that name.
+std::string placeToClaim(const vn::test::TemporaryFolder& folder, const std::string& kind) {
+    const std::string path = folder.file("Lock");
+    if (kind == "folder") {
+        fs::create_directories(path);
+    }
+    return path;
+}
+
+// Takes the claim on a lock file or on a folder, by the kind of the case.
 Result take(vn::FileLock& lock, const std::string& kind, const std::string& path) {
     return kind == "folder" ? lock.tryLockFolder(path) : lock.tryLock(path);
 }
@@ -92,11 +101,8 @@ Result take(vn::FileLock& lock, const std::string& kind, const std::string& path
 TEST(FileLockTest, AKilledHolderBlocksNothing) {
     for (const std::string kind : {"file", "folder"}) {
         SCOPED_TRACE(kind);
-        vn::test::TemporaryFolder folder;
-        const std::string path = folder.file("Lock");
-        if (kind == "folder") {
-            fs::create_directories(path);
-        }
+        const vn::test::TemporaryFolder folder;
+        const std::string path = placeToClaim(folder, kind);
         const pid_t child = vn::test::repeatInChild([&kind, &path](long k) {
             static vn::FileLock held;
             if (k == 1) {
@@ -121,11 +127,8 @@ TEST(FileLockTest, AKilledHolderBlocksNothing) {
 TEST(FileLockTest, AProgramTheHolderStartsDoesNotInheritIt) {
     for (const std::string kind : {"file", "folder"}) {
         SCOPED_TRACE(kind);
-        vn::test::TemporaryFolder folder;
-        const std::string path = folder.file("Lock");
-        if (kind == "folder") {
-            fs::create_directories(path);
-        }
+        const vn::test::TemporaryFolder folder;
+        const std::string path = placeToClaim(folder, kind);
         vn::FileLock holder;
         ASSERT_EQ(take(holder, kind, path), Result::Taken);
 

@@ -158,17 +158,19 @@ TEST(DataFolderLockTest, ASecondCopyIsStoppedWhateverStandsAtLock) {
     const struct {
         const char* name;
         Kind atFirst;  // what stands at "Lock" when the first copy starts
-        Kind atSecond; // what has replaced it when the second starts
+        Kind atSecond; // what stands there when the second starts
+        bool replaced; // removed and made again in between (the first copy's file included)
     } cases[] = {
-        {"a file at both starts", Kind::File, Kind::File},
-        {"a folder at both starts", Kind::Folder, Kind::Folder},
-        {"a pipe at both starts", Kind::Pipe, Kind::Pipe},
-        {"a file, then a folder", Kind::File, Kind::Folder},
-        {"a file, then a pipe", Kind::File, Kind::Pipe},
-        {"a folder, then a file", Kind::Folder, Kind::File},
-        {"a pipe, then a file", Kind::Pipe, Kind::File},
-        {"missing, then removed again", Kind::Missing, Kind::Missing},
-        {"missing, then a folder", Kind::Missing, Kind::Folder},
+        {"the same file at both starts", Kind::File, Kind::File, false},
+        {"the same folder at both starts", Kind::Folder, Kind::Folder, false},
+        {"the same pipe at both starts", Kind::Pipe, Kind::Pipe, false},
+        {"a file, then another file", Kind::File, Kind::File, true},
+        {"a file, then a folder", Kind::File, Kind::Folder, true},
+        {"a file, then a pipe", Kind::File, Kind::Pipe, true},
+        {"a folder, then a file", Kind::Folder, Kind::File, true},
+        {"a pipe, then a file", Kind::Pipe, Kind::File, true},
+        {"missing, then removed again", Kind::Missing, Kind::Missing, true},
+        {"missing, then a folder", Kind::Missing, Kind::Folder, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,7 +191,9 @@ TEST(DataFolderLockTest, ASecondCopyIsStoppedWhateverStandsAtLock) {
         put(c.atFirst);
         DataFolderLock first;
         ASSERT_EQ(first.tryLock(), DataFolderLock::Result::Taken);
-        put(c.atSecond);
+        if (c.replaced) {
+            put(c.atSecond);
+        }
         const auto before = snapshot(folder.file(""));
 
         DataFolderLock second;
