@@ -31,8 +31,8 @@ FileLock::Result lockFailed(int code, std::string* error) {
 int openForClaim(const std::string& path, int flags) {
     int descriptor = -1;
     do {
-        descriptor = ::open(path.c_str(), flags | O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                            0644);
+        descriptor =
+            ::open(path.c_str(), flags | O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
     } while (descriptor < 0 && errno == EINTR);
     return descriptor;
 }

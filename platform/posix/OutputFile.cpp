@@ -101,8 +101,8 @@ bool OutputFile::drain() {
         }
         if (count <= 0) {
             // A write that stops short without an error is a full disk.
-            failure = std::error_code(count < 0 ? errno : ENOSPC, std::generic_category())
-                          .message();
+            failure =
+                std::error_code(count < 0 ? errno : ENOSPC, std::generic_category()).message();
             failed = true;
             break;
         }

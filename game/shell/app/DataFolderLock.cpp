@@ -23,11 +23,12 @@ DataFolderLock::Result DataFolderLock::tryLock() {
     folderError.clear();
     fileError.clear();
     // The folder first: a copy that finds it held ends here, without creating "Lock".
-    const vn::FileLock::Result onFolder = folder.tryLockFolder(getDataFolderPath(), &folderError);
+    const vn::FileLock::Result onFolder =
+        folderClaim.tryLockFolder(getDataFolderPath(), &folderError);
     if (onFolder == vn::FileLock::Result::Busy) {
         return Result::Busy;
     }
-    const vn::FileLock::Result onFile = file.tryLock(getDataFolderLockPath(), &fileError);
+    const vn::FileLock::Result onFile = fileClaim.tryLock(getDataFolderLockPath(), &fileError);
     if (onFile == vn::FileLock::Result::Busy) {
         // An earlier version of the game, which holds only the lock file.
         release();
@@ -60,8 +61,8 @@ void DataFolderLock::logWhatIsNotLocked() const {
 }
 
 void DataFolderLock::release() {
-    file.release();
-    folder.release();
+    fileClaim.release();
+    folderClaim.release();
 }
 
 std::string getDataFolderPath() {

@@ -39,8 +39,8 @@ public:
     void release();
 
 private:
-    vn::FileLock folder;
-    vn::FileLock file;
+    vn::FileLock folderClaim;
+    vn::FileLock fileClaim;
     std::string folderError; // why the folder could not be locked at the last try, else empty
     std::string fileError;   // why "Lock" could not be locked at the last try, else empty
 };
