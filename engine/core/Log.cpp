@@ -202,12 +202,24 @@ void startLogging(const std::string& gameName, const std::string& header) {
     const std::string folder = fmt::format("/{}/Logs", gameName);
     log.path = getWritablePath(folder, fileName);
 
-    // A log that cannot be opened leaves the stream failed: later lines are lost
-    // without a report, and the game runs on. What stands in a file's place is named
-    // first, on the standard error stream as it was.
-    if (log.file.open(log.path) == OutputFile::Result::NotAFile) {
+    // A log that cannot be opened leaves the stream failed: later lines are lost, and the
+    // game runs on. Why is said first, on the standard error stream as it was, since no
+    // file will hold it.
+    std::string error;
+    const OutputFile::Result opened = log.file.open(log.path, &error);
+    const std::string logs = log.path.substr(0, log.path.size() - fileName.size());
+    if (opened == OutputFile::Result::NotAFile) {
         vn::log<LogLevel::Warning>("Platform", "\"{}\" is not a file: this run is not logged.",
                                    log.path);
+    } else if (opened == OutputFile::Result::Failed && nameTaken(logs) && !folderExists(logs)) {
+        vn::log<LogLevel::Warning>("Platform",
+                                   "\"{}\" is not a folder: it is left as it is, and this run is "
+                                   "not logged.",
+                                   logs);
+    } else if (opened == OutputFile::Result::Failed) {
+        vn::log<LogLevel::Warning>("Platform",
+                                   "\"{}\" cannot be opened ({}): this run is not logged.",
+                                   log.path, error);
     }
     const std::string top = fmt::format("\n{}\n{:->{}}\n\n", header, "", header.size());
     log.file.sputn(top.data(), static_cast<std::streamsize>(top.size()));
@@ -225,39 +237,59 @@ void startLogging(const std::string& gameName, const std::string& header) {
 
 void stopLogging() {
     LogState& log = state();
-    OutputFile copy;
+    if (!log.file.isOpen()) {
+        const std::lock_guard lock(writeMutex);
+        log.restoreStandardError();
+        return;
+    }
+    // The copy is made of the run's log as it stands, while the standard error stream still
+    // writes into it, so that what keeps the copy from being made is said in the run's log,
+    // which then stays. Every line was flushed as it was written.
+    {
+        const std::lock_guard lock(writeMutex);
+        log.file.pubsync();
+    }
     bool keepRunLog = log.errorOccurred;
-    if (log.file.isOpen()) {
-        // The copy's name is fixed; it does not follow the game name of startLogging.
-        const std::string copyPath = getWritablePath("/Glimmerfall/Logs", "/Glimmerfall.log");
-        if (copy.open(copyPath) == OutputFile::Result::NotAFile) {
-            // Said in the run's log, which then stays, being the only copy.
+    // The copy's name is fixed; it does not follow the game name of startLogging.
+    const std::string copyPath = getWritablePath("/Glimmerfall/Logs", "/Glimmerfall.log");
+    removeLeftoverTemporaries(copyPath);
+    std::vector<char> text;
+    const ReadResult read = readFile(text, log.path, true);
+    const bool runLogWhole = log.file.writeError().empty() &&
+                             (read == ReadResult::Read || read == ReadResult::Empty);
+    if (isNonFile(copyPath)) {
+        vn::log<LogLevel::Warning>("Platform",
+                                   "\"{}\" is not a file: it is left as it is, and this run's "
+                                   "log stays as \"{}\".",
+                                   copyPath, log.path);
+        keepRunLog = true;
+    } else if (runLogWhole) {
+        // Replaced only once the new text is written in full: a full disk leaves the copy
+        // of an earlier run as it was, never an empty or a cut one.
+        std::string error;
+        if (!writeFile(copyPath, std::string_view(text.data(), text.size()), &error)) {
             vn::log<LogLevel::Warning>("Platform",
-                                       "\"{}\" is not a file: it is left as it is, and this "
-                                       "run's log stays as \"{}\".",
-                                       copyPath, log.path);
+                                       "\"{}\" was not written ({}): it is left as it was, and "
+                                       "this run's log stays as \"{}\".",
+                                       copyPath, error, log.path);
             keepRunLog = true;
         }
+    } else {
+        keepRunLog = true;
     }
     {
         const std::lock_guard lock(writeMutex);
         log.restoreStandardError();
     }
-    if (!log.file.isOpen()) {
-        return;
-    }
     log.file.close();
-
-    std::vector<char> written;
-    const ReadResult read = readFile(written, log.path, true);
-    if (read != ReadResult::Read && read != ReadResult::Empty) {
-        return;
+    if (const std::string& error = log.file.writeError(); !error.empty()) {
+        // The run's log lost lines, maybe the one above on the copy: this one goes where
+        // the standard error stream went before the log.
+        vn::log<LogLevel::Warning>("Platform",
+                                   "This run's log \"{}\" was not written in full ({}): it stays "
+                                   "as it is, and \"{}\" is left as it was.",
+                                   log.path, error, copyPath);
     }
-    if (copy.isOpen()) {
-        copy.sputn(written.data(), static_cast<std::streamsize>(written.size()));
-        copy.close();
-    }
-
     if (!keepRunLog) {
         std::remove(log.path.c_str());
     }

@@ -20,17 +20,23 @@ inline constexpr std::size_t keptRunLogs = 5;
 // (the process id keeps the names of runs started in the same second apart), writes the
 // header block and sends the standard error stream into it. Like every file the log
 // functions write, it is opened without waiting, and only a regular file is written: a
-// pipe or a folder in its place is named on the standard error stream and left alone.
-// Then removes the logs of earlier runs beyond the newest keptRunLogs: files of that
-// folder named as a run's log (with or without the process id), each removal logged.
-// Only the first call of a process does anything. Main thread.
+// pipe or a folder in its place is left alone. A log that cannot be opened (that, a
+// "Logs" that is no folder, or the system's reason) is named in a Warning on the standard
+// error stream as it was, and the run's lines are lost. Then removes the logs of earlier
+// runs beyond the newest keptRunLogs: files of that folder named as a run's log (with or
+// without the process id), each removal logged. Only the first call of a process does
+// anything. Main thread.
 void startLogging(const std::string& gameName, const std::string& header);
 
-// Gives the standard error stream its own buffer back, copies the run's log to
-// "<writable>/Glimmerfall/Logs/Glimmerfall.log" and deletes the timestamped file
-// unless an error was logged. When something else than a file stands in the copy's
-// place, that is left as it is, a Warning says so in the run's log, and the run's log
-// stays. Main thread, at the end of the process.
+// Replaces "<writable>/Glimmerfall/Logs/Glimmerfall.log" with the run's log, gives the
+// standard error stream its own buffer back and deletes the timestamped file unless an
+// error was logged. The copy is replaced only once its new text is written in full
+// (writeFile); until then, and whenever that fails, the copy of an earlier run stays as
+// it was. The run's log stays, with a Warning that says why, when something else than a
+// file stands in the copy's place (left as it is) or the copy cannot be written; and when
+// the run's log itself lacks lines (a write failed, as on a full disk), no copy is made
+// and the Warning goes to the standard error stream as it was. Main thread, at the end of
+// the process.
 void stopLogging();
 
 // Marks the run so that its timestamped log survives stopLogging.

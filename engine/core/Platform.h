@@ -111,11 +111,13 @@ std::size_t removeLeftoverTemporaries(const std::string& path, std::string_view 
 // This process's id, as the system shows it (log file names, temporary files).
 [[nodiscard]] unsigned long getProcessId();
 
-// A claim on a lock file that one holder at a time can have: while one object holds it,
-// every other attempt on the same file is refused, from this process or another. The
-// system drops the claim when the holding process ends in any way, killed included, so a
-// holder that died never blocks the next one; programs the holder starts do not inherit
-// it. The file is created empty when it is missing, and is never written or removed.
+// A claim on a lock file, or on a folder itself, that one holder at a time can have: while
+// one object holds it, every other attempt on the same file or folder is refused, from this
+// process or another. The system drops the claim when the holding process ends in any way,
+// killed included, so a holder that died never blocks the next one; programs the holder
+// starts do not inherit it. Other descriptors of the same file or folder, opened and closed
+// meanwhile, do not end it. A lock file is created empty when it is missing, and is never
+// written or removed; a folder is never created or changed.
 class FileLock {
 public:
     enum class Result {
@@ -135,12 +137,19 @@ public:
     // held before is released first. error, when given, gets the system's words on
     // Failed. Any thread.
     [[nodiscard]] Result tryLock(const std::string& path, std::string* error = nullptr);
+    // The same on the folder at path itself, whatever the folder holds: Failed when there
+    // is no folder of that name (a file, a pipe, nothing). Any thread.
+    [[nodiscard]] Result tryLockFolder(const std::string& path, std::string* error = nullptr);
     // Gives the claim up; nothing when none is held.
     void release();
     [[nodiscard]] bool isHeld() const { return handle >= 0; }
 
 private:
-    int handle = -1; // the open lock file while the claim is held, else -1
+    // Takes the claim through descriptor, which this object then keeps; closed on Busy
+    // and Failed.
+    Result claim(int descriptor, std::string* error);
+
+    int handle = -1; // the open lock file or folder while the claim is held, else -1
 };
 
 // Shows an error box captioned with the game name, writes the message at Error level

@@ -1,6 +1,8 @@
-// The claim on a lock file, on flock(2): the lock belongs to the open file, so the
-// system drops it when the last descriptor of that file closes, which a process that
-// ends (or is killed) does for all of its own.
+// The claim on a lock file or a folder, on flock(2): the lock belongs to the open file, so
+// the system drops it when the last descriptor of that file closes, which a process that
+// ends (or is killed) does for all of its own. Not fcntl's record locks: those go when the
+// process closes any descriptor of the same file, and the game opens its data folder
+// elsewhere too (to flush it after a rename), which would end a claim on the folder.
 #include "engine/core/Platform.h"
 
 #include <fcntl.h>
@@ -16,8 +18,23 @@ namespace vn {
 
 namespace {
 
-std::string describe(int code) {
-    return std::error_code(code, std::generic_category()).message();
+FileLock::Result lockFailed(int code, std::string* error) {
+    if (error != nullptr) {
+        *error = std::error_code(code, std::generic_category()).message();
+    }
+    return FileLock::Result::Failed;
+}
+
+// Close-on-exec: a program started from here (the browser's launcher) must not keep the
+// claim alive after this process has ended. Non-blocking, so that a pipe put in the
+// file's place cannot hang the open.
+int openForClaim(const std::string& path, int flags) {
+    int descriptor = -1;
+    do {
+        descriptor =
+            ::open(path.c_str(), flags | O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    } while (descriptor < 0 && errno == EINTR);
+    return descriptor;
 }
 
 } // namespace
@@ -38,28 +55,15 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 
 FileLock::Result FileLock::tryLock(const std::string& path, std::string* error) {
     release();
-    const auto fail = [error](int code) {
-        if (error != nullptr) {
-            *error = describe(code);
-        }
-        return Result::Failed;
-    };
-    // Close-on-exec: a program started from here (the browser's launcher) must not keep
-    // the claim alive after this process has ended. Non-blocking, so that a pipe put in
-    // the file's place cannot hang the open.
-    int descriptor = -1;
-    do {
-        descriptor =
-            ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
-    } while (descriptor < 0 && errno == EINTR);
+    const int descriptor = openForClaim(path, O_CREAT);
     if (descriptor < 0) {
-        return fail(errno);
+        return lockFailed(errno, error);
     }
     struct stat info {};
     if (::fstat(descriptor, &info) != 0) {
         const int code = errno;
         ::close(descriptor);
-        return fail(code);
+        return lockFailed(code, error);
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(descriptor);
@@ -68,6 +72,20 @@ FileLock::Result FileLock::tryLock(const std::string& path, std::string* error) 
         }
         return Result::Failed;
     }
+    return claim(descriptor, error);
+}
+
+FileLock::Result FileLock::tryLockFolder(const std::string& path, std::string* error) {
+    release();
+    // O_DIRECTORY: only a folder opens, so nothing else at that name is ever touched.
+    const int descriptor = openForClaim(path, O_DIRECTORY);
+    if (descriptor < 0) {
+        return lockFailed(errno, error);
+    }
+    return claim(descriptor, error);
+}
+
+FileLock::Result FileLock::claim(int descriptor, std::string* error) {
     int locked = -1;
     do {
         locked = ::flock(descriptor, LOCK_EX | LOCK_NB);
@@ -78,7 +96,7 @@ FileLock::Result FileLock::tryLock(const std::string& path, std::string* error) 
         if (code == EWOULDBLOCK) {
             return Result::Busy;
         }
-        return fail(code);
+        return lockFailed(code, error);
     }
     handle = descriptor;
     return Result::Taken;

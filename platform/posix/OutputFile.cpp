@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace vn {
@@ -18,18 +19,29 @@ bool isRegular(const struct stat& info) {
     return S_ISREG(info.st_mode);
 }
 
+OutputFile::Result openFailed(int code, std::string* error) {
+    if (error != nullptr) {
+        *error = std::error_code(code, std::generic_category()).message();
+    }
+    return OutputFile::Result::Failed;
+}
+
 } // namespace
+
+bool isNonFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !isRegular(info);
+}
 
 OutputFile::~OutputFile() {
     close();
 }
 
-OutputFile::Result OutputFile::open(const std::string& path) {
+OutputFile::Result OutputFile::open(const std::string& path, std::string* error) {
     close();
     // Looked at before it is opened, so that a device is not even opened; looked at again
     // once open, for what may have taken the name in between.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !isRegular(info)) {
+    if (isNonFile(path)) {
         return Result::NotAFile;
     }
     // Without waiting: a pipe with no reader then fails at once (ENXIO), as does a socket;
@@ -41,11 +53,13 @@ OutputFile::Result OutputFile::open(const std::string& path) {
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
-        return errno == ENXIO || errno == EISDIR ? Result::NotAFile : Result::Failed;
+        return errno == ENXIO || errno == EISDIR ? Result::NotAFile : openFailed(errno, error);
     }
+    struct stat info {};
     if (::fstat(descriptor, &info) != 0) {
+        const int code = errno;
         ::close(descriptor);
-        return Result::Failed;
+        return openFailed(code, error);
     }
     if (!isRegular(info)) {
         ::close(descriptor);
@@ -56,11 +70,13 @@ OutputFile::Result OutputFile::open(const std::string& path) {
         emptied = ::ftruncate(descriptor, 0);
     } while (emptied != 0 && errno == EINTR);
     if (emptied != 0) {
+        const int code = errno;
         ::close(descriptor);
-        return Result::Failed;
+        return openFailed(code, error);
     }
     handle = descriptor;
     failed = false;
+    failure.clear();
     setp(buffer.data(), buffer.data() + buffer.size());
     return Result::Opened;
 }
@@ -84,6 +100,9 @@ bool OutputFile::drain() {
             continue;
         }
         if (count <= 0) {
+            // A write that stops short without an error is a full disk.
+            failure =
+                std::error_code(count < 0 ? errno : ENOSPC, std::generic_category()).message();
             failed = true;
             break;
         }

@@ -29,15 +29,16 @@ bool writeCapabilities(Capabilities& capabilities) {
 
 } // namespace
 
-ReadOnlyFolder::ReadOnlyFolder(std::string folderPath) : folder(std::move(folderPath)) {
+FolderWithoutPermissions::FolderWithoutPermissions(std::string folderPath, mode_t taken)
+    : folder(std::move(folderPath)) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) {
         ADD_FAILURE() << "no folder " << folder;
         return;
     }
     mode = info.st_mode & 07777;
-    if (::chmod(folder.c_str(), mode & ~mode_t(0222)) != 0) {
-        ADD_FAILURE() << "cannot take the write bits of " << folder;
+    if (::chmod(folder.c_str(), mode & ~taken) != 0) {
+        ADD_FAILURE() << "cannot take the permission bits of " << folder;
     }
     Capabilities capabilities;
     if (readCapabilities(capabilities) &&
@@ -51,7 +52,7 @@ ReadOnlyFolder::ReadOnlyFolder(std::string folderPath) : folder(std::move(folder
     }
 }
 
-ReadOnlyFolder::~ReadOnlyFolder() {
+FolderWithoutPermissions::~FolderWithoutPermissions() {
     if (capabilitiesDropped) {
         Capabilities capabilities;
         readCapabilities(capabilities);

@@ -6,26 +6,42 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace vn::test {
 
-// While it lives, folder cannot be written by the calling thread, as when the folder or
-// its file system is read-only: the folder loses its write bits, and a thread that runs as
-// root (which the permission bits would not stop) drops from its effective capabilities
-// those that pass over them (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER), the way a
-// player's program runs. Both are put back when it goes. Other threads keep their rights.
-class ReadOnlyFolder {
+// While it lives, folder lacks the permission bits `taken` for the calling thread: the
+// folder loses them, and a thread that runs as root (which the permission bits would not
+// stop) drops from its effective capabilities those that pass over them
+// (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER), the way a player's program runs.
+// Both are put back when it goes. Other threads keep their rights.
+class FolderWithoutPermissions {
 public:
-    explicit ReadOnlyFolder(std::string folder);
-    ~ReadOnlyFolder();
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    FolderWithoutPermissions(std::string folder, mode_t taken);
+    ~FolderWithoutPermissions();
+    FolderWithoutPermissions(const FolderWithoutPermissions&) = delete;
+    FolderWithoutPermissions& operator=(const FolderWithoutPermissions&) = delete;
 
 private:
     std::string folder;
     mode_t mode = 0;
     bool capabilitiesDropped = false;
     std::uint32_t effective = 0; // the thread's first 32 effective capabilities before
+};
+
+// A folder that cannot be written, as when it or its file system is read-only.
+class ReadOnlyFolder : public FolderWithoutPermissions {
+public:
+    explicit ReadOnlyFolder(std::string folder)
+        : FolderWithoutPermissions(std::move(folder), 0222) {}
+};
+
+// A folder that cannot be listed or opened, though its files can (it keeps its search
+// bits), as one whose permissions went wrong.
+class UnreadableFolder : public FolderWithoutPermissions {
+public:
+    explicit UnreadableFolder(std::string folder)
+        : FolderWithoutPermissions(std::move(folder), 0444) {}
 };
 
 // While it lives, no file of this process grows past `bytes`: a write beyond that stops

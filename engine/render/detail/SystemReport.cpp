@@ -178,21 +178,19 @@ std::vector<MonitorFacts> queryMonitors() {
 
 bool writeSystemReport(const std::string& folder, const GpuFacts& gpu) {
     const std::string path = getWritablePath(folder, "/Engine.log");
-    OutputFile file;
-    const OutputFile::Result opened = file.open(path);
-    if (opened == OutputFile::Result::NotAFile) {
+    if (isNonFile(path)) {
         log<LogLevel::Warning>("Renderer",
                                "\"{}\" is not a file: it is left as it is, and the system "
                                "report is not written.",
                                path);
-    }
-    if (opened != OutputFile::Result::Opened) {
         return false;
     }
     const SystemFacts system = querySystemFacts();
     const std::string report = formatSystemReport(gpu, system, queryMonitors());
-    const auto size = static_cast<std::streamsize>(report.size());
-    return file.sputn(report.data(), size) == size && file.close();
+    removeLeftoverTemporaries(path);
+    // A new file renamed over the old one once written: a full disk leaves the earlier
+    // report as it was, not emptied.
+    return writeFile(path, report);
 }
 
 } // namespace vn

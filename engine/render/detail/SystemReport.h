@@ -59,10 +59,11 @@ struct MonitorFacts {
 [[nodiscard]] std::vector<MonitorFacts> queryMonitors();
 
 // Gathers the machine facts and the monitors and writes the report, replacing an
-// earlier one, to getWritablePath(folder, "/Engine.log") (the core passes its game
-// folder followed by "/Logs"). False when the file cannot be written; nothing is
-// logged or shown then, unless something else than a file (a folder, a pipe, ...) stands
-// in its place: that is left as it is, never waited on, and named in a Warning under
+// earlier one only once it is written whole (writeFile), to getWritablePath(folder,
+// "/Engine.log") (the core passes its game folder followed by "/Logs"). False when the
+// file cannot be written, the earlier report then left as it was; nothing is logged or
+// shown then, unless something else than a file (a folder, a pipe, ...) stands in its
+// place: that is left as it is, never waited on, and named in a Warning under
 // "Renderer". Main thread, during core initialisation.
 bool writeSystemReport(const std::string& folder, const GpuFacts& gpu);
 

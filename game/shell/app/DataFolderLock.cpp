@@ -1,7 +1,6 @@
 #include "game/shell/app/DataFolderLock.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Platform.h"
 #include "game/shell/GameData.h"
 #include "game/shell/JsonReaders.h"
 #include "game/shell/Languages.h"
@@ -18,6 +17,57 @@ const char* const folder = "/Glimmerfall";
 constexpr std::size_t maxConfigSize = 1 << 20;
 
 } // namespace
+
+DataFolderLock::Result DataFolderLock::tryLock() {
+    release();
+    folderError.clear();
+    fileError.clear();
+    // The folder first: a copy that finds it held ends here, without creating "Lock".
+    const vn::FileLock::Result onFolder =
+        folderClaim.tryLockFolder(getDataFolderPath(), &folderError);
+    if (onFolder == vn::FileLock::Result::Busy) {
+        return Result::Busy;
+    }
+    const vn::FileLock::Result onFile = fileClaim.tryLock(getDataFolderLockPath(), &fileError);
+    if (onFile == vn::FileLock::Result::Busy) {
+        // An earlier version of the game, which holds only the lock file.
+        release();
+        return Result::Busy;
+    }
+    if (onFolder == vn::FileLock::Result::Taken || onFile == vn::FileLock::Result::Taken) {
+        return Result::Taken;
+    }
+    return Result::Failed;
+}
+
+void DataFolderLock::logWhatIsNotLocked() const {
+    if (!folderError.empty() && !fileError.empty()) {
+        vn::log<vn::LogLevel::Warning>(
+            "Glimmerfall",
+            "The data folder cannot be locked (\"{}\": {}; \"{}\": {}); a second copy of the "
+            "game started on it would not be stopped.",
+            getDataFolderPath(), folderError, getDataFolderLockPath(), fileError);
+    } else if (!folderError.empty()) {
+        vn::log<vn::LogLevel::Info>("Glimmerfall",
+                                    "The data folder \"{}\" itself cannot be locked ({}); its "
+                                    "lock file \"{}\" stops a second copy of the game.",
+                                    getDataFolderPath(), folderError, getDataFolderLockPath());
+    } else if (!fileError.empty()) {
+        vn::log<vn::LogLevel::Info>("Glimmerfall",
+                                    "\"{}\" cannot be locked ({}): it is left as it is, and the "
+                                    "data folder itself stops a second copy of the game.",
+                                    getDataFolderLockPath(), fileError);
+    }
+}
+
+void DataFolderLock::release() {
+    fileClaim.release();
+    folderClaim.release();
+}
+
+std::string getDataFolderPath() {
+    return vn::getWritablePath(folder, "");
+}
 
 std::string getDataFolderLockPath() {
     return vn::getWritablePath(folder, "/Lock");
@@ -42,7 +92,7 @@ void reportAlreadyRunning(GameData& data) {
         "Glimmerfall",
         "The game is already running on the data folder \"{}\"; this copy ends without "
         "writing anything.",
-        vn::getWritablePath(folder, ""));
+        getDataFolderPath());
     data.texts.load(&data, readLanguageSetting());
     vn::showMessage("Glimmerfall", data.texts.alreadyRunning);
 }

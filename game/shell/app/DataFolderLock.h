@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Platform.h"
+
 #include <string>
 
 class GameData;
@@ -7,11 +9,45 @@ class GameData;
 // One copy of the game at a time on a data folder. Each copy keeps the settings and the
 // progress in memory and writes them back, so with two at once the one that quits last
 // would overwrite what the other saved. The copy that starts first therefore claims the
-// folder through the lock file "Lock" in it, held until the process ends (the system lets
-// go of the claim of a copy that was killed, so a dead copy never blocks the next start),
-// and a copy started while the folder is claimed ends before it writes anything.
+// folder, held until the process ends (the system lets go of the claim of a copy that was
+// killed, so a dead copy never blocks the next start), and a copy started while the folder
+// is claimed ends before it writes anything.
+//
+// The claim has two parts, taken in this order: the data folder itself, and then its lock
+// file "Lock" when that is a file. Every copy asks for the folder first, so two copies meet
+// there whatever stands at "Lock" when each of them looks (a file, a folder, a pipe, or
+// something that was put there between their starts). "Lock" is what earlier versions of
+// the game hold: a copy of either kind still stops the other, and where a folder cannot be
+// locked (a file system that refuses it) the lock file is the claim that is left.
+class DataFolderLock {
+public:
+    enum class Result {
+        Taken,  // this copy holds the folder, or where that failed its lock file
+        Busy,   // another copy holds the folder or its lock file
+        Failed, // neither can be locked: a second copy would not be stopped
+    };
 
-// The lock file: "<data folder>/Glimmerfall/Lock".
+    // Tries to claim the data folder without waiting, releasing a claim held before.
+    // Creates "Lock" (empty) when it is missing, unless another copy holds the folder;
+    // writes nothing else and logs nothing. Main thread.
+    [[nodiscard]] Result tryLock();
+    // After tryLock, once logging runs: logs under "Glimmerfall" what could not be locked
+    // and why. A Warning when nothing could be (a second copy would not be stopped), an
+    // Info line when one part of the claim could not; nothing when both were taken.
+    void logWhatIsNotLocked() const;
+    // Gives the claim up; nothing when none is held.
+    void release();
+
+private:
+    vn::FileLock folderClaim;
+    vn::FileLock fileClaim;
+    std::string folderError; // why the folder could not be locked at the last try, else empty
+    std::string fileError;   // why "Lock" could not be locked at the last try, else empty
+};
+
+// The data folder: "<user's data folder>/Glimmerfall".
+[[nodiscard]] std::string getDataFolderPath();
+// The lock file: "<data folder>/Lock".
 [[nodiscard]] std::string getDataFolderLockPath();
 
 // The language setting of "Config" (a code of Languages.h), read without writing or

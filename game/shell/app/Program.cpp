@@ -25,8 +25,8 @@ namespace {
 const char* const gameName = "Glimmerfall";
 
 // This copy's claim on the data folder, from startUp to the end of shutDown.
-vn::FileLock& dataFolderLock() {
-    static vn::FileLock lock;
+DataFolderLock& dataFolderLock() {
+    static DataFolderLock lock;
     return lock;
 }
 
@@ -47,21 +47,13 @@ bool useHalfResolution(int screenWidth, bool lowResolution) {
 
 bool startUp(GameData& data) {
     // Before anything is written: the files belong to a copy that runs already.
-    const std::string lockPath = getDataFolderLockPath();
-    std::string lockError;
-    const vn::FileLock::Result claim = dataFolderLock().tryLock(lockPath, &lockError);
-    if (claim == vn::FileLock::Result::Busy) {
+    if (dataFolderLock().tryLock() == DataFolderLock::Result::Busy) {
         reportAlreadyRunning(data);
         return false;
     }
     vn::startLogging(gameName, "Glimmerfall Prologue");
     vn::log<vn::LogLevel::Info>(gameName, "Version {}{}", "1.1.0", " (Demo)");
-    if (claim == vn::FileLock::Result::Failed) {
-        vn::log<vn::LogLevel::Warning>(gameName,
-                                       "The data folder cannot be locked (\"{}\": {}); a second "
-                                       "copy of the game started on it would not be stopped.",
-                                       lockPath, lockError);
-    }
+    dataFolderLock().logWhatIsNotLocked();
     data.config.load();
     data.audio.startThread();
     if (data.audio.available) {

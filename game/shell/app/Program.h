@@ -44,8 +44,8 @@ struct PassState {
 // the game holds it, says so (reportAlreadyRunning) and returns false, having written
 // nothing: no log, settings, progress or report. Otherwise logging, the version line, the
 // settings, audio, GameData::returnTo = "Start", the texts of the chosen language, and the
-// save icon for the progress writer; true. A folder that cannot be locked is logged and
-// the game goes on.
+// save icon for the progress writer; true. What of the claim could not be taken is
+// logged (DataFolderLock::logWhatIsNotLocked) and the game goes on.
 [[nodiscard]] bool startUp(GameData& data);
 
 // Passes until one ends without a restart request, or with a close that the system

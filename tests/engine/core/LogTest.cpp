@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "tests/support/FileFaults.h"
+#include "tests/support/KilledChild.h"
 #include "tests/support/NonFiles.h"
 #include "tests/support/StandardErrorCapture.h"
 #include "tests/support/TemporaryFolder.h"
@@ -12,8 +14,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <iostream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -157,18 +160,145 @@ TEST_F(LogTest, StopGivesStandardErrorItsBufferBack) {
     EXPECT_EQ(capture.str(), "05.03.2024 18:07:09 | Info    | After | still written\n");
 }
 
-TEST_F(LogTest, UnwritableFolderLosesTheLogQuietly) {
-    // A file where the Logs folder should be: nothing can be opened, nothing throws.
-    fs::create_directories(dataHome + "/Glimmerfall");
-    { std::ofstream blocker(logs()); }
-    StandardErrorCapture capture;
+// Where no log can be opened, the run's lines are lost, nothing throws, and the standard
+// error stream says why (a terminal, or a launcher's record, is all that is left): a file
+// or a pipe where the Logs folder should be, or a Logs folder that cannot be written.
+TEST_F(LogTest, ALogThatCannotBeOpenedIsNamedOnStandardError) {
+    const struct {
+        const char* logs; // what stands at Logs: "file", "pipe" or "read-only folder"
+        const char* line; // {logs} and {log} stand for the folder and the run's log
+    } cases[] = {
+        {"file", "\"{logs}\" is not a folder: it is left as it is, and this run is not logged."},
+        {"pipe", "\"{logs}\" is not a folder: it is left as it is, and this run is not logged."},
+        {"read-only folder", "\"{log}\" cannot be opened (Permission denied): this run is not "
+                             "logged."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logs);
+        std::error_code ignored;
+        fs::remove_all(logs(), ignored);
+        fs::create_directories(dataHome + "/Glimmerfall");
+        std::optional<vn::test::NamedPipe> pipe;
+        std::optional<vn::test::ReadOnlyFolder> readOnly;
+        if (c.logs == std::string("file")) {
+            std::ofstream(logs()) << "the player's";
+        } else if (c.logs == std::string("pipe")) {
+            pipe.emplace(logs());
+        } else {
+            fs::create_directories(logs());
+            readOnly.emplace(logs());
+        }
+        vn::detail::resetLogging();
+        StandardErrorCapture capture;
+        vn::startLogging("Glimmerfall", "H");
+        vn::log<LogLevel::Error>("X", "lost");
+        vn::stopLogging();
+        vn::log<LogLevel::Info>("Y", "back");
+        readOnly.reset();
+
+        std::string line = c.line;
+        for (const auto& [name, path] : {std::pair<std::string, std::string>{"{logs}", logs()},
+                                         {"{log}", timestamped()}}) {
+            if (const auto at = line.find(name); at != std::string::npos) {
+                line.replace(at, name.size(), path);
+            }
+        }
+        EXPECT_EQ(capture.str(), "05.03.2024 18:07:09 | Warning | Platform | " + line +
+                                     "\n05.03.2024 18:07:09 | Info    | Y | back\n");
+        EXPECT_FALSE(pipe && pipe->waitedOn());
+        if (pipe) {
+            EXPECT_TRUE(fs::is_fifo(logs()));
+        } else if (c.logs == std::string("file")) {
+            EXPECT_EQ(contents(logs()), "the player's");
+        } else {
+            EXPECT_TRUE(fs::is_empty(logs()));
+        }
+        pipe.reset();
+        fs::remove_all(logs(), ignored);
+    }
+}
+
+// A full disk (a file size limit here, which fails writes as one does) never empties or
+// cuts the last run's copy: it is replaced only once the new text is written in full. The
+// run's log then stays, and since it cannot hold another line, the standard error stream
+// says so. Leftovers of a copy that a killed run was writing go.
+TEST_F(LogTest, AFullDiskLeavesTheLastRunsCopyAsItWas) {
+    const std::string earlier = "the log of an earlier run\n";
+    const std::string leftover =
+        logs() + "/Glimmerfall.log." + std::to_string(vn::test::endedProcess()) + ".1.tmp";
+    for (const bool fullDuringTheRun : {true, false}) {
+        SCOPED_TRACE(fullDuringTheRun ? "full during the run" : "full at its end");
+        std::error_code ignored;
+        fs::remove_all(logs(), ignored);
+        fs::create_directories(logs());
+        std::ofstream(lastRun()) << earlier;
+        if (fullDuringTheRun) {
+            std::ofstream(leftover) << "cut short";
+        }
+        vn::detail::resetLogging();
+        StandardErrorCapture capture;
+        vn::startLogging("Glimmerfall", "H");
+        {
+            std::optional<vn::test::FileSizeLimit> full;
+            if (fullDuringTheRun) {
+                full.emplace(200);
+            }
+            for (int line = 0; line < 10; ++line) {
+                vn::log<LogLevel::Info>("Run", "line {}", line);
+            }
+            // Less than the run's log holds: no copy can be written whole.
+            const std::uintmax_t size = fs::file_size(timestamped());
+            full.reset();
+            full.emplace(size / 2);
+            vn::stopLogging();
+        }
+
+        EXPECT_EQ(contents(lastRun()), earlier) << "left as it was";
+        EXPECT_FALSE(fs::exists(leftover));
+        ASSERT_TRUE(fs::exists(timestamped())) << "the run's log stays";
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(logs())) {
+            names.insert(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, (std::set<std::string>{"Glimmerfall.log", timestamped().substr(
+                                                                       logs().size() + 1)}))
+            << "no temporary left";
+        const std::string log = contents(timestamped());
+        EXPECT_EQ(log.find("line 9") == std::string::npos, fullDuringTheRun) << log;
+        EXPECT_EQ(capture.str(), "05.03.2024 18:07:09 | Warning | Platform | This run's log \"" +
+                                     timestamped() +
+                                     "\" was not written in full (File too large): it stays as "
+                                     "it is, and \"" +
+                                     lastRun() + "\" is left as it was.\n");
+    }
+    // With room again, the next run replaces the copy as ever.
+    vn::detail::resetLogging();
     vn::startLogging("Glimmerfall", "H");
-    vn::log<LogLevel::Error>("X", "lost");
+    vn::log<LogLevel::Info>("Run", "room again");
     vn::stopLogging();
-    vn::log<LogLevel::Info>("Y", "back");
-    EXPECT_EQ(capture.str(), "05.03.2024 18:07:09 | Info    | Y | back\n");
-    EXPECT_TRUE(fs::is_regular_file(logs()));
-    fs::remove(logs());
+    EXPECT_NE(contents(lastRun()).find("| Run | room again\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(timestamped()));
+}
+
+// Where the copy cannot be written for a reason the run's log can hold, it says so there.
+TEST_F(LogTest, ACopyThatCannotBeWrittenIsNamedInTheRunsLog) {
+    fs::create_directories(logs());
+    std::ofstream(lastRun()) << "earlier";
+    vn::startLogging("Glimmerfall", "H");
+    vn::log<LogLevel::Info>("Run", "clean");
+    {
+        const vn::test::ReadOnlyFolder readOnly(logs());
+        vn::stopLogging();
+    }
+    EXPECT_EQ(contents(lastRun()), "earlier");
+    ASSERT_TRUE(fs::exists(timestamped()));
+    const std::string log = contents(timestamped());
+    EXPECT_NE(log.find("| Warning | Platform | \"" + lastRun() +
+                       "\" was not written (Permission denied): it is left as it was, and this "
+                       "run's log stays as \"" +
+                       timestamped() + "\".\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(LogTest, LinesFromSeveralThreadsArriveWholeAndOnce) {

@@ -1,6 +1,7 @@
 #include "engine/core/Platform.h"
 #include "engine/render/detail/SystemReport.h"
 #include "tests/support/DisplaySuite.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/NonFiles.h"
 #include "tests/support/StandardErrorCapture.h"
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -84,6 +86,24 @@ TEST_F(SystemReportFileTest, AFileThatCannotBeWrittenGivesNoReport) {
     folder->write("Blocked", "not a folder");
     EXPECT_FALSE(vn::writeSystemReport("/Blocked", someGpu()));
     EXPECT_EQ(folder->read("Blocked"), "not a folder");
+}
+
+// A full disk (a file size limit here, which fails writes as one does) leaves the earlier
+// report as it was: it is replaced only once the new one is written whole.
+TEST_F(SystemReportFileTest, AFullDiskLeavesTheEarlierReport) {
+    fs::create_directories(folder->file("Full"));
+    folder->write("Full/Engine.log", "the earlier report");
+    {
+        const vn::test::FileSizeLimit full(100);
+        EXPECT_FALSE(vn::writeSystemReport("/Full", someGpu()));
+    }
+    EXPECT_EQ(folder->read("Full/Engine.log"), "the earlier report");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder->file("Full")), fs::directory_iterator()),
+              1)
+        << "no temporary left";
+    ASSERT_TRUE(vn::writeSystemReport("/Full", someGpu()));
+    EXPECT_NE(folder->read("Full/Engine.log").find("\nRenderer: \"Test Renderer\"\n"),
+              std::string::npos);
 }
 
 // A pipe or a folder where the report goes: not waited on, not written through, named in

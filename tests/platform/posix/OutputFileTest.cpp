@@ -2,6 +2,7 @@
 // its start; whatever else stands at the name is left as it is, and is never waited on.
 #include "engine/core/OutputFile.h"
 
+#include "tests/support/FileFaults.h"
 #include "tests/support/NonFiles.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -47,6 +48,30 @@ TEST(OutputFileTest, WritesARegularFileFromItsStart) {
     EXPECT_FALSE(out) << "writes to a file that is not open fail";
 }
 
+// A write that fails (a full disk; a file size limit here, which fails writes as one does)
+// is kept with its reason: the file lacks every byte from there on, and closing says so.
+TEST(OutputFileTest, AFailedWriteIsKeptWithItsReason) {
+    vn::test::TemporaryFolder folder;
+    vn::OutputFile file;
+    ASSERT_EQ(file.open(folder.file("log")), Result::Opened);
+    std::ostream out(&file);
+    {
+        const vn::test::FileSizeLimit full(100);
+        out << std::string(80, 'a') << std::flush;
+        EXPECT_EQ(file.writeError(), "");
+        out << std::string(80, 'b') << std::flush;
+    }
+    EXPECT_FALSE(out);
+    EXPECT_EQ(file.writeError(), "File too large");
+    out.clear();
+    out << "after" << std::flush;
+    EXPECT_FALSE(file.close());
+    EXPECT_EQ(folder.read("log"), std::string(80, 'a') + std::string(20, 'b'));
+    EXPECT_EQ(file.writeError(), "File too large") << "until the next open";
+    ASSERT_EQ(file.open(folder.file("log")), Result::Opened);
+    EXPECT_EQ(file.writeError(), "");
+}
+
 // A pipe (with or without a reader), a socket, a device (through a link) or a folder at the
 // name: not opened for writing, not waited on, not changed; a missing folder fails.
 TEST(OutputFileTest, WhatIsNoFileIsLeftAsItIs) {
@@ -69,8 +94,11 @@ TEST(OutputFileTest, WhatIsNoFileIsLeftAsItIs) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::file_type before = fs::status(folder.file(c.name)).type();
+        EXPECT_EQ(vn::isNonFile(folder.file(c.name)), c.result == Result::NotAFile);
         vn::OutputFile file;
-        EXPECT_EQ(file.open(folder.file(c.name)), c.result);
+        std::string error;
+        EXPECT_EQ(file.open(folder.file(c.name), &error), c.result);
+        EXPECT_EQ(error, c.result == Result::Failed ? "No such file or directory" : "");
         EXPECT_FALSE(file.isOpen());
         std::ostream out(&file);
         out << "nothing" << std::flush;

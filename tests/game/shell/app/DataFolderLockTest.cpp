@@ -9,6 +9,7 @@
 #include "game/shell/app/Program.h"
 #include "platform/linux/MessageBox.h"
 #include "tests/game/shell/ShellTestSupport.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/KilledChild.h"
 #include "tests/support/NonFiles.h"
 
@@ -149,10 +150,68 @@ TEST(DataFolderLockTest, TheNextCopyStartsOnceTheFirstHasGone) {
     }
 }
 
-// A folder or a pipe where the lock file should be: the game cannot tell whether another
-// copy runs, says so in its log and goes on (it neither waits on the pipe nor writes
-// through it).
-TEST(DataFolderLockTest, ALockFileThatCannotBeLockedIsLoggedAndTheGameGoesOn) {
+// Two copies that see different things at "Lock", because it was replaced between their
+// starts or stands there from the first: the second copy is stopped in every order, writes
+// nothing (not even a "Lock" of its own), and once the first has gone the next one starts.
+TEST(DataFolderLockTest, ASecondCopyIsStoppedWhateverStandsAtLock) {
+    enum class Kind { Missing, File, Folder, Pipe };
+    const struct {
+        const char* name;
+        Kind atFirst;  // what stands at "Lock" when the first copy starts
+        Kind atSecond; // what stands there when the second starts
+        bool replaced; // removed and made again in between (the first copy's file included)
+    } cases[] = {
+        {"the same file at both starts", Kind::File, Kind::File, false},
+        {"the same folder at both starts", Kind::Folder, Kind::Folder, false},
+        {"the same pipe at both starts", Kind::Pipe, Kind::Pipe, false},
+        {"a file, then another file", Kind::File, Kind::File, true},
+        {"a file, then a folder", Kind::File, Kind::Folder, true},
+        {"a file, then a pipe", Kind::File, Kind::Pipe, true},
+        {"a folder, then a file", Kind::Folder, Kind::File, true},
+        {"a pipe, then a file", Kind::Pipe, Kind::File, true},
+        {"missing, then removed again", Kind::Missing, Kind::Missing, true},
+        {"missing, then a folder", Kind::Missing, Kind::Folder, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const shelltest::DataFolder folder;
+        const std::string lock = folder.file("Lock");
+        std::optional<vn::test::NamedPipe> pipe;
+        const auto put = [&](Kind kind) {
+            pipe.reset();
+            fs::remove_all(lock);
+            if (kind == Kind::File) {
+                folder.write("Lock", "");
+            } else if (kind == Kind::Folder) {
+                fs::create_directories(lock);
+            } else if (kind == Kind::Pipe) {
+                pipe.emplace(lock);
+            }
+        };
+        put(c.atFirst);
+        DataFolderLock first;
+        ASSERT_EQ(first.tryLock(), DataFolderLock::Result::Taken);
+        if (c.replaced) {
+            put(c.atSecond);
+        }
+        const auto before = snapshot(folder.file(""));
+
+        DataFolderLock second;
+        EXPECT_EQ(second.tryLock(), DataFolderLock::Result::Busy);
+        EXPECT_EQ(snapshot(folder.file("")), before) << "nothing written, nothing removed";
+        EXPECT_FALSE(pipe && pipe->waitedOn());
+
+        first.release();
+        EXPECT_EQ(second.tryLock(), DataFolderLock::Result::Taken);
+        DataFolderLock third;
+        EXPECT_EQ(third.tryLock(), DataFolderLock::Result::Busy);
+    }
+}
+
+// A folder or a pipe where the lock file should be: the game says so in its log, neither
+// waits on the pipe nor writes through it, and goes on holding the data folder itself until
+// its shutdown.
+TEST(DataFolderLockTest, ALockFileThatCannotBeLockedIsLoggedAndTheFolderIsHeld) {
     const struct {
         const char* kind;
         const char* reason;
@@ -170,18 +229,84 @@ TEST(DataFolderLockTest, ALockFileThatCannotBeLockedIsLoggedAndTheGameGoesOn) {
         vn::detail::resetLogging();
         auto data = std::make_unique<GameData>();
         ASSERT_TRUE(startUp(*data));
+        DataFolderLock another;
+        EXPECT_EQ(another.tryLock(), DataFolderLock::Result::Busy) << "held while the game runs";
         shutDown(*data);
         data.reset();
+        EXPECT_EQ(another.tryLock(), DataFolderLock::Result::Taken) << "let go at shutdown";
+        another.release();
+
         EXPECT_EQ(fs::status(folder.file("Lock")).type(),
                   pipe ? fs::file_type::fifo : fs::file_type::directory);
         EXPECT_FALSE(pipe && pipe->waitedOn());
         const std::string log = folder.read("Logs/Glimmerfall.log");
-        EXPECT_NE(log.find("| Warning | Glimmerfall | The data folder cannot be locked (\"" +
-                           folder.file("Lock") + "\": " + c.reason +
-                           "); a second copy of the game started on it would not be stopped.\n"),
+        EXPECT_NE(log.find("| Info    | Glimmerfall | \"" + folder.file("Lock") +
+                           "\" cannot be locked (" + c.reason +
+                           "): it is left as it is, and the data folder itself stops a second "
+                           "copy of the game.\n"),
                   std::string::npos)
             << log;
+        EXPECT_EQ(log.find("| Warning |"), std::string::npos) << log;
         EXPECT_NE(log.find("| Info    | Glimmerfall | Version 1.1.0 (Demo)\n"), std::string::npos);
+    }
+}
+
+// What is logged when a part of the claim, or all of it, cannot be taken: the data folder
+// cannot be locked when it cannot be opened (no read permission, which a process of root
+// passes over unless it gives up those rights, as a player's program runs).
+TEST(DataFolderLockTest, WhatCannotBeLockedIsLoggedWithItsReason) {
+    const struct {
+        bool folderReadable;
+        bool lockIsFolder;
+        DataFolderLock::Result result;
+        const char* line; // {folder} and {lock} stand for the paths
+    } cases[] = {
+        {true, false, DataFolderLock::Result::Taken, ""},
+        {true, true, DataFolderLock::Result::Taken,
+         "| Info    | Glimmerfall | \"{lock}\" cannot be locked (Is a directory): it is left as "
+         "it is, and the data folder itself stops a second copy of the game.\n"},
+        {false, false, DataFolderLock::Result::Taken,
+         "| Info    | Glimmerfall | The data folder \"{folder}\" itself cannot be locked "
+         "(Permission denied); its lock file \"{lock}\" stops a second copy of the game.\n"},
+        {false, true, DataFolderLock::Result::Failed,
+         "| Warning | Glimmerfall | The data folder cannot be locked (\"{folder}\": Permission "
+         "denied; \"{lock}\": Is a directory); a second copy of the game started on it would "
+         "not be stopped.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const shelltest::DataFolder folder;
+        if (c.lockIsFolder) {
+            fs::create_directories(folder.file("Lock"));
+        } else {
+            folder.write("Lock", "");
+        }
+        const std::string root = getDataFolderPath();
+        DataFolderLock lock;
+        DataFolderLock::Result result{};
+        {
+            std::optional<vn::test::UnreadableFolder> unreadable;
+            if (!c.folderReadable) {
+                unreadable.emplace(root);
+            }
+            result = lock.tryLock();
+        }
+        EXPECT_EQ(result, c.result);
+        const shelltest::LogCapture log;
+        lock.logWhatIsNotLocked();
+        std::string line = c.line;
+        for (const auto& [name, path] :
+             {std::pair<std::string, std::string>{"{folder}", root}, {"{lock}", folder.file("Lock")}}) {
+            for (auto at = line.find(name); at != std::string::npos; at = line.find(name)) {
+                line.replace(at, name.size(), path);
+            }
+        }
+        if (line.empty()) {
+            EXPECT_EQ(log.str(), "");
+        } else {
+            EXPECT_EQ(log.count(line), 1) << log.str();
+            EXPECT_EQ(log.count("\n"), 1) << log.str();
+        }
     }
 }
 

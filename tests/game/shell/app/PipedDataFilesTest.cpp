@@ -3,7 +3,9 @@
 // neither is waited on, read or replaced. One box says that the settings cannot be saved;
 // then the window opens, keys lead past the logos and the title screen to the menu, whose
 // loader reads both files again, and closing the window ends the game with status 0. A
-// second copy started meanwhile shows its "already running" box and ends with status 1.
+// folder stands in place of the lock file "Lock": the game holds the data folder itself,
+// so a second copy started meanwhile still shows its "already running" box and ends with
+// status 1.
 #include "tests/support/BoxWindow.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TemporaryFolder.h"
@@ -76,6 +78,7 @@ TEST(PipedDataFilesTest, TheGameRunsPastPipesInItsFilesAndASecondCopyShowsItsBox
     for (const char* name : {"Stats", "Config"}) {
         ASSERT_EQ(::mkfifo((data + "/" + name).c_str(), 0600), 0) << name;
     }
+    fs::create_directories(data + "/Lock");
     // A small window, which the software renderer draws fast enough for the game's clock.
     folder.write("data/Glimmerfall/Video",
                  R"({ "fullscreen" : false, "minimize" : false, "x" : 640, "y" : 360 })");
@@ -160,11 +163,18 @@ TEST(PipedDataFilesTest, TheGameRunsPastPipesInItsFilesAndASecondCopyShowsItsBox
     for (const char* name : {"Stats", "Config"}) {
         EXPECT_TRUE(fs::is_fifo(data + "/" + name)) << name;
     }
+    EXPECT_TRUE(fs::is_directory(data + "/Lock"));
+    EXPECT_TRUE(fs::is_empty(data + "/Lock"));
     for (const auto& entry : fs::directory_iterator(data)) {
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     }
     const std::string log = contents(logs + "/Glimmerfall.log");
     EXPECT_NE(log.find(stats), std::string::npos) << log;
+    EXPECT_NE(log.find("| Info    | Glimmerfall | \"" + data +
+                       "/Lock\" cannot be locked (Is a directory): it is left as it is, and the "
+                       "data folder itself stops a second copy of the game.\n"),
+              std::string::npos)
+        << log;
     XCloseDisplay(display);
 }
 

@@ -43,7 +43,8 @@ TEST(SecondCopyBoxTest, ASecondCopySaysTheGameRunsAndEnds) {
     fs::create_directories(data);
     folder.write("data/Glimmerfall/Config", R"({ "language" : "english" })");
 
-    // The first copy: this test, holding the folder's lock.
+    // The first copy: this test, holding the folder's lock file as every version of the
+    // game does where "Lock" is a file (earlier ones hold nothing else).
     vn::FileLock first;
     ASSERT_EQ(first.tryLock(data + "/Lock"), vn::FileLock::Result::Taken);
 
