@@ -202,14 +202,15 @@ endif()
 
 # The bundle's resources, each from the ready-made file of its name.
 string(REPLACE "." "\\." from "${prebuilt}")
+set(into "\nbuild game/Glimmerfall\\.app/Contents/Resources")
 foreach(file IN LISTS prebuiltFiles)
     string(REPLACE "." "\\." name "${file}")
-    if(NOT ninja MATCHES "\nbuild game/Glimmerfall\\.app/Contents/Resources/${name}[^:\n]*: CUSTOM_COMMAND [^\n]*${from}/${name}[ \n]")
+    if(NOT ninja MATCHES "${into}/${name}[^:\n]*: CUSTOM_COMMAND [^\n]*${from}/${name}[ \n]")
         list(APPEND problems "${file} is not taken into the bundle's resources from ${prebuilt}")
     endif()
 endforeach()
-string(REGEX MATCHALL "\n  (DESC = (Synthesising|Packing the asset archive)|COMMAND = [^\n]*/tools/content/)[^\n]*"
-       making "${ninja}")
+set(makingSteps "DESC = (Synthesising|Packing the asset archive)|COMMAND = [^\n]*/tools/content/")
+string(REGEX MATCHALL "\n  (${makingSteps})[^\n]*" making "${ninja}")
 if(making)
     list(APPEND problems "the build makes content that it should take ready-made:${making}")
 endif()
