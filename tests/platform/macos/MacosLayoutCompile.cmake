@@ -1,8 +1,8 @@
 # Compiles the macOS layout that MacosLayoutTest.cmake configured in WORK_DIR, as far as this
-# machine can: every object of the game program and of the libraries it links, batched as
-# the macOS build batches them, except Cocoa.mm (Apple's headers) and the archive's checksum
-# (written by the packing tool from the game's content, which the layout does not make).
-# Nothing is linked.
+# machine can: every object that the macOS build compiles (the program, the engine, the game
+# and their libraries, the tools), batched as the macOS build batches them, except Cocoa.mm
+# (Apple's headers) and the archive's checksum (written by the packing tool, which the layout
+# cannot link). Nothing is linked.
 #
 #   cmake -DWORK_DIR=<MacosLayoutTest's folder> [-DMAKE_PROGRAM=<ninja>] [-DJOBS=<n>]
 #         -P MacosLayoutCompile.cmake
@@ -41,63 +41,33 @@ if(NOT EXISTS "${build}/build.ninja")
 endif()
 file(READ "${build}/build.ninja" ninja)
 
-# The targets whose objects are compiled: the program's own, and each library that the
-# program's link statement names and that the layout builds (not the system's).
-set(program "game/Glimmerfall.app/Contents/MacOS/Glimmerfall")
-string(REGEX MATCH "\nbuild ${program}: CXX_EXECUTABLE_LINKER__Glimmerfall_[^ \n]* ([^\n]*)"
-       link "${ninja}")
-if(NOT link)
-    message(FATAL_ERROR "${build}/build.ninja does not link the program ${program}")
-endif()
-string(REGEX REPLACE " \\|\\| .*" "" inputs "${CMAKE_MATCH_1}")
-string(REPLACE " | " ";" inputs "${inputs}")
-list(GET inputs 0 objects)
-list(LENGTH inputs count)
-set(linked "")
-if(count GREATER 1)
-    list(GET inputs 1 linked)
-endif()
-string(REPLACE " " ";" objects "${objects}")
-string(REPLACE " " ";" linked "${linked}")
-set(targets Glimmerfall)
-foreach(library IN LISTS linked)
-    string(REPLACE "." "\\." pattern "${library}")
-    set(archiveOrLibrary "CXX_[A-Z]+_LIBRARY_LINKER__([A-Za-z0-9]+)_[^ \n]* ([^\n|]*)")
-    if(ninja MATCHES "\nbuild ${pattern}: ${archiveOrLibrary}")
-        set(target "${CMAKE_MATCH_1}")
-        string(STRIP "${CMAKE_MATCH_2}" libraryObjects)
-        # The archive's checksum, written by the packing tool with the archive.
-        if(target STREQUAL "GameArchiveCrc32")
-            continue()
-        endif()
-        list(APPEND targets "${target}")
-        string(REPLACE " " ";" libraryObjects "${libraryObjects}")
-        list(APPEND objects ${libraryObjects})
-    endif()
-endforeach()
-
-list(REMOVE_DUPLICATES targets)
-list(REMOVE_DUPLICATES objects)
-
-# Cocoa.mm needs Apple's headers; the Objective-C++ rule is the only one that compiles it.
+# Every C and C++ compile statement of the layout: the program, the engine, the game and
+# their libraries, and the tools, which a Mac builds too. Not Cocoa.mm, whose statement is
+# Objective-C++'s, nor the archive's checksum (GameArchiveCrc32).
+string(REGEX MATCHALL "\nbuild [^:\n]+: C(XX)?_COMPILER__[A-Za-z0-9]+_" statements "${ninja}")
 set(compiled "")
-foreach(object IN LISTS objects)
-    string(REPLACE "." "\\." pattern "${object}")
-    if(ninja MATCHES "\nbuild ${pattern}: CXX_COMPILER__")
-        list(APPEND compiled "${object}")
-    elseif(NOT ninja MATCHES "\nbuild ${pattern}: OBJCXX_COMPILER__")
-        message(FATAL_ERROR "${build}/build.ninja has no compile statement for ${object}")
+set(targets "")
+foreach(statement IN LISTS statements)
+    string(REGEX MATCH "\nbuild ([^:\n]+): C(XX)?_COMPILER__([A-Za-z0-9]+)_" parts "${statement}")
+    if(NOT CMAKE_MATCH_3 STREQUAL "GameArchiveCrc32")
+        list(APPEND compiled "${CMAKE_MATCH_1}")
+        list(APPEND targets "${CMAKE_MATCH_3}")
     endif()
 endforeach()
-if(NOT compiled)
-    message(FATAL_ERROR "${build}/build.ninja names no object of the program to compile")
-endif()
+list(REMOVE_DUPLICATES targets)
+foreach(needed Glimmerfall Game Engine)
+    if(NOT needed IN_LIST targets)
+        message(FATAL_ERROR "${build}/build.ninja has no compile statement of ${needed}")
+    endif()
+endforeach()
 
 # The generated sources the targets' objects wait for (their object-order statements).
 set(generated "")
 foreach(target IN LISTS targets)
-    string(REGEX MATCH "\nbuild cmake_object_order_depends_target_${target}: phony \\|\\| ([^\n]*)"
-           order "${ninja}")
+    set(statement "\nbuild cmake_object_order_depends_target_${target}: phony \\|\\| ([^\n]*)")
+    if(NOT ninja MATCHES "${statement}")
+        continue()
+    endif()
     string(REPLACE " " ";" order "${CMAKE_MATCH_1}")
     foreach(entry IN LISTS order)
         if(entry MATCHES "^generated/")
@@ -125,7 +95,7 @@ endfunction()
 if(generated)
     run_ninja("making the generated sources" ${generated})
 endif()
-run_ninja("compiling the program's objects" ${compiled})
+run_ninja("compiling the objects" ${compiled})
 list(LENGTH compiled compiledCount)
 list(JOIN targets ", " targetNames)
 message(STATUS "The macOS layout compiles with clang: ${compiledCount} batches and files of "
