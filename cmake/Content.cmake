@@ -55,6 +55,8 @@ if(GLIMMERFALL_PREBUILT_ASSETS)
                                 "Assets.2.dat to Assets.5.dat.")
         endif()
     endforeach()
+    # The rest of the build (here and tools/sound) takes the files from the normalised path.
+    set(GLIMMERFALL_PREBUILT_ASSETS "${prebuilt}")
 endif()
 
 # Records one entry; returns in `generatedOut` the file when the build makes it.
