@@ -20,6 +20,13 @@
 #
 # The archive is packed once every folder has been read; its CRC-32 reaches the game as the
 # constant archiveCrc32 (game/shell/ArchiveCrc32.h) of the library GameArchiveCrc32.
+#
+# GLIMMERFALL_PREBUILT_ASSETS names the Assets folder of another build of this tree (on
+# Linux build/game/game/Assets, or an application bundle's Contents/Resources): the build
+# then makes no content (assets/ adds no entries, tools/sound renders no music, and neither
+# Python nor the drawings and fonts are needed), but takes that folder's archive, checked
+# against this tree's key, and its four sound banks as they are. The archive's CRC-32 is
+# computed from the file taken.
 
 if(APPLE)
     # On macOS the game's data files are the resources of its application bundle
@@ -29,6 +36,28 @@ else()
     set(GLIMMERFALL_ASSETS_DIR "${PROJECT_BINARY_DIR}/game/Assets")
 endif()
 set(GLIMMERFALL_ARCHIVE "${GLIMMERFALL_ASSETS_DIR}/Assets.1.dat.1")
+
+set(GLIMMERFALL_PREBUILT_ASSETS "" CACHE PATH
+    "Assets folder of another build of this tree to take the archive and sound banks from")
+if(GLIMMERFALL_PREBUILT_ASSETS)
+    cmake_path(ABSOLUTE_PATH GLIMMERFALL_PREBUILT_ASSETS NORMALIZE OUTPUT_VARIABLE prebuilt)
+    cmake_path(ABSOLUTE_PATH GLIMMERFALL_ASSETS_DIR NORMALIZE OUTPUT_VARIABLE own)
+    if(prebuilt STREQUAL own)
+        message(FATAL_ERROR "GLIMMERFALL_PREBUILT_ASSETS names this build's own Assets "
+                            "folder (${prebuilt}): name another build's")
+    endif()
+    foreach(file Assets.1.dat.1 Assets.2.dat Assets.3.dat Assets.4.dat Assets.5.dat)
+        if(NOT EXISTS "${prebuilt}/${file}" OR IS_DIRECTORY "${prebuilt}/${file}")
+            message(FATAL_ERROR "GLIMMERFALL_PREBUILT_ASSETS: ${prebuilt} has no file "
+                                "${file}. The option names the Assets folder of another "
+                                "build of this tree (on Linux build/game/game/Assets), which "
+                                "holds the archive Assets.1.dat.1 and the sound banks "
+                                "Assets.2.dat to Assets.5.dat.")
+        endif()
+    endforeach()
+    # The rest of the build (here and tools/sound) takes the files from the normalised path.
+    set(GLIMMERFALL_PREBUILT_ASSETS "${prebuilt}")
+endif()
 
 # Records one entry; returns in `generatedOut` the file when the build makes it.
 function(_glimmerfall_add_entry entry way file generatedOut)
@@ -145,12 +174,22 @@ function(glimmerfall_pack_archive)
     file(GENERATE OUTPUT "${manifest}" CONTENT "${manifestText}\n")
 
     set(crcSource "${GLIMMERFALL_GENERATED_DIR}/content/ArchiveCrc32.cpp")
-    add_custom_command(
-        OUTPUT "${GLIMMERFALL_ARCHIVE}" "${crcSource}"
-        COMMAND PackArchive "${manifest}" "${GLIMMERFALL_ARCHIVE}" "${crcSource}"
-        DEPENDS PackArchive "${manifest}" ${files} ${targets}
-        COMMENT "Packing the asset archive"
-        VERBATIM)
+    if(GLIMMERFALL_PREBUILT_ASSETS)
+        set(packed "${GLIMMERFALL_PREBUILT_ASSETS}/Assets.1.dat.1")
+        add_custom_command(
+            OUTPUT "${GLIMMERFALL_ARCHIVE}" "${crcSource}"
+            COMMAND PackArchive --take "${packed}" "${GLIMMERFALL_ARCHIVE}" "${crcSource}"
+            DEPENDS PackArchive "${packed}"
+            COMMENT "Taking the asset archive ${packed}"
+            VERBATIM)
+    else()
+        add_custom_command(
+            OUTPUT "${GLIMMERFALL_ARCHIVE}" "${crcSource}"
+            COMMAND PackArchive "${manifest}" "${GLIMMERFALL_ARCHIVE}" "${crcSource}"
+            DEPENDS PackArchive "${manifest}" ${files} ${targets}
+            COMMENT "Packing the asset archive"
+            VERBATIM)
+    endif()
     add_library(GameArchiveCrc32 STATIC "${crcSource}")
     target_include_directories(GameArchiveCrc32 PUBLIC "${PROJECT_SOURCE_DIR}")
     add_custom_target(Content ALL DEPENDS "${GLIMMERFALL_ARCHIVE}")

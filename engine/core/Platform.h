@@ -185,8 +185,11 @@ void openURL(const std::string& url);
 // The monitor's content scale; 1.0 when none is known. Linux: its vertical content
 // scale. macOS: its screen's backing scale factor (2 on a Retina screen). Main thread.
 [[nodiscard]] float getDisplayContentScale(GLFWmonitor* monitor);
-// What the GPU layer draws into. Linux: the GLFW window itself. macOS: the window's
-// NSWindow. Main thread.
+// The system's window behind window, for code that must work on it directly. Linux: the
+// GLFW window itself. macOS: the window's NSWindow. Neither the engine nor the game calls
+// it: the GPU layer draws through the OpenGL context that GLFW made for the window and
+// needs no other handle, and the macOS full-screen calls reach the NSWindow through the
+// Cocoa calls of platform/macos. Main thread.
 [[nodiscard]] void* getNativeWindow(GLFWwindow* window);
 
 void setCore(Core* core);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-struct Texts;
+class Texts;
 
 // The chapter ending's master timeline, worked out from the durations of the chapter's
 // narration lines (in seconds) and the number of its shapes. Pure arithmetic, no window.

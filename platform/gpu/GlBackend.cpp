@@ -7,7 +7,6 @@
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
-#define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
 #include <algorithm>

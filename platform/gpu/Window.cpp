@@ -1,6 +1,5 @@
 #include "platform/gpu/Window.h"
 
-#define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
 namespace platform::gpu {

@@ -5,16 +5,25 @@
 // the one Objective-C++ file of this folder, Cocoa.mm, which CMakeLists.txt names; every
 // other file here is plain C++, built and tested on every system against a recording
 // double of these calls. Each call does one thing, with the values it is given; the
-// choices (which bits, in which order) are made by the callers. Each call obtains the
-// Cocoa objects it needs and releases them before it returns.
+// choices (which bits, in which order) are made by the callers.
+//
+// Objects. Cocoa.mm is compiled with automatic reference counting (-fobjc-arc, which
+// CMakeLists.txt sets) and wraps the body of every call in an @autoreleasepool of its own,
+// on whichever thread: no Cocoa object that a call obtains outlives the call. The one
+// exception is observeWindow, whose registrations stay until the window closes.
+//
+// Warnings. Cocoa.mm is compiled with the engine's warnings (-Wall -Wextra), which the
+// presets tests, tsan, fuzz and benchmarks turn into errors (-Werror,
+// GLIMMERFALL_WARNINGS_AS_ERRORS): it compiles without a warning against the SDK of the
+// build, deprecations included.
 //
 // Threads. The calls under "Any thread" are also reached from threads other than the main
 // one: the menu's loader thread reads the settings and the progress through
 // vn::getWritablePath, and vn::getAssetsPath and the system report's facts are promised to
 // any thread. Cocoa.mm makes them with Foundation and the C library only (NSBundle,
 // NSSearchPathForDirectoriesInDomains, NSString, NSLocale, NSProcessInfo, sysctlbyname),
-// never with AppKit, and wraps each in an @autoreleasepool of its own, since the game's
-// threads have none. The plain C++ side makes them one at a time (FoundationLock.h).
+// never with AppKit; the game's threads have no autorelease pool but the one of each call
+// (above). The plain C++ side makes them one at a time (FoundationLock.h).
 // Cocoa is in its multithreaded mode before the game starts a thread: vn::initialize
 // initialises GLFW, whose Cocoa start-up detaches an NSThread for that purpose. The other
 // calls work on AppKit (screens, windows, alerts, the workspace, the application) and are
@@ -99,10 +108,15 @@ struct WindowObserver {
     void (*occlusionChanged)(GLFWwindow* window, unsigned long occlusionState) = nullptr;
 };
 // Observes the window's NSWindowDidEnterFullScreenNotification,
-// NSWindowDidExitFullScreenNotification and NSWindowDidChangeOcclusionStateNotification
-// until the window closes, calling the observer's functions as they are posted: on the
-// main thread, inside the windowing library's event polling (observed on the main queue,
-// or on no queue, for AppKit posts them there).
+// NSWindowDidExitFullScreenNotification and NSWindowDidChangeOcclusionStateNotification,
+// calling the observer's functions as they are posted. Each is registered with the default
+// NSNotificationCenter (addObserverForName:object:queue:usingBlock:, the NSWindow as the
+// object) on no queue (nil): the block runs at once on the posting thread, which for these
+// notifications is the main thread, as AppKit handles the window's events inside the
+// windowing library's event polling. Unlike the other calls, this one keeps what it made:
+// the registrations stay, held by Cocoa.mm, until the window's
+// NSWindowWillCloseNotification, which removes them. glfwDestroyWindow closes the NSWindow,
+// so nothing is called for a destroyed window.
 void observeWindow(GLFWwindow* window, const WindowObserver& observer);
 
 } // namespace platform::macos

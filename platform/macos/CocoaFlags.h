@@ -33,7 +33,9 @@ inline constexpr unsigned long fullScreenCollection =
 // In windowed mode the system offers no full screen for the window.
 inline constexpr unsigned long windowedCollection =
     collectionManaged | collectionParticipatesInCycle;
-// Once in full screen, the window's own button no longer takes it out.
+// Once in full screen: fullScreenCollection without the full-screen-primary bit. The player
+// can still leave full screen (the window's button, a key combination); the core then asks
+// for fullScreenCollection again and toggles full screen about a second later.
 inline constexpr unsigned long presentedCollection =
     collectionManaged | collectionParticipatesInCycle | collectionFullScreenDisallowsTiling;
 // The application is never hidden and the cursor never enlarged by a shake.

@@ -25,8 +25,10 @@ namespace vn {
 // (windowedCollection). Either way the application's presentation becomes
 // plainPresentation (CocoaFlags.h).
 void initializeNativeWindow(GLFWwindow* window, bool fullScreen);
-// In full screen for good (presentedCollection), key window in front, dock and menu bar
-// hidden (fullScreenPresentation).
+// Once the window is in full screen: presentedCollection (without the full-screen-primary
+// bit), key window in front, dock and menu bar hidden (fullScreenPresentation). The player
+// can still take the window out of full screen; the core then calls
+// initializeNativeWindow again and asks for full screen about a second later.
 void applyFullScreenPresentation(GLFWwindow* window);
 // fullScreenPresentation again, menu bar hidden.
 void hideDockAndMenuBar();

@@ -1,6 +1,7 @@
-// pack-archive: packs the game's asset archive.
+// pack-archive: packs the game's asset archive, or takes one that another build packed.
 //
 //   pack-archive MANIFEST ARCHIVE CRC_SOURCE
+//   pack-archive --take PACKED ARCHIVE CRC_SOURCE
 //
 // MANIFEST lists the entries, one a line: entry path, a tab, how the file becomes the
 // entry, a tab, the file. Blank lines and lines starting with "#" are skipped. The ways:
@@ -10,6 +11,11 @@
 //   vnf        a font, scrambled with the engine's font key
 // The archive is deflated, scrambled with the game's key and written to ARCHIVE; its CRC-32
 // as shipped goes into CRC_SOURCE, a C++ source that defines archiveCrc32 for the game.
+//
+// --take: PACKED is an archive as shipped, packed by a build of this tree (a build of the
+// game on another system takes the archive made on Linux). It must unscramble with this
+// tree's key into a ZIP archive; it is copied to ARCHIVE as it is, and its CRC-32 goes into
+// CRC_SOURCE as for a packed one.
 
 #include "engine/assets/Crypt.h"
 #include "game/shell/Crc32.h"
@@ -108,25 +114,49 @@ void writeIfChanged(const std::string& path, const std::string& text) {
     }
 }
 
+// The archive as shipped, read from path, after checking that it unscrambles into a ZIP
+// archive (its first local file header).
+std::vector<std::uint8_t> takeArchive(const std::string& path) {
+    std::vector<std::uint8_t> archive = tools::readBinaryFile(path);
+    std::uint8_t signature[4] = {};
+    std::copy_n(archive.begin(), std::min(archive.size(), sizeof signature), signature);
+    scramble(signature, sizeof signature);
+    if (archive.size() < sizeof signature || signature[0] != 'P' || signature[1] != 'K' ||
+        signature[2] != 3 || signature[3] != 4) {
+        throw std::runtime_error(path + " is not an asset archive packed with this tree's "
+                                        "key (config/keys.txt)");
+    }
+    return archive;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: pack-archive MANIFEST ARCHIVE CRC_SOURCE\n";
+    const bool take = argc == 5 && std::string(argv[1]) == "--take";
+    if (argc != 4 && !take) {
+        std::cerr << "usage: pack-archive MANIFEST ARCHIVE CRC_SOURCE\n"
+                     "       pack-archive --take PACKED ARCHIVE CRC_SOURCE\n";
         return 2;
     }
+    const char* archivePath = argv[argc - 2];
+    const char* crcSource = argv[argc - 1];
     try {
-        std::vector<std::uint8_t> archive = tools::writeArchive(readManifest(argv[1]));
-        scramble(archive.data(), archive.size());
-        tools::writeBinaryFile(argv[2], archive.data(), archive.size());
+        std::vector<std::uint8_t> archive;
+        if (take) {
+            archive = takeArchive(argv[2]);
+        } else {
+            archive = tools::writeArchive(readManifest(argv[1]));
+            scramble(archive.data(), archive.size());
+        }
+        tools::writeBinaryFile(archivePath, archive.data(), archive.size());
         char value[16];
         std::snprintf(value, sizeof value, "0x%08X", crc32(archive.data(), archive.size()));
-        writeIfChanged(argv[3],
-                       std::string("// Written by pack-archive with the archive it packed: "
-                                   "edit nothing here.\n"
-                                   "#include \"game/shell/ArchiveCrc32.h\"\n\n"
-                                   "const std::uint32_t archiveCrc32 = ") +
-                           value + "u;\n");
+        writeIfChanged(crcSource, std::string("// Written by pack-archive with the archive it ") +
+                                      (take ? "took" : "packed") +
+                                      ": edit nothing here.\n"
+                                      "#include \"game/shell/ArchiveCrc32.h\"\n\n"
+                                      "const std::uint32_t archiveCrc32 = " +
+                                      value + "u;\n");
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "pack-archive: " << error.what() << "\n";

@@ -25,8 +25,11 @@ public:
     // hidden on deactivation. fullScreen: the window may enter a full-screen space of its
     // own; otherwise the system offers no full screen for it.
     virtual void initializeNativeWindow(GLFWwindow* window, bool fullScreen) = 0;
-    // The window has entered full screen: it stays there (no more toggling by the
-    // system's window button), comes to the front as key window, dock and menu bar hidden.
+    // The window has entered full screen: its collection behaviour loses the
+    // full-screen-primary bit, it comes to the front as key window, dock and menu bar
+    // hidden. The player can still take it out of full screen (its button, a key
+    // combination): the exit notification reaches the core, which sets the window up for
+    // full screen again and asks again about a second later.
     virtual void applyFullScreenPresentation(GLFWwindow* window) = 0;
     virtual void hideDockAndMenuBar() = 0;
     // Asks the system to move the window into full screen or out of it.

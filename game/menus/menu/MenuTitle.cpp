@@ -241,7 +241,7 @@ void Menu::runLoaded() {
             vn::tweens::removeSelf(logo)),
         swingTag);
 
-    const auto rush = [this](Clouds* clouds, float calm, float fast) {
+    const auto rush = [](Clouds* clouds, float calm, float fast) {
         clouds->play(new vn::Group(true,
                                    vn::tweens::tween([clouds](float v) { clouds->speed = v; }, calm,
                                                      fast, 1.0f, vn::ease::sineIn),

@@ -182,8 +182,9 @@ void EndScreen::showColumns() {
         value->play(vn::tweens::Fade::to(value, 1.0f, 1.0f, vn::ease::sine, 0, at + 0.25f),
                     fadeTag);
         value->play(vn::tweens::tween(
-                        [value, text = texts[i]](float v) { setText(value, text(v)); }, 0.0f,
-                        counterTo[i], counterLength[i], vn::ease::exponentialOut, 0, at + 0.375f),
+                        [label = value, text = texts[i]](float v) { setText(label, text(v)); },
+                        0.0f, counterTo[i], counterLength[i], vn::ease::exponentialOut, 0,
+                        at + 0.375f),
                     fadeTag);
 
         const Sound sound = i % 2 == 0 ? Sound::EndScreenAppearUp : Sound::EndScreenAppearDown;

@@ -1,7 +1,6 @@
 #include "platform/gpu/GlBackend.h"
 #include "tests/platform/gpu/GlFixture.h"
 
-#define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
 namespace {

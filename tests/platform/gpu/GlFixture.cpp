@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,5 +1,6 @@
 # Configures and generates the whole project as a macOS build lays it out, on this machine,
-# and checks what the engine's build rules do with Cocoa.mm. Nothing is compiled.
+# and checks what the engine's build rules do with Cocoa.mm and how the program and its
+# bundle are made. Nothing is compiled here; MacosLayoutCompile.cmake compiles the layout.
 #
 #   cmake -DSOURCE_DIR=<source tree> -DWORK_DIR=<scratch folder> [-DMAKE_PROGRAM=<ninja>]
 #         [-DLIBRARY_ARCHITECTURE=<multiarch triple>] [-DCXX_STANDARD=<n>]
@@ -8,18 +9,30 @@
 # MAKE_PROGRAM defaults to the ninja on the PATH, LIBRARY_ARCHITECTURE to clang's multiarch
 # triple; without CXX_STANDARD the standard is not checked. WORK_DIR is emptied first.
 #
-# WORK_DIR/source is a copy of the source tree made of links to its files, except for two
-# folders: platform/macos gets a stand-in Cocoa.mm beside the links to its files, and assets
-# holds only an empty CMakeLists.txt, so that the game's content (pictures, sheets, sounds)
-# is not made. A toolchain file names Darwin as the target system, so that the project's
-# own platform choices (if(APPLE) in CMake) take their macOS side, and clang as the C, C++
-# and Objective-C++ compiler; the packages are those of this machine. The build folder,
-# WORK_DIR/build, must then hold:
+# WORK_DIR/source is a copy of the source tree made of links to its files, with a stand-in
+# Cocoa.mm beside the links of platform/macos. The game's content (pictures, sheets, sounds)
+# is not made: the build takes it ready-made (GLIMMERFALL_PREBUILT_ASSETS), as a Mac may,
+# from stand-in files in WORK_DIR/prebuilt. A toolchain file names Darwin as the target
+# system, so that the project's own platform choices (if(APPLE) in CMake) take their macOS
+# side, and clang as the C, C++ and Objective-C++ compiler. The packages are those of this
+# machine, but for stb's pkg-config module, which a Mac does not have: pkg-config is shown
+# every module of this machine but that one (WORK_DIR/pkgconfig), so stb is found by its
+# header. Warnings are errors, as in the presets CI builds. The build folder, WORK_DIR/build,
+# must then hold:
 #
 # - a Ninja rule that compiles platform/macos/Cocoa.mm into the engine library with the
-#   Objective-C++ compiler (clang, "-x objective-c++", the project's C++ standard),
+#   Objective-C++ compiler (clang, "-x objective-c++", the project's C++ standard, automatic
+#   reference counting, the engine's warnings as errors),
 # - the engine library linking that object,
-# - none of the Linux layer (platform/linux), and the game as an application bundle.
+# - none of the Linux layer (platform/linux), and the game as an application bundle,
+# - the engine and the game as static libraries linked into the program, and no library of
+#   the project's own to be found at run time (no .dylib, no run-time search path), so that
+#   the bundle runs wherever it is moved,
+# - the bundle's Info.plist with the program, an identifier, the name "Glimmerfall", the
+#   project's version as both versions and NSHighResolutionCapable true,
+# - the ready-made archive and sound banks taken into the bundle's resources, and no step
+#   that makes content (music, pictures, sheets),
+# - stb found by its header (STB_INCLUDE_DIR).
 #
 # A failed configure or generate step (a language enabled below the folder of a target
 # that uses it: "Missing variable is: CMAKE_OBJCXX_COMPILE_OBJECT") fails the check with
@@ -56,7 +69,7 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 
 # Links every entry of SOURCE_DIR/folder into the copy, except the folders that get their
 # own content below; opened folders are copied as folders of links.
-set(replaced "assets" "build" ".git")
+set(replaced "build" ".git")
 set(opened "platform" "platform/macos")
 function(link_folder folder)
     file(GLOB entries LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}*")
@@ -77,24 +90,49 @@ if(NOT EXISTS "${tree}/CMakeLists.txt" OR NOT EXISTS "${tree}/platform/macos/Coc
     message(FATAL_ERROR "${SOURCE_DIR} is not the project's source tree")
 endif()
 file(WRITE "${tree}/platform/macos/Cocoa.mm"
-     "// A stand-in for the Cocoa calls: this layout is configured, never compiled.\n")
-file(MAKE_DIRECTORY "${tree}/assets")
-file(WRITE "${tree}/assets/CMakeLists.txt" "# The game's content is not made in this layout.\n")
+     "// A stand-in for the Cocoa calls: this layout never compiles it.\n")
+set(prebuilt "${WORK_DIR}/prebuilt")
+set(prebuiltFiles Assets.1.dat.1 Assets.2.dat Assets.3.dat Assets.4.dat Assets.5.dat)
+foreach(file IN LISTS prebuiltFiles)
+    file(WRITE "${prebuilt}/${file}" "A stand-in: the layout is never built.\n")
+endforeach()
 
 # install_name_tool, which CMake looks for with Apple's compilers, only runs when an
-# installed program's library paths are rewritten: never here.
+# installed program's library paths are rewritten: never here. clang targets this machine
+# and does not define __APPLE__: VN_MACOS (engine/core/System.h) stands in for it, so that
+# MacosLayoutCompile.cmake compiles the macOS branches.
 file(WRITE "${WORK_DIR}/Darwin.cmake" "set(CMAKE_SYSTEM_NAME Darwin)
 set(CMAKE_C_COMPILER \"${clang}\")
 set(CMAKE_CXX_COMPILER \"${clangxx}\")
 set(CMAKE_OBJCXX_COMPILER \"${clangxx}\")
+set(CMAKE_CXX_FLAGS_INIT -DVN_MACOS=1)
 set(CMAKE_INSTALL_NAME_TOOL \"${doNothing}\")
 set(CMAKE_LIBRARY_ARCHITECTURE \"${LIBRARY_ARCHITECTURE}\")
 ")
 
+find_program(pkgConfig NAMES pkg-config NO_CACHE REQUIRED)
+execute_process(COMMAND "${pkgConfig}" --variable pc_path pkg-config
+                OUTPUT_VARIABLE searchPath OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REPLACE ":" ";" searchPath "${searchPath}")
+set(modules "${WORK_DIR}/pkgconfig")
+file(MAKE_DIRECTORY "${modules}")
+foreach(folder IN LISTS searchPath)
+    file(GLOB found "${folder}/*.pc")
+    foreach(module IN LISTS found)
+        cmake_path(GET module FILENAME name)
+        if(NOT name STREQUAL "stb.pc" AND NOT EXISTS "${modules}/${name}")
+            file(CREATE_LINK "${module}" "${modules}/${name}" SYMBOLIC)
+        endif()
+    endforeach()
+endforeach()
+
 execute_process(
-    COMMAND "${CMAKE_COMMAND}" -S "${tree}" -B "${build}" -G Ninja
+    COMMAND "${CMAKE_COMMAND}" -E env "PKG_CONFIG_LIBDIR=${modules}"
+            "${CMAKE_COMMAND}" -S "${tree}" -B "${build}" -G Ninja
             "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}"
             "-DCMAKE_TOOLCHAIN_FILE=${WORK_DIR}/Darwin.cmake"
+            -DGLIMMERFALL_WARNINGS_AS_ERRORS=ON
+            "-DGLIMMERFALL_PREBUILT_ASSETS=${prebuilt}"
     RESULT_VARIABLE failed
     OUTPUT_VARIABLE output
     ERROR_VARIABLE output)
@@ -109,8 +147,8 @@ string(REGEX MATCH "${cocoaRule}[^\n]*/platform/macos/Cocoa\\.mm[ \n]" rule "${n
 set(cocoaObject "${CMAKE_MATCH_1}")
 if(NOT rule)
     list(APPEND problems "no Objective-C++ rule of the engine compiles platform/macos/Cocoa.mm")
-elseif(NOT ninja MATCHES "\nbuild engine/libEngine\\.dylib: [^\n]* ${cocoaObject}[ \n]")
-    list(APPEND problems "the engine library does not link ${cocoaObject}")
+elseif(NOT ninja MATCHES "\nbuild engine/libEngine\\.a: [^\n]* ${cocoaObject}[ \n]")
+    list(APPEND problems "the engine library (engine/libEngine.a) does not hold ${cocoaObject}")
 endif()
 
 file(READ "${build}/compile_commands.json" commands)
@@ -130,13 +168,82 @@ else()
     if(CXX_STANDARD AND NOT command MATCHES " -std=(c|gnu)\\+\\+${CXX_STANDARD} ")
         list(APPEND problems "Cocoa.mm is not compiled as C++${CXX_STANDARD}: ${command}")
     endif()
+    foreach(option -fobjc-arc -Wall -Wextra -Werror)
+        if(NOT command MATCHES " ${option} ")
+            list(APPEND problems "Cocoa.mm is not compiled with ${option}: ${command}")
+        endif()
+    endforeach()
 endif()
 
 if(ninja MATCHES "/platform/linux/")
     list(APPEND problems "the Linux layer (platform/linux) is built for macOS")
 endif()
-if(NOT ninja MATCHES "\nbuild game/Glimmerfall\\.app/Contents/MacOS/Glimmerfall: ")
+set(program "game/Glimmerfall.app/Contents/MacOS/Glimmerfall")
+string(REGEX MATCH "\nbuild ${program}: [^\n]*(\n  [^\n]*)*" link "${ninja}")
+if(NOT link)
     list(APPEND problems "the game is not an application bundle")
+else()
+    foreach(library engine/libEngine.a game/libGame.a)
+        string(FIND "${link}" " ${library} " at)
+        if(at EQUAL -1)
+            list(APPEND problems "the program does not link ${library}")
+        endif()
+    endforeach()
+    if(link MATCHES "rpath")
+        list(APPEND problems "the program has a run-time search path: ${link}")
+    endif()
+endif()
+string(REGEX MATCHALL "\nbuild [^:\n]*\\.dylib[: ]" dylibs "${ninja}")
+if(dylibs)
+    list(TRANSFORM dylibs REPLACE "^\nbuild (.*).$" "\\1")
+    list(JOIN dylibs ", " dylibs)
+    list(APPEND problems "the build makes shared libraries of its own: ${dylibs}")
+endif()
+
+# The bundle's resources, each from the ready-made file of its name.
+string(REPLACE "." "\\." from "${prebuilt}")
+set(into "\nbuild game/Glimmerfall\\.app/Contents/Resources")
+foreach(file IN LISTS prebuiltFiles)
+    string(REPLACE "." "\\." name "${file}")
+    if(NOT ninja MATCHES "${into}/${name}[^:\n]*: CUSTOM_COMMAND [^\n]*${from}/${name}[ \n]")
+        list(APPEND problems "${file} is not taken into the bundle's resources from ${prebuilt}")
+    endif()
+endforeach()
+set(makingSteps "DESC = (Synthesising|Packing the asset archive)|COMMAND = [^\n]*/tools/content/")
+string(REGEX MATCHALL "\n  (${makingSteps})[^\n]*" making "${ninja}")
+if(making)
+    list(APPEND problems "the build makes content that it should take ready-made:${making}")
+endif()
+
+file(STRINGS "${build}/CMakeCache.txt" stb REGEX "^STB_INCLUDE_DIR:")
+if(NOT stb MATCHES "=.+" OR stb MATCHES "NOTFOUND")
+    list(APPEND problems "stb is not found by its header: ${stb}")
+endif()
+
+set(plist "${build}/game/Glimmerfall.app/Contents/Info.plist")
+file(STRINGS "${build}/CMakeCache.txt" version REGEX "^CMAKE_PROJECT_VERSION:")
+string(REGEX REPLACE "^[^=]*=" "" version "${version}")
+if(NOT EXISTS "${plist}")
+    list(APPEND problems "the bundle has no Info.plist")
+else()
+    file(READ "${plist}" plistText)
+    string(REPLACE "." "\\." versionPattern "${version}")
+    set(lacking "")
+    foreach(entry "CFBundleExecutable</key>[ \n\t]*<string>Glimmerfall<"
+                  "CFBundleIdentifier</key>[ \n\t]*<string>[a-z0-9-]+(\\.[a-z0-9-]+)+<"
+                  "CFBundleName</key>[ \n\t]*<string>Glimmerfall<"
+                  "CFBundleShortVersionString</key>[ \n\t]*<string>${versionPattern}<"
+                  "CFBundleVersion</key>[ \n\t]*<string>${versionPattern}<"
+                  "NSHighResolutionCapable</key>[ \n\t]*<true/>")
+        if(NOT plistText MATCHES "<key>${entry}")
+            string(REGEX REPLACE "<.*" "" key "${entry}")
+            list(APPEND lacking "${key}")
+        endif()
+    endforeach()
+    if(lacking)
+        list(JOIN lacking ", " lacking)
+        list(APPEND problems "the bundle's Info.plist has no fitting ${lacking}:\n${plistText}")
+    endif()
 endif()
 
 if(problems)
@@ -144,4 +251,6 @@ if(problems)
     message(FATAL_ERROR "The macOS layout in ${build}:\n  ${text}")
 endif()
 message(STATUS "The macOS layout configures and generates; the engine compiles Cocoa.mm "
-               "with ${clangxx} as Objective-C++: ${cocoaObject}")
+               "with ${clangxx} as Objective-C++: ${cocoaObject}; the program links the "
+               "engine and the game statically; the bundle's Info.plist names version "
+               "${version}")
