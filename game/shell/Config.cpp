@@ -116,7 +116,8 @@ std::string numberText(const rapidjson::Value& object, const char* name) {
 }
 
 // What one settings file holds that is not used as it stands, for the log: members of
-// the wrong kind (not taken) and values out of range (replaced by the value in use).
+// the wrong kind (not taken), values out of range (replaced by the value in use) and a
+// language the game has no texts for (replaced by English).
 class Findings {
 public:
     explicit Findings(const rapidjson::Value& object) : object(object) {}
@@ -144,6 +145,15 @@ public:
         value = used;
     }
 
+    // Notes a language name read from the file that gives English without naming it.
+    void noteLanguage(const std::string& name) {
+        if (!name.empty() && getLanguageCode(name) == 0 && name != getLanguageName(0)) {
+            // Escaped: the name may hold anything, a line feed too.
+            unknownLanguage =
+                fmt::format("\"language\" : {:?} by \"{}\"", name, getLanguageName(0));
+        }
+    }
+
     // Logs what was noted; true when there was anything.
     bool report(const std::string& path) const {
         if (!refused.empty()) {
@@ -156,13 +166,19 @@ public:
                                            "Replaced in \"{}\", being out of range: {}. {}", path,
                                            replaced, rewritten);
         }
-        return !refused.empty() || !replaced.empty();
+        if (!unknownLanguage.empty()) {
+            vn::log<vn::LogLevel::Warning>(
+                "Config", "Replaced in \"{}\", being no language the game has texts for: {}. {}",
+                path, unknownLanguage, rewritten);
+        }
+        return !refused.empty() || !replaced.empty() || !unknownLanguage.empty();
     }
 
 private:
     const rapidjson::Value& object;
     std::string refused;
     std::string replaced;
+    std::string unknownLanguage;
 };
 
 // A window size from "Video": its absolute value when that is a usable size; anything
@@ -265,6 +281,7 @@ void Config::load() {
             findings.settle("music", music, vn::clamp(music, 0.0f, 1.0f));
             findings.settle("sound", sound, vn::clamp(sound, 0.0f, 1.0f));
             findings.note(readLanguage(config, languageName), "language");
+            findings.noteLanguage(languageName);
             damaged = findings.report(configPath);
         }
     }

@@ -35,13 +35,13 @@ public:
     // volumes, display, frame rate, gamma) or ignored (window sizes; a negative one
     // counts by its absolute value). The language becomes English unless "Config"
     // names another. A damaged file (empty, not JSON, not an object, members of the
-    // wrong kind, values out of range) is logged with what was not taken or replaced, and
-    // then both files are written at once from the record, as they are when "Config"
-    // gives no language (missing, damaged). A file that is there but cannot be read (no
-    // permission, a loop of links, a read error, too large) is logged with the reason and
-    // moved aside before that save replaces it (see KeepAside.h). A folder in a file's
-    // place is logged and left as it is. First removes what saves killed midway left
-    // behind (vn::removeLeftoverTemporaries). Takes mutex.
+    // wrong kind, values out of range, a language the game has no texts for) is logged
+    // with what was not taken or replaced, and then both files are written at once from
+    // the record, as they are when "Config" gives no language (missing, damaged). A file
+    // that is there but cannot be read (no permission, a loop of links, a read error, too
+    // large) is logged with the reason and moved aside before that save replaces it (see
+    // KeepAside.h). A folder in a file's place is logged and left as it is. First removes
+    // what saves killed midway left behind (vn::removeLeftoverTemporaries). Takes mutex.
     void load();
 
     // Writes both files from the record, replacing them; nothing before the first load.

@@ -156,9 +156,9 @@ TEST_F(ConfigTest, LanguageNames) {
     }
 }
 
-// A language that is missing, empty or not a string rewrites both files at once; one
-// that is present, even unknown, leaves them as they are.
-TEST_F(ConfigTest, OnlyAConfigWithoutALanguageIsRewritten) {
+// A language that is missing, empty, not a string or one the game has no texts for
+// rewrites both files at once; one the game has leaves them as they are.
+TEST_F(ConfigTest, OnlyAConfigWithoutALanguageOfTheGameIsRewritten) {
     const struct {
         const char* text;
         bool rewritten;
@@ -167,7 +167,8 @@ TEST_F(ConfigTest, OnlyAConfigWithoutALanguageIsRewritten) {
         {"{ \"language\" : \"\" }", true},
         {"{ \"language\" : 5 }", true},
         {"[ \"czech\" ]", true},
-        {"{ \"language\" : \"german\" }", false},
+        {"{ \"language\" : \"german\" }", true},
+        {"{ \"language\" : \"english\" }", false},
     };
     for (const auto& [text, rewritten] : cases) {
         data.write("Config", text);
@@ -405,6 +406,21 @@ TEST_F(ConfigTest, DamagedFilesAreLoggedAndWrittenAgain) {
         {"Video", "{ \"y\" : -900, \"display\" : -3, \"framerate\" : 75, \"gamma\" : 12 }",
          "Replaced in \"<path>\", being out of range: \"y\" : -900 by 900, \"display\" : -3 by 0, "
          "\"framerate\" : 75 by 0, \"gamma\" : 12 by 10."},
+        {"Config", "{ \"language\" : \"klingon\", \"music\" : 0.35 }",
+         "Replaced in \"<path>\", being no language the game has texts for: \"language\" : "
+         "\"klingon\" by \"english\". It is written again with the values in use.",
+         0.35f},
+        {"Config", "{ \"language\" : \"Czech\" }",
+         "Replaced in \"<path>\", being no language the game has texts for: \"language\" : "
+         "\"Czech\" by \"english\"."},
+        // The French, German and Spanish names: the game has no texts for them.
+        {"Config", "{ \"language\" : \"fr_FR\" }",
+         "Replaced in \"<path>\", being no language the game has texts for: \"language\" : "
+         "\"fr_FR\" by \"english\"."},
+        // Escaped in the log, which keeps one line per message.
+        {"Config", "{ \"language\" : \"a\\nb\\\"\" }",
+         "Replaced in \"<path>\", being no language the game has texts for: \"language\" : "
+         "\"a\\nb\\\"\" by \"english\"."},
     };
     for (const auto& [file, text, logged, configMusic] : cases) {
         SCOPED_TRACE(std::string(file) + ": " + text);
