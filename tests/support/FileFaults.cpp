@@ -35,54 +35,6 @@ bool writeCapabilities(Capabilities& capabilities) {
 
 } // namespace
 
-ReadOnlyFolder::ReadOnlyFolder(std::string folderPath) : folder(std::move(folderPath)) {
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0) {
-        ADD_FAILURE() << "no folder " << folder;
-        return;
-    }
-    mode = info.st_mode & 07777;
-    if (::chmod(folder.c_str(), mode & ~mode_t(0222)) != 0) {
-        ADD_FAILURE() << "cannot take the write bits of " << folder;
-    }
-    Capabilities capabilities;
-    if (readCapabilities(capabilities) &&
-        (capabilities.data[0].effective & overridingPermissions)) {
-        effective = capabilities.data[0].effective;
-        capabilities.data[0].effective &= ~overridingPermissions;
-        capabilitiesDropped = writeCapabilities(capabilities);
-        if (!capabilitiesDropped) {
-            ADD_FAILURE() << "cannot drop the capabilities that pass over permission bits";
-        }
-    }
-}
-
-ReadOnlyFolder::~ReadOnlyFolder() {
-    if (capabilitiesDropped) {
-        Capabilities capabilities;
-        readCapabilities(capabilities);
-        capabilities.data[0].effective = effective;
-        writeCapabilities(capabilities);
-    }
-    if (mode != 0) {
-        ::chmod(folder.c_str(), mode);
-    }
-}
-
-FileSizeLimit::FileSizeLimit(rlim_t bytes) {
-    previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    const rlimit limit{bytes, previous.rlim_max};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-        ADD_FAILURE() << "cannot limit the size of files";
-    }
-}
-
-FileSizeLimit::~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
-}
-
 PermissionBitsHold::PermissionBitsHold() {
     Capabilities capabilities;
     if (readCapabilities(capabilities) &&
@@ -103,6 +55,38 @@ PermissionBitsHold::~PermissionBitsHold() {
         capabilities.data[0].effective = effective;
         writeCapabilities(capabilities);
     }
+}
+
+ReadOnlyFolder::ReadOnlyFolder(std::string folderPath) : folder(std::move(folderPath)) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        ADD_FAILURE() << "no folder " << folder;
+        return;
+    }
+    mode = info.st_mode & 07777;
+    if (::chmod(folder.c_str(), mode & ~mode_t(0222)) != 0) {
+        ADD_FAILURE() << "cannot take the write bits of " << folder;
+    }
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+    if (mode != 0) {
+        ::chmod(folder.c_str(), mode);
+    }
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+    previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    const rlimit limit{bytes, previous.rlim_max};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        ADD_FAILURE() << "cannot limit the size of files";
+    }
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
 }
 
 UnreadableFile::UnreadableFile(const std::string& path) {

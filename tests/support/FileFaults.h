@@ -10,40 +10,6 @@
 
 namespace vn::test {
 
-// While it lives, folder cannot be written by the calling thread, as when the folder or
-// its file system is read-only: the folder loses its write bits, and a thread that runs as
-// root (which the permission bits would not stop) drops from its effective capabilities
-// those that pass over them (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER), the way a
-// player's program runs. Both are put back when it goes. Other threads keep their rights.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(std::string folder);
-    ~ReadOnlyFolder();
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-
-private:
-    std::string folder;
-    mode_t mode = 0;
-    bool capabilitiesDropped = false;
-    std::uint32_t effective = 0; // the thread's first 32 effective capabilities before
-};
-
-// While it lives, no file of this process grows past `bytes`: a write beyond that stops
-// partway and then fails (EFBIG), as it does on a full disk. The signal such a write raises
-// (SIGXFSZ) is ignored meanwhile.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes);
-    ~FileSizeLimit();
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = SIG_DFL;
-};
-
 // While it lives, the calling thread is held to the permission bits of files and folders
 // even when it runs as root (which the bits would not stop): it drops from its effective
 // capabilities those that pass over them (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH,
@@ -59,6 +25,38 @@ public:
 private:
     bool capabilitiesDropped = false;
     std::uint32_t effective = 0; // the thread's first 32 effective capabilities before
+};
+
+// While it lives, folder cannot be written by the calling thread, as when the folder or
+// its file system is read-only: the folder loses its write bits, and the thread is held to
+// them (PermissionBitsHold). The bits are put back when it goes. Other threads keep
+// their rights.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::string folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+private:
+    std::string folder;
+    mode_t mode = 0;
+    PermissionBitsHold held;
+};
+
+// While it lives, no file of this process grows past `bytes`: a write beyond that stops
+// partway and then fails (EFBIG), as it does on a full disk. The signal such a write raises
+// (SIGXFSZ) is ignored meanwhile.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = SIG_DFL;
 };
 
 // While it lives, the calling thread may not open the file at path, as a file of another
