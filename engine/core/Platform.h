@@ -58,7 +58,8 @@ inline constexpr std::size_t maxFileSize = std::size_t{1} << 30;
 // What readFile found at a path.
 enum class ReadResult {
     Read,     // out holds the file
-    Missing,  // nothing of that name (also a dangling link), or a file on the way to it
+    Missing,  // nothing of that name, a link that leads nowhere, or a file where the path
+              // needs a folder
     Empty,    // a regular file without bytes
     NotAFile, // a folder, a pipe, a socket or a device: never read, never waited on
     TooLarge, // more than maxSize bytes, or more than fits in memory (logged)
