@@ -58,21 +58,26 @@ inline constexpr std::size_t maxFileSize = std::size_t{1} << 30;
 // What readFile found at a path.
 enum class ReadResult {
     Read,     // out holds the file
-    Missing,  // nothing of that name, or it cannot be opened (no permission, ...)
+    Missing,  // nothing of that name, a link that leads nowhere, or a file where the path
+              // needs a folder
     Empty,    // a regular file without bytes
     NotAFile, // a folder, a pipe, a socket or a device: never read, never waited on
     TooLarge, // more than maxSize bytes, or more than fits in memory (logged)
-    Failed,   // a read error midway, or a file that shrank while it was read
+    Failed,   // there, but not readable: the account may not open it, a loop of links,
+              // no descriptor left, a read error midway, a file that shrank as it was read
 };
 
 // Replaces out with the whole file. With raw false one zero byte is appended, so
 // the text is terminated. Only a regular file is read; the name is opened without
 // waiting, so a pipe or a device in a file's place never holds the caller up. Unless
 // the result is Read, out is left unchanged; a file of more than maxSize bytes, or one
-// that does not fit in memory, is also logged as an error under "Platform". Readers
-// of small files (settings, progress) pass a small maxSize. Any thread.
+// that does not fit in memory, is also logged as an error under "Platform". On Failed,
+// error, when given, tells why in the system's words ("Permission denied"). Only a name
+// that leads to nothing is Missing: a file that is there but cannot be opened is Failed,
+// so that a caller never takes it for an absent one and replaces it. Readers of small
+// files (settings, progress) pass a small maxSize. Any thread.
 ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
-                    std::size_t maxSize = maxFileSize);
+                    std::size_t maxSize = maxFileSize, std::string* error = nullptr);
 
 // Replaces the file at path with bytes so that it is never seen half-written, even
 // when the process is killed or the machine stops midway: the bytes go to a new
@@ -100,11 +105,11 @@ std::size_t removeLeftoverTemporaries(const std::string& path, std::string_view 
 // link, even one that leads nowhere. Any thread.
 [[nodiscard]] bool nameTaken(const std::string& path);
 
-// Gives the regular file at from the new name to, in the same folder, without ever
-// replacing what is there: false when to is taken (by anything, a folder included), from
-// is not a regular file, or the system refuses; error, when given, then tells why in the
-// system's words. The file's bytes are not copied, so this suits files of any size. Any
-// thread.
+// Gives the regular file or the symbolic link at from the new name to, in the same
+// folder, without ever replacing what is there: false when to is taken (by anything, a
+// folder included), from is neither a regular file nor a link, or the system refuses;
+// error, when given, then tells why in the system's words. A link is renamed itself, never
+// followed. The file's bytes are not copied, so this suits files of any size. Any thread.
 [[nodiscard]] bool renameWithoutReplacing(const std::string& from, const std::string& to,
                                           std::string* error = nullptr);
 

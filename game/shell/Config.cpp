@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "game/shell/JsonReaders.h"
+#include "game/shell/KeepAside.h"
 #include "game/shell/Languages.h"
 #include "game/shell/SaveFailure.h"
 
@@ -51,20 +52,41 @@ std::string layout(const std::vector<std::pair<const char*, std::string>>& membe
     return text;
 }
 
-// What was found at the file, and its text when it has any (empty otherwise).
-std::pair<vn::ReadResult, std::vector<char>> readText(const char* file) {
+// What was found at a settings file: its text when it has any (empty otherwise), and
+// why it could not be read when it is there but was not.
+struct Found {
+    vn::ReadResult result;
     std::vector<char> text;
-    const vn::ReadResult found =
-        vn::readFile(text, vn::getWritablePath(folder, file), false, maxFileSize);
-    return {found, std::move(text)};
+    std::string error;
+};
+
+Found readText(const char* file) {
+    Found found;
+    found.result = vn::readFile(found.text, vn::getWritablePath(folder, file), false, maxFileSize,
+                                &found.error);
+    if (found.result == vn::ReadResult::TooLarge) {
+        found.error = "it is too large";
+    }
+    return found;
 }
 
-// Replaces the file whole: a save that is cut short or fails leaves the old file.
-void writeText(const char* file, const std::string& text) {
-    const std::string path = vn::getWritablePath(folder, file);
-    if (std::string error; !vn::writeFile(path, text, &error)) {
-        reportSaveFailure("Config", path, error);
+// Replaces the file whole: a save that is cut short or fails leaves the old file. One the
+// game could not read is first moved aside (moveAside, cleared once it is); while that
+// fails it is not replaced.
+SavedFile writeText(const char* file, const std::string& text, bool& moveAside) {
+    SavedFile saved;
+    saved.path = vn::getWritablePath(folder, file);
+    if (moveAside) {
+        saved.failure = keepAside("Config", saved.path, Keeping::move, maxFileSize);
+        if (saved.failure) {
+            return saved;
+        }
+        moveAside = false;
     }
+    if (std::string error; !vn::writeFile(saved.path, text, &error)) {
+        saved.failure = error;
+    }
+    return saved;
 }
 
 // What saves of the files killed midway left behind.
@@ -94,7 +116,8 @@ std::string numberText(const rapidjson::Value& object, const char* name) {
 }
 
 // What one settings file holds that is not used as it stands, for the log: members of
-// the wrong kind (not taken) and values out of range (replaced by the value in use).
+// the wrong kind (not taken), values out of range (replaced by the value in use) and a
+// language the game has no texts for (replaced by English).
 class Findings {
 public:
     explicit Findings(const rapidjson::Value& object) : object(object) {}
@@ -122,6 +145,15 @@ public:
         value = used;
     }
 
+    // Notes a language name read from the file that gives English without naming it.
+    void noteLanguage(const std::string& name) {
+        if (!name.empty() && getLanguageCode(name) == 0 && name != getLanguageName(0)) {
+            // Escaped: the name may hold anything, a line feed too.
+            unknownLanguage =
+                fmt::format("\"language\" : {:?} by \"{}\"", name, getLanguageName(0));
+        }
+    }
+
     // Logs what was noted; true when there was anything.
     bool report(const std::string& path) const {
         if (!refused.empty()) {
@@ -134,13 +166,19 @@ public:
                                            "Replaced in \"{}\", being out of range: {}. {}", path,
                                            replaced, rewritten);
         }
-        return !refused.empty() || !replaced.empty();
+        if (!unknownLanguage.empty()) {
+            vn::log<vn::LogLevel::Warning>(
+                "Config", "Replaced in \"{}\", being no language the game has texts for: {}. {}",
+                path, unknownLanguage, rewritten);
+        }
+        return !refused.empty() || !replaced.empty() || !unknownLanguage.empty();
     }
 
 private:
     const rapidjson::Value& object;
     std::string refused;
     std::string replaced;
+    std::string unknownLanguage;
 };
 
 // A window size from "Video": its absolute value when that is a usable size; anything
@@ -170,23 +208,35 @@ int framerateInUse(int framerate) {
                                                                                       : 0;
 }
 
-// For a settings file that gave no text (found: what the reader found there): says why
-// unless it is simply missing. True when it is there and a save can replace it (it is a
-// regular file).
-bool reportUnread(const std::string& path, vn::ReadResult found) {
-    if (found == vn::ReadResult::Missing) {
+// For a settings file that gave no text: says why unless it is simply missing. True when
+// it is there and a save can replace it (a regular file); moveAside is set when it must
+// be moved aside first (it is there but could not be read).
+bool reportUnread(const std::string& path, const Found& found, bool& moveAside) {
+    switch (found.result) {
+    case vn::ReadResult::Missing:
         return false;
-    }
-    if (found == vn::ReadResult::NotAFile) {
+    case vn::ReadResult::NotAFile:
         // A folder, or a pipe, a socket or a device, which is never waited on.
         vn::log<vn::LogLevel::Warning>(
             "Config",
             "\"{}\" is {}: it is left as it is, and these settings cannot be saved there.", path,
             vn::folderExists(path) ? "a folder, not a settings file" : "not a file");
         return false;
+    case vn::ReadResult::TooLarge:
+    case vn::ReadResult::Failed:
+        // The player's file, whatever it holds: kept, never replaced unseen.
+        vn::log<vn::LogLevel::Warning>("Config",
+                                       "\"{}\" cannot be read ({}): the file is kept, and moved "
+                                       "aside before the settings are written again.",
+                                       path, found.error);
+        moveAside = true;
+        return true;
+    case vn::ReadResult::Empty:
+    case vn::ReadResult::Read:
+        break;
     }
-    vn::log<vn::LogLevel::Warning>(
-        "Config", "\"{}\" holds no settings: it is empty or cannot be read. {}", path, rewritten);
+    vn::log<vn::LogLevel::Warning>("Config", "\"{}\" holds no settings: it is empty. {}", path,
+                                   rewritten);
     return true;
 }
 
@@ -200,14 +250,16 @@ void reportNotAnObject(const std::string& path) {
 void Config::load() {
     std::lock_guard lock(mutex);
     removeLeftovers();
+    moveAside.fill(false);
 
     // A damaged file is written again at the end, from the values in use.
     bool damaged = false;
     std::string languageName;
     const std::string configPath = vn::getWritablePath(folder, "/Config");
-    if (const auto [found, text] = readText("/Config"); text.empty()) {
-        reportUnread(configPath, found);
+    if (const Found found = readText("/Config"); found.text.empty()) {
+        reportUnread(configPath, found, moveAside[0]);
     } else {
+        const std::vector<char>& text = found.text;
         rapidjson::Document config;
         // Iteratively: deep nesting in a damaged file must not exhaust the stack.
         config.Parse<rapidjson::kParseIterativeFlag>(text.data());
@@ -229,6 +281,7 @@ void Config::load() {
             findings.settle("music", music, vn::clamp(music, 0.0f, 1.0f));
             findings.settle("sound", sound, vn::clamp(sound, 0.0f, 1.0f));
             findings.note(readLanguage(config, languageName), "language");
+            findings.noteLanguage(languageName);
             damaged = findings.report(configPath);
         }
     }
@@ -236,9 +289,10 @@ void Config::load() {
     loaded = true;
 
     const std::string videoPath = vn::getWritablePath(folder, "/Video");
-    if (const auto [found, text] = readText("/Video"); text.empty()) {
-        damaged = reportUnread(videoPath, found) || damaged;
+    if (const Found found = readText("/Video"); found.text.empty()) {
+        damaged = reportUnread(videoPath, found, moveAside[1]) || damaged;
     } else {
+        const std::vector<char>& text = found.text;
         rapidjson::Document document;
         document.Parse<rapidjson::kParseIterativeFlag>(text.data());
         if (document.HasParseError()) {
@@ -286,12 +340,13 @@ void Config::save(bool lock) {
     }
 }
 
-void Config::saveFiles() const {
+void Config::saveFiles() {
     if (!loaded) {
         return;
     }
-    writeText("/Config", configText());
-    writeText("/Video", videoText());
+    reportSave(SaveSubject::settings, "Config",
+               {writeText("/Config", configText(), moveAside[0]),
+                writeText("/Video", videoText(), moveAside[1])});
 }
 
 std::string Config::configText() const {

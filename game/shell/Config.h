@@ -2,6 +2,7 @@
 
 #include "game/shell/VideoSettings.h"
 
+#include <array>
 #include <mutex>
 #include <string>
 
@@ -34,16 +35,19 @@ public:
     // volumes, display, frame rate, gamma) or ignored (window sizes; a negative one
     // counts by its absolute value). The language becomes English unless "Config"
     // names another. A damaged file (empty, not JSON, not an object, members of the
-    // wrong kind, values out of range) is logged with what was not taken or replaced,
-    // and then both files are written at once from the record, as they are when
-    // "Config" gives no language (missing, damaged). A folder in a file's place is logged and
-    // left as it is. First removes what saves killed midway left behind
-    // (vn::removeLeftoverTemporaries). Takes mutex.
+    // wrong kind, values out of range, a language the game has no texts for) is logged
+    // with what was not taken or replaced, and then both files are written at once from
+    // the record, as they are when "Config" gives no language (missing, damaged). A file
+    // that is there but cannot be read (no permission, a loop of links, a read error, too
+    // large) is logged with the reason and moved aside before that save replaces it (see
+    // KeepAside.h). A folder in a file's place is logged and left as it is. First removes
+    // what saves killed midway left behind (vn::removeLeftoverTemporaries). Takes mutex.
     void load();
 
     // Writes both files from the record, replacing them; nothing before the first load.
     // lock false is only for a caller that holds mutex already. A file that cannot be
-    // written stays as it was and is reported (reportSaveFailure: logged, one box per run).
+    // written, or moved aside when it must be, stays as it was; what was and was not
+    // written is reported (reportSave: logged, one box per run).
     void save(bool lock);
 
     // The file texts as save writes them: one member per line, four spaces, " : ",
@@ -52,5 +56,9 @@ public:
     [[nodiscard]] std::string videoText() const;
 
 private:
-    void saveFiles() const;
+    // Per file, "Config" then "Video": it could not be read at the last load, and is moved
+    // aside before it is first replaced. Guarded by mutex.
+    std::array<bool, 2> moveAside{};
+
+    void saveFiles();
 };

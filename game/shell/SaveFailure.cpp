@@ -5,30 +5,116 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <string_view>
 
 namespace {
 
-std::atomic<bool> reported{false};
+// How much one save of the progress lost, in the order of worse.
+enum Loss : int {
+    none = 0,
+    backupOnly = 1, // "Stats" written, a backup not
+    mainFile = 2,   // "Stats" not written, a backup is
+    everything = 3, // nothing written
+};
+
+// Per subject, the worst loss a box of this run has told.
+std::array<std::atomic<int>, 2> told{};
 std::atomic<bool> ending{false};
+
+// Raises what was told for subject to loss; whether it was less before.
+bool tell(SaveSubject subject, Loss loss) {
+    std::atomic<int>& shown = told[static_cast<std::size_t>(subject)];
+    int before = shown.load();
+    while (before < loss && !shown.compare_exchange_weak(before, loss)) {
+    }
+    return before < loss;
+}
+
+// "a", "a and b", "a, b and c".
+std::string joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        text += i == 0 ? "" : (i + 1 == parts.size() ? " and " : ", ");
+        text += parts[i];
+    }
+    return text;
+}
+
+// The files not written and why: the reason once when they share it.
+std::string failures(const std::vector<const SavedFile*>& failed) {
+    const bool oneReason = std::all_of(failed.begin(), failed.end(), [&](const SavedFile* file) {
+        return *file->failure == *failed.front()->failure;
+    });
+    std::vector<std::string> parts;
+    for (const SavedFile* file : failed) {
+        parts.push_back(oneReason ? fmt::format("\"{}\"", file->path)
+                                  : fmt::format("\"{}\" ({})", file->path, *file->failure));
+    }
+    return oneReason
+               ? fmt::format("{} cannot be written ({})", joined(parts), *failed.front()->failure)
+               : joined(parts) + " cannot be written";
+}
+
+std::string quoted(const std::vector<const SavedFile*>& files) {
+    std::vector<std::string> parts;
+    for (const SavedFile* file : files) {
+        parts.push_back(fmt::format("\"{}\"", file->path));
+    }
+    return joined(parts);
+}
+
+// What is lost of what was not saved (in: which part of it, "" for all).
+std::string consequence(std::string_view in) {
+    return ending ? fmt::format("What changed{} since the last save is lost.", in)
+                  : fmt::format("The game goes on, but what changes{} from now on is lost "
+                                "when it ends.",
+                                in);
+}
 
 } // namespace
 
-void reportSaveFailure(const std::string& category, const std::string& path,
-                       const std::string& reason) {
-    vn::log<vn::LogLevel::Warning>(category, "\"{}\" was not saved ({}).", path, reason);
-    // Every save after the first fails the same way: one box is enough.
-    if (reported.exchange(true)) {
+void reportSave(SaveSubject subject, const std::string& category,
+                const std::vector<SavedFile>& files) {
+    std::vector<const SavedFile*> written;
+    std::vector<const SavedFile*> failed;
+    for (const SavedFile& file : files) {
+        if (file.failure) {
+            vn::log<vn::LogLevel::Warning>(category, "\"{}\" was not saved ({}).", file.path,
+                                           *file.failure);
+            failed.push_back(&file);
+        } else {
+            written.push_back(&file);
+        }
+    }
+    if (failed.empty()) {
         return;
     }
-    const char* const consequence =
-        ending ? "What changed since the last save is lost."
-               : "The game goes on, but what changes from now on is lost when it ends.";
-    vn::showError(category,
-                  fmt::format("Your settings and progress cannot be saved: \"{}\" cannot be "
-                              "written ({}).\n{}",
-                              path, reason, consequence),
-                  false, nullptr);
+    // Each "Config" and "Video" holds settings of its own, so any file not written loses
+    // some; each file of the progress holds all of it, so a save loses nothing while one
+    // of them is written.
+    const Loss loss = written.empty() || subject == SaveSubject::settings ? everything
+                      : files.front().failure                             ? mainFile
+                                                                          : backupOnly;
+    if (!tell(subject, loss)) {
+        return;
+    }
+    std::string message;
+    if (subject == SaveSubject::progress && loss != everything) {
+        message =
+            fmt::format("Your progress is saved in {}, but {}.", quoted(written), failures(failed));
+    } else if (written.empty()) {
+        message = fmt::format("Your {} cannot be saved: {}.\n{}",
+                              subject == SaveSubject::progress ? "progress" : "settings",
+                              failures(failed), consequence(""));
+    } else {
+        message = fmt::format("Some of your settings cannot be saved: {}.\n{} Those in {} are "
+                              "saved.",
+                              failures(failed), consequence(" in them"), quoted(written));
+    }
+    vn::showError(category, message, false, nullptr);
 }
 
 void noteGameEnding() {
@@ -38,7 +124,9 @@ void noteGameEnding() {
 namespace detail {
 
 void resetSaveFailureReport() {
-    reported = false;
+    for (std::atomic<int>& shown : told) {
+        shown = none;
+    }
     ending = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "game/shell/KeepAside.h"
 #include "game/shell/SaveFailure.h"
 #include "game/shell/Scrambler.h"
 
@@ -10,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,11 +20,6 @@ const char* const folder = "/Glimmerfall";
 
 // Far more than a progress file ever holds; a larger one is damaged and not read.
 constexpr std::size_t maxFileSize = 1 << 20;
-
-// Copies kept beside a file of the rotation at most, before a save replaces it.
-constexpr int maxKeptCopies = 100;
-// Ends the names of those copies (see keptName).
-const char* const keptSuffix = ".unusable";
 
 // One file of the rotation: written when the save counter is a multiple of period.
 struct StatsFile {
@@ -211,7 +208,7 @@ struct Reading {
     enum Kind {
         nothing,    // missing or empty
         notAFile,   // a folder, a pipe, a socket or a device: left as it is
-        unreadable, // too large to read, or a read that failed
+        unreadable, // too large to read, or there but not readable (error says why)
         unusable,   // not a progress text the game knows, or no value to take
         damaged,    // values skipped, or no "levels" list
         whole,      // every value taken
@@ -220,6 +217,9 @@ struct Reading {
     explicit Reading(Kind kind) : kind(kind) {}
 
     Kind kind = nothing;
+    // Of an unreadable file: why, in the system's words; empty when it is too large (which
+    // the reader logs itself).
+    std::string error;
     // Of a damaged or whole file: the plain text (zero-terminated), how many values it
     // gives and the progress they hold.
     std::vector<char> text;
@@ -243,7 +243,7 @@ bool givesMore(const Reading& a, const Reading& b) {
 // no regular file or cannot be read is left to the caller.
 Reading readProgressFile(const std::string& path) {
     Reading reading;
-    switch (vn::readFile(reading.text, path, false, maxFileSize)) {
+    switch (vn::readFile(reading.text, path, false, maxFileSize, &reading.error)) {
     case vn::ReadResult::Read:
         break;
     case vn::ReadResult::Missing:
@@ -252,8 +252,11 @@ Reading readProgressFile(const std::string& path) {
     case vn::ReadResult::NotAFile:
         return Reading(Reading::notAFile);
     case vn::ReadResult::TooLarge:
-    case vn::ReadResult::Failed:
-        return Reading(Reading::unreadable);
+    case vn::ReadResult::Failed: {
+        Reading unreadable(Reading::unreadable);
+        unreadable.error = std::move(reading.error);
+        return unreadable;
+    }
     }
     // All but the terminating zero that readFile appended.
     scramble(reading.text.data(), reading.text.size() - 1);
@@ -310,54 +313,15 @@ Reading readProgressFile(const std::string& path) {
     return reading;
 }
 
-// The name of the kept copy number `copy` of the file at path: "<path>.unusable", then
-// "<path>.unusable.2", ...
-std::string keptName(const std::string& path, int copy) {
-    return path + keptSuffix + (copy > 1 ? fmt::format(".{}", copy) : std::string());
-}
-
-// Keeps the file at path under the first free kept name beside it, so that a save may
-// replace it without losing it: a copy of its bytes, or, with move or when it is too large
-// to copy or cannot be read, the file itself renamed. True when the file is kept or
-// there is nothing left to keep (a missing or empty file, or one that is no regular file,
-// which writeFile never replaces); false, logged, when it must not be replaced. Nothing
-// under a kept name is ever replaced.
-bool keepAside(const std::string& path, bool move) {
-    std::vector<char> bytes;
-    if (!move) {
-        switch (vn::readFile(bytes, path, true, maxFileSize)) {
-        case vn::ReadResult::Read:
-            break;
-        case vn::ReadResult::Missing:
-        case vn::ReadResult::Empty:
-        case vn::ReadResult::NotAFile:
-            return true;
-        case vn::ReadResult::TooLarge:
-        case vn::ReadResult::Failed:
-            move = true;
-            break;
-        }
-    } else if (!vn::nameTaken(path)) {
-        return true;
+// Logs why a file of the rotation that is there cannot be read, as it is found (one too
+// large the reader logs itself).
+void reportUnreadable(const std::string& path, const Reading& reading) {
+    if (!reading.error.empty()) {
+        vn::log<vn::LogLevel::Error>("Stats",
+                                     "The stats in \"{}\" cannot be read ({}): the file is kept, "
+                                     "and moved aside before a save replaces it.",
+                                     path, reading.error);
     }
-    for (int copy = 1; copy <= maxKeptCopies; ++copy) {
-        const std::string aside = keptName(path, copy);
-        if (vn::nameTaken(aside)) {
-            continue;
-        }
-        std::string error;
-        if (move ? vn::renameWithoutReplacing(path, aside, &error)
-                 : vn::writeFile(aside, {bytes.data(), bytes.size()}, &error)) {
-            vn::log<vn::LogLevel::Warning>("Stats", "\"{}\" is {} \"{}\" before it is replaced.",
-                                           path, move ? "moved to" : "kept as", aside);
-            return true;
-        }
-        reportSaveFailure("Stats", aside, error);
-        break;
-    }
-    vn::log<vn::LogLevel::Error>(
-        "Stats", "\"{}\" is not replaced: the game could not keep a copy of it.", path);
-    return false;
 }
 
 } // namespace
@@ -418,7 +382,11 @@ void Stats::load() {
                                              : "no regular file (a pipe, a socket or a device)");
             break;
         case Reading::unreadable:
-            vn::log<vn::LogLevel::Error>("Stats", "Unable to load the stats from \"{}\".", path);
+            if (reading.error.empty()) {
+                vn::log<vn::LogLevel::Error>("Stats", "Unable to load the stats from \"{}\".",
+                                             path);
+            }
+            reportUnreadable(path, reading);
             fileChecks[row] = FileCheck::moveAside;
             break;
         case Reading::unusable:
@@ -479,27 +447,29 @@ void Stats::save(bool showIcon) {
     scramble(bytes.data(), bytes.size());
     // Each file is replaced whole, so a save that is cut short leaves every file either
     // as it was or as it is now: "Stats" and the backups always hold some progress.
+    std::vector<SavedFile> files;
     for (std::size_t row = 0; row < statsFiles.size(); ++row) {
         if (index % statsFiles[row].period != 0) {
             continue;
         }
-        const std::string path = vn::getWritablePath(folder, statsFiles[row].path);
-        if (!mayReplace(row, path)) {
-            continue;
-        }
-        if (std::string error; !vn::writeFile(path, bytes, &error)) {
-            reportSaveFailure("Stats", path, error);
+        SavedFile& file = files.emplace_back();
+        file.path = vn::getWritablePath(folder, statsFiles[row].path);
+        file.failure = prepareReplacement(row, file.path);
+        if (std::string error; !file.failure && !vn::writeFile(file.path, bytes, &error)) {
+            file.failure = error;
         }
     }
+    reportSave(SaveSubject::progress, "Stats", files);
 }
 
-bool Stats::mayReplace(std::size_t row, const std::string& path) {
+std::optional<std::string> Stats::prepareReplacement(std::size_t row, const std::string& path) {
     FileCheck& check = fileChecks[row];
     // A file load did not reach (an older backup) is looked at before its first
     // replacement: a newer game may have written it, or it may be damaged.
     if (check == FileCheck::unchecked) {
-        switch (readProgressFile(path).kind) {
+        switch (const Reading reading = readProgressFile(path); reading.kind) {
         case Reading::unreadable:
+            reportUnreadable(path, reading);
             check = FileCheck::moveAside;
             break;
         case Reading::unusable:
@@ -512,12 +482,14 @@ bool Stats::mayReplace(std::size_t row, const std::string& path) {
         }
     }
     if (check != FileCheck::replaceable) {
-        if (!keepAside(path, check == FileCheck::moveAside)) {
-            return false;
+        if (std::optional<std::string> failure = keepAside(
+                "Stats", path, check == FileCheck::moveAside ? Keeping::move : Keeping::copy,
+                maxFileSize)) {
+            return failure;
         }
         check = FileCheck::replaceable;
     }
-    return true;
+    return std::nullopt;
 }
 
 int Stats::getCompletion() const {

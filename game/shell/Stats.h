@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class GameData;
@@ -20,10 +21,11 @@ class Core;
 // save counter `index` that the file carries. Every file is replaced whole (see
 // vn::writeFile), so a save that is cut short leaves each file old or new, never
 // damaged. A save never replaces the only copy of progress: a file that is damaged, that
-// the game cannot use (another version, not a progress text) or read (too large), or a
-// whole one whose progress was not taken, is first kept beside it as "<name>.unusable"
-// (then "<name>.unusable.2", ...; nothing under such a name is ever replaced). A name of
-// the rotation that is no regular file (a folder, a pipe) is left as it is.
+// the game cannot use (another version, not a progress text) or read (too large, or there
+// but not to be opened or read: no permission, a loop of links, a read error), or a whole
+// one whose progress was not taken, is first kept beside it as "<name>.unusable" (see
+// KeepAside.h); one that cannot be kept is never replaced. A name of the rotation that is no
+// regular file (a folder, a pipe) is left as it is.
 class Stats {
 public:
     static constexpr int levelCount = 100;
@@ -98,11 +100,12 @@ public:
     // then stars); with no whole file, the damaged one that holds the most (then gives the
     // most values; then the first). Each file is read into a record of its own, so only
     // the taken file's values reach this record; fields it lacks keep what they held. A
-    // file that is missing, no regular file, too large, not a progress text, of another
-    // "version", or that gives no value at all is never taken. An error is logged for each
-    // file that is not whole, and which file was taken when it is not "Stats" or is
-    // damaged. Sets `loaded` whatever was found. First removes what saves killed midway
-    // left behind, of the files and of their kept copies (vn::removeLeftoverTemporaries).
+    // file that is missing, no regular file, unreadable (too large, or not to be opened
+    // or read), not a progress text, of another "version", or that gives no value at all
+    // is never taken. An error is logged for each file that is not whole (with the
+    // system's reason for one that cannot be read), and which file was taken when it is
+    // not "Stats" or is damaged. Sets `loaded` whatever was found. First removes what saves killed
+    // midway left behind, of the files and of their kept copies (vn::removeLeftoverTemporaries).
     // Takes mutex.
     void load();
 
@@ -111,8 +114,9 @@ public:
     // first. Nothing at all before the record is loaded. Before a file is first replaced
     // it is kept aside when it must be (see the class comment; a file load did not reach
     // is looked at then); one that cannot be kept is not replaced. A file that cannot be
-    // written (also a name that is no regular file) stays as it was and is reported
-    // (reportSaveFailure: logged, one box per run). Takes mutex.
+    // written (also a name that is no regular file) stays as it was; what was and was not
+    // written is reported (reportSave: logged, and a box when it loses more than the
+    // player was told). Takes mutex.
     void save(bool showIcon);
 
     // Completion in thousandths, 0 to 1000: 6 per solved level, 9 per level solved with
@@ -129,7 +133,7 @@ private:
     enum class FileCheck : std::uint8_t { unchecked, copyAside, moveAside, replaceable };
     std::array<FileCheck, fileCount> fileChecks{};
 
-    // Whether the save may replace the file of that row now; keeps it aside first when
-    // it must. mutex held.
-    bool mayReplace(std::size_t row, const std::string& path);
+    // Makes the file of that row ready for the save to replace it, keeping it aside first
+    // when it must. Nothing when it may be replaced; otherwise why it must not. mutex held.
+    std::optional<std::string> prepareReplacement(std::size_t row, const std::string& path);
 };

@@ -187,12 +187,23 @@ bool folderExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
-                    std::size_t maxSize) {
+ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw, std::size_t maxSize,
+                    std::string* error) {
     const Descriptor descriptor(openForReading(path));
     if (descriptor.get() < 0) {
-        // A socket, or a device without its hardware, cannot be opened at all.
-        return errno == ENXIO ? ReadResult::NotAFile : ReadResult::Missing;
+        const int code = errno;
+        if (code == ENOENT || code == ENOTDIR) {
+            return ReadResult::Missing;
+        }
+        // A socket, or a device without its hardware, cannot be opened at all; a folder
+        // or a device that the account may not open is no file either.
+        struct stat info {};
+        if (code == ENXIO || (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))) {
+            return ReadResult::NotAFile;
+        }
+        // Anything else is there and must not pass for missing: a caller would replace it.
+        failWith(error, code);
+        return ReadResult::Failed;
     }
     // Only a regular file has a size to read; a folder opens too but reads nothing.
     off_t fileSize = 0;
@@ -227,13 +238,17 @@ ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
         if (count < 0 && errno == EINTR) {
             continue;
         }
-        if (count <= 0) {
-            break;
+        if (count < 0) {
+            failWith(error, errno);
+            return ReadResult::Failed;
+        }
+        if (count == 0) {
+            if (error != nullptr) {
+                *error = "it got shorter while it was read";
+            }
+            return ReadResult::Failed;
         }
         done += static_cast<std::size_t>(count);
-    }
-    if (done != size) {
-        return ReadResult::Failed;
     }
     if (!raw) {
         data.back() = 0;
@@ -346,7 +361,7 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to, std:
     if (::lstat(from.c_str(), &info) != 0) {
         return fail(errno);
     }
-    if (!S_ISREG(info.st_mode)) {
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
         return fail(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
     }
     bool renamed = false;
@@ -358,8 +373,9 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to, std:
     }
 #endif
     if (!renamed) {
-        // A second name never replaces anything; then the first one goes.
-        if (::link(from.c_str(), to.c_str()) != 0) {
+        // A second name never replaces anything; then the first one goes. Without
+        // AT_SYMLINK_FOLLOW a link gets the second name itself, on every system.
+        if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) != 0) {
             return fail(errno);
         }
         if (::unlink(from.c_str()) != 0) {

@@ -1,10 +1,16 @@
 #include "tests/support/FileFaults.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <utility>
 
 namespace vn::test {
@@ -29,17 +35,7 @@ bool writeCapabilities(Capabilities& capabilities) {
 
 } // namespace
 
-FolderWithoutPermissions::FolderWithoutPermissions(std::string folderPath, mode_t taken)
-    : folder(std::move(folderPath)) {
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0) {
-        ADD_FAILURE() << "no folder " << folder;
-        return;
-    }
-    mode = info.st_mode & 07777;
-    if (::chmod(folder.c_str(), mode & ~taken) != 0) {
-        ADD_FAILURE() << "cannot take the permission bits of " << folder;
-    }
+PermissionBitsHold::PermissionBitsHold() {
     Capabilities capabilities;
     if (readCapabilities(capabilities) &&
         (capabilities.data[0].effective & overridingPermissions)) {
@@ -52,13 +48,29 @@ FolderWithoutPermissions::FolderWithoutPermissions(std::string folderPath, mode_
     }
 }
 
-FolderWithoutPermissions::~FolderWithoutPermissions() {
+PermissionBitsHold::~PermissionBitsHold() {
     if (capabilitiesDropped) {
         Capabilities capabilities;
         readCapabilities(capabilities);
         capabilities.data[0].effective = effective;
         writeCapabilities(capabilities);
     }
+}
+
+FolderWithoutPermissions::FolderWithoutPermissions(std::string folderPath, mode_t taken)
+    : folder(std::move(folderPath)) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        ADD_FAILURE() << "no folder " << folder;
+        return;
+    }
+    mode = info.st_mode & 07777;
+    if (::chmod(folder.c_str(), mode & ~taken) != 0) {
+        ADD_FAILURE() << "cannot take the permission bits of " << folder;
+    }
+}
+
+FolderWithoutPermissions::~FolderWithoutPermissions() {
     if (mode != 0) {
         ::chmod(folder.c_str(), mode);
     }
@@ -76,6 +88,61 @@ FileSizeLimit::FileSizeLimit(rlim_t bytes) {
 FileSizeLimit::~FileSizeLimit() {
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
+}
+
+UnreadableFile::UnreadableFile(const std::string& path) {
+    if (::chmod(path.c_str(), 0) != 0) {
+        ADD_FAILURE() << "cannot take the permission bits of " << path << ": "
+                      << std::strerror(errno);
+        return;
+    }
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        ADD_FAILURE() << "this thread can still read " << path
+                      << " without its permission bits: the test cannot show a file the "
+                         "player may not read";
+    } else if (errno != EACCES) {
+        ADD_FAILURE() << "opening " << path << " fails with " << std::strerror(errno)
+                      << ", not for want of permission";
+    }
+}
+
+std::string startProgramsHeldToPermissionBits() {
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        if (::prctl(PR_CAPBSET_READ, capability) == 1 &&
+            ::prctl(PR_CAPBSET_DROP, capability) != 0) {
+            return std::string("cannot drop a capability from the bounding set: ") +
+                   std::strerror(errno);
+        }
+    }
+    Capabilities capabilities;
+    if (!readCapabilities(capabilities)) {
+        return std::string("cannot read the capabilities: ") + std::strerror(errno);
+    }
+    capabilities.data[0].inheritable &= ~overridingPermissions;
+    if (!writeCapabilities(capabilities)) {
+        return std::string("cannot drop the inheritable capabilities: ") + std::strerror(errno);
+    }
+    // Without ambient capabilities in the kernel there are none to clear.
+    if (::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0 && errno != EINVAL) {
+        return std::string("cannot clear the ambient capabilities: ") + std::strerror(errno);
+    }
+    return {};
+}
+
+bool passesOverPermissionBits(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("CapPrm:", 0) == 0 || line.rfind("CapEff:", 0) == 0) {
+            const std::uint64_t held = std::stoull(line.substr(7), nullptr, 16);
+            if ((held & overridingPermissions) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace vn::test

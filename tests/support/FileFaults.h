@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <csignal>
 #include <cstdint>
@@ -10,11 +11,26 @@
 
 namespace vn::test {
 
+// While it lives, the calling thread is held to the permission bits of files and folders
+// even when it runs as root (which the bits would not stop): it drops from its effective
+// capabilities those that pass over them (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH,
+// CAP_FOWNER), the way a player's program runs. They are put back when it goes (a test
+// failure when they cannot be dropped). Other threads keep their rights.
+class PermissionBitsHold {
+public:
+    PermissionBitsHold();
+    ~PermissionBitsHold();
+    PermissionBitsHold(const PermissionBitsHold&) = delete;
+    PermissionBitsHold& operator=(const PermissionBitsHold&) = delete;
+
+private:
+    bool capabilitiesDropped = false;
+    std::uint32_t effective = 0; // the thread's first 32 effective capabilities before
+};
+
 // While it lives, folder lacks the permission bits `taken` for the calling thread: the
-// folder loses them, and a thread that runs as root (which the permission bits would not
-// stop) drops from its effective capabilities those that pass over them
-// (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER), the way a player's program runs.
-// Both are put back when it goes. Other threads keep their rights.
+// folder loses them, and the thread is held to them (PermissionBitsHold). The bits are put
+// back when it goes. Other threads keep their rights.
 class FolderWithoutPermissions {
 public:
     FolderWithoutPermissions(std::string folder, mode_t taken);
@@ -25,8 +41,7 @@ public:
 private:
     std::string folder;
     mode_t mode = 0;
-    bool capabilitiesDropped = false;
-    std::uint32_t effective = 0; // the thread's first 32 effective capabilities before
+    PermissionBitsHold held;
 };
 
 // A folder that cannot be written, as when it or its file system is read-only.
@@ -58,5 +73,30 @@ private:
     rlimit previous{};
     void (*previousHandler)(int) = SIG_DFL;
 };
+
+// While it lives, the calling thread may not open the file at path, as a file of another
+// owner that the player's account may not read (one restored from a backup, say): the file
+// loses all its permission bits and the thread is held to them (PermissionBitsHold). A test
+// failure, saying so, when the thread can open it all the same. The file keeps no bits
+// when the object goes, since a save may have moved it.
+class UnreadableFile {
+public:
+    explicit UnreadableFile(const std::string& path);
+
+private:
+    PermissionBitsHold held;
+};
+
+// Makes the calling thread start programs that are held to the permission bits as a
+// player's program is, even when this process runs as root: the capabilities that pass
+// over them leave the thread's bounding and inheritable sets and every ambient one goes,
+// so that no program it starts has them or can gain them. The thread keeps its effective
+// ones; there is no way back, so call it on a thread of its own. Empty when done, else
+// what failed.
+[[nodiscard]] std::string startProgramsHeldToPermissionBits();
+
+// Whether the running process pid has, or may take up, a capability that passes over the
+// permission bits (from /proc/<pid>/status); false too when that cannot be read.
+[[nodiscard]] bool passesOverPermissionBits(pid_t pid);
 
 } // namespace vn::test

@@ -1,5 +1,7 @@
 #include "tests/support/ProgramRun.h"
 
+#include "tests/support/FileFaults.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,7 +16,30 @@ extern char** environ;
 
 namespace vn::test {
 
-ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& environment) {
+ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& environment,
+                       Permissions permissions) {
+    if (permissions == Permissions::asThisProcess) {
+        start(program, environment);
+        return;
+    }
+    // What the program may gain is bounded by the starting thread's own sets: a thread of
+    // its own gives the capabilities up for good and starts it; this one keeps them.
+    std::string failure;
+    std::thread([&] {
+        failure = startProgramsHeldToPermissionBits();
+        if (failure.empty()) {
+            start(program, environment);
+        }
+    }).join();
+    if (!failure.empty()) {
+        ADD_FAILURE() << "cannot start " << program << " held to the permission bits: " << failure;
+    } else if (pid > 0 && passesOverPermissionBits(pid)) {
+        ADD_FAILURE() << program << " runs with a capability that passes over the permission "
+                      << "bits: it is not held to them as a player's program is";
+    }
+}
+
+void ProgramRun::start(const std::string& program, const std::vector<std::string>& environment) {
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "no pipe";

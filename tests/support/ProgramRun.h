@@ -13,8 +13,19 @@ namespace vn::test {
 // and no signal is blocked. Killed and reaped when the object goes, unless it ended.
 class ProgramRun {
 public:
+    // What the program may do with files beside what their permission bits allow.
+    enum class Permissions {
+        asThisProcess, // what this process may (as root: anything)
+        // Held to the permission bits, as a player's program is, even when this process
+        // runs as root: the program starts without the capabilities that pass over them
+        // (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER) and cannot gain them. A test
+        // failure, saying so, when it has them all the same.
+        bits,
+    };
+
     // environment: "NAME=value" entries, the program's whole environment.
-    ProgramRun(const std::string& program, const std::vector<std::string>& environment);
+    ProgramRun(const std::string& program, const std::vector<std::string>& environment,
+               Permissions permissions = Permissions::asThisProcess);
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -33,6 +44,8 @@ public:
     pid_t pid = -1; // -1 when it could not be started (with a test failure)
 
 private:
+    void start(const std::string& program, const std::vector<std::string>& environment);
+
     int errors = -1;
     std::string written;
     bool ended = false;

@@ -71,12 +71,13 @@ Result readBankFile(const std::string& path, const std::string& key, std::unique
     // Looked at without waiting, and read only when it is a regular file: a pipe or a
     // device in a bank's place must not hold the game up.
     std::vector<char> bytes;
-    switch (vn::readFile(bytes, path, true, maxBankBytes)) {
+    std::string reason;
+    switch (vn::readFile(bytes, path, true, maxBankBytes, &reason)) {
     case vn::ReadResult::Read:
     case vn::ReadResult::Empty: // not a bank, as the image check says
         break;
     case vn::ReadResult::Missing:
-        error = fmt::format("no bank file {}, or it cannot be opened", path);
+        error = fmt::format("no bank file {}", path);
         return Result::FileNotFound;
     case vn::ReadResult::NotAFile:
         error = fmt::format("{} is not a file", path);
@@ -85,9 +86,14 @@ Result readBankFile(const std::string& path, const std::string& key, std::unique
         error = fmt::format("the bank {} is too large", path);
         return Result::FileBad;
     case vn::ReadResult::Failed:
-        // There, but not readable as a whole (a read error, or a file that changes as it
-        // is read): damaged, not missing.
-        error = fmt::format("the bank {} cannot be read whole", path);
+        // One that cannot be opened (no permission) counts as not found, as a file that is
+        // not there; one that opened but is not readable as a whole (a read error, or a
+        // file that changes as it is read) is damaged.
+        if (!vn::fileExists(path)) {
+            error = fmt::format("the bank {} cannot be opened ({})", path, reason);
+            return Result::FileNotFound;
+        }
+        error = fmt::format("the bank {} cannot be read whole ({})", path, reason);
         return Result::FileBad;
     }
     if (key.size() != bankKeyLength) {

@@ -3,6 +3,7 @@
 #include "game/shell/SaveFailure.h"
 #include "platform/linux/MessageBox.h"
 #include "tests/game/shell/ShellTestSupport.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/NonFiles.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,9 +156,9 @@ TEST_F(ConfigTest, LanguageNames) {
     }
 }
 
-// A language that is missing, empty or not a string rewrites both files at once; one
-// that is present, even unknown, leaves them as they are.
-TEST_F(ConfigTest, OnlyAConfigWithoutALanguageIsRewritten) {
+// A language that is missing, empty, not a string or one the game has no texts for
+// rewrites both files at once; one the game has leaves them as they are.
+TEST_F(ConfigTest, OnlyAConfigWithoutALanguageOfTheGameIsRewritten) {
     const struct {
         const char* text;
         bool rewritten;
@@ -165,7 +167,8 @@ TEST_F(ConfigTest, OnlyAConfigWithoutALanguageIsRewritten) {
         {"{ \"language\" : \"\" }", true},
         {"{ \"language\" : 5 }", true},
         {"[ \"czech\" ]", true},
-        {"{ \"language\" : \"german\" }", false},
+        {"{ \"language\" : \"german\" }", true},
+        {"{ \"language\" : \"english\" }", false},
     };
     for (const auto& [text, rewritten] : cases) {
         data.write("Config", text);
@@ -236,17 +239,83 @@ TEST_F(ConfigTest, APipeInPlaceOfASettingsFileIsNamedAndLeftAlone) {
                   failedSaves)
             << caseLog.str();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].find("Your settings and progress cannot be saved: \"" + path +
-                                "\" cannot be written (it is a pipe, not a file).\nThe game "
-                                "goes on"),
-                  0u)
-            << boxes[0];
+        EXPECT_EQ(boxes[0], "Some of your settings cannot be saved: \"" + path +
+                                "\" cannot be written (it is a pipe, not a file).\nThe game goes "
+                                "on, but what changes in them from now on is lost when it ends. "
+                                "Those in \"" +
+                                data.file(other) + "\" are saved.");
         EXPECT_EQ(data.read(other),
                   std::string(other) == "Config" ? fresh.configText() : fresh.videoText());
         EXPECT_EQ(fresh.video.x, std::string(file) == "Video" ? 1280 : 1600);
         std::filesystem::remove(path);
     }
     platform::linux::setBoxPresenter(previous);
+}
+
+// A settings file that is there but cannot be opened (a loop of links, a file the account
+// may not read) is named with the system's reason, never taken for a missing one: the
+// save of the load moves it aside, itself and as it was, before it writes the values in
+// use; the other file is read and kept as ever.
+TEST_F(ConfigTest, ASettingsFileThatCannotBeOpenedIsMovedAside) {
+    const struct {
+        const char* name;
+        const char* reason;
+        bool loop; // a link to itself; otherwise a file that cannot be read
+    } kinds[] = {
+        {"a loop of links", "Too many levels of symbolic links", true},
+        {"a file the account may not read", "Permission denied", false},
+    };
+    for (const char* file : {"Config", "Video"}) {
+        for (const auto& [name, reason, loop] : kinds) {
+            SCOPED_TRACE(std::string(file) + ", " + name);
+            for (const auto& entry : std::filesystem::directory_iterator(
+                     std::filesystem::path(data.file(file)).parent_path())) {
+                std::filesystem::remove(entry.path());
+            }
+            writeConfig("\"music\" : 0.35");
+            data.write("Video", "{ \"x\" : 1600 }");
+            const std::string path = data.file(file);
+            const std::string held = data.read(file);
+            if (loop) {
+                std::filesystem::remove(path);
+                std::filesystem::create_symlink(file, path);
+            }
+            const shelltest::LogCapture caseLog;
+            Config fresh;
+            {
+                std::optional<vn::test::UnreadableFile> unreadable;
+                if (!loop) {
+                    unreadable.emplace(path);
+                }
+                fresh.load();
+                fresh.save(true);
+            }
+            EXPECT_EQ(caseLog.count("| Warning | Config | \"" + path + "\" cannot be read (" +
+                                    reason +
+                                    "): the file is kept, and moved aside before the settings "
+                                    "are written again.\n"),
+                      1)
+                << caseLog.str();
+            const std::string kept = path + ".unusable";
+            EXPECT_EQ(caseLog.count("| Warning | Config | \"" + path + "\" is moved to \"" + kept +
+                                    "\" before it is replaced.\n"),
+                      1)
+                << caseLog.str();
+            EXPECT_EQ(caseLog.count("was not saved"), 0) << caseLog.str();
+            if (loop) {
+                EXPECT_TRUE(std::filesystem::is_symlink(kept));
+                EXPECT_EQ(std::filesystem::read_symlink(kept), file);
+            } else {
+                std::filesystem::permissions(kept, std::filesystem::perms::owner_read);
+                EXPECT_EQ(data.read(std::string(file) + ".unusable"), held);
+            }
+            EXPECT_FALSE(std::filesystem::exists(kept + ".2"));
+            EXPECT_EQ(data.read("Config"), fresh.configText());
+            EXPECT_EQ(data.read("Video"), fresh.videoText());
+            EXPECT_FLOAT_EQ(fresh.music, std::string(file) == "Config" ? 0.75f : 0.35f);
+            EXPECT_EQ(fresh.video.x, std::string(file) == "Video" ? 1280 : 1600);
+        }
+    }
 }
 
 // Files no save ever writes, each of which used to end the game at every start: deep
@@ -307,7 +376,7 @@ TEST_F(ConfigTest, DamagedFilesAreLoggedAndWrittenAgain) {
         {"Config", "[ \"czech\", 0.35 ]",
          "\"<path>\" holds no settings: it is not a JSON object. It is written again with the "
          "values in use."},
-        {"Config", "", "\"<path>\" holds no settings: it is empty or cannot be read."},
+        {"Config", "", "\"<path>\" holds no settings: it is empty."},
         {"Video", "{ \"x\" : 1920, ",
          "Unable to parse the video settings from \"<path>\" (4). It is written again with the "
          "values in use."},
@@ -316,7 +385,7 @@ TEST_F(ConfigTest, DamagedFilesAreLoggedAndWrittenAgain) {
          "Not taken from \"<path>\", being of the wrong kind: \"x\" (a string), \"y\" (an integer "
          "beyond 32 bits), \"vsync\" (an integer), \"framerate\" (a floating number)."},
         {"Video", "true", "\"<path>\" holds no settings: it is not a JSON object."},
-        {"Video", "", "\"<path>\" holds no settings: it is empty or cannot be read."},
+        {"Video", "", "\"<path>\" holds no settings: it is empty."},
         {"Config",
          "{ \"language\" : \"czech\", \"music\" : -1, \"sound\" : -0.5, \"vibration\" : -3,"
          "  \"difficulty\" : 9 }",
@@ -337,6 +406,21 @@ TEST_F(ConfigTest, DamagedFilesAreLoggedAndWrittenAgain) {
         {"Video", "{ \"y\" : -900, \"display\" : -3, \"framerate\" : 75, \"gamma\" : 12 }",
          "Replaced in \"<path>\", being out of range: \"y\" : -900 by 900, \"display\" : -3 by 0, "
          "\"framerate\" : 75 by 0, \"gamma\" : 12 by 10."},
+        {"Config", "{ \"language\" : \"klingon\", \"music\" : 0.35 }",
+         "Replaced in \"<path>\", being no language the game has texts for: \"language\" : "
+         "\"klingon\" by \"english\". It is written again with the values in use.",
+         0.35f},
+        {"Config", "{ \"language\" : \"Czech\" }",
+         "Replaced in \"<path>\", being no language the game has texts for: \"language\" : "
+         "\"Czech\" by \"english\"."},
+        // The French, German and Spanish names: the game has no texts for them.
+        {"Config", "{ \"language\" : \"fr_FR\" }",
+         "Replaced in \"<path>\", being no language the game has texts for: \"language\" : "
+         "\"fr_FR\" by \"english\"."},
+        // Escaped in the log, which keeps one line per message.
+        {"Config", "{ \"language\" : \"a\\nb\\\"\" }",
+         "Replaced in \"<path>\", being no language the game has texts for: \"language\" : "
+         "\"a\\nb\\\"\" by \"english\"."},
     };
     for (const auto& [file, text, logged, configMusic] : cases) {
         SCOPED_TRACE(std::string(file) + ": " + text);

@@ -2,6 +2,7 @@
 // keep of the others.
 #include "game/shell/Stats.h"
 #include "tests/game/shell/StatsTestSupport.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/KilledChild.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -293,6 +295,87 @@ TEST_F(StatsRotationTest, APipeInPlaceOfTheMainFileIsNamedAndLeftAlone) {
               1)
         << log.str();
     EXPECT_TRUE(fs::is_fifo(data.file("Stats")));
+}
+
+// A main file that is there but cannot be opened (a loop of links; a file the player's
+// account may not read, as one restored from a backup with another owner) is named with
+// the system's reason and never taken for a missing one. Beside a whole backup the
+// backup's progress is served, alone the start values; the first save moves the file
+// itself aside, and after two saves it is still in the folder, as it was.
+TEST_F(StatsRotationTest, AMainFileThatCannotBeOpenedIsKept) {
+    const struct {
+        const char* name;
+        const char* reason;
+        bool loop; // a link "Stats" to "Stats"; otherwise a file that cannot be read
+    } kinds[] = {
+        {"a loop of links", "Too many levels of symbolic links", true},
+        {"a file the account may not read", "Permission denied", false},
+    };
+    Stats saved;
+    saved.reset(true);
+    fill(saved).save(false);
+    const std::string backup = data.read("Stats.backup.1");
+    const std::string ahead = scrambled(aheadText());
+    Stats start;
+    start.reset(true);
+    const std::string path = data.file("Stats");
+    for (const auto& [name, reason, loop] : kinds) {
+        for (const bool besideBackup : {true, false}) {
+            SCOPED_TRACE(testing::Message() << name << (besideBackup ? ", beside a backup" : ""));
+            for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+                fs::remove(entry.path());
+            }
+            if (besideBackup) {
+                data.write("Stats.backup.1", backup);
+            }
+            if (loop) {
+                fs::create_symlink("Stats", path);
+            } else {
+                data.write("Stats", ahead);
+            }
+            const shelltest::LogCapture caseLog;
+            Stats fresh;
+            {
+                std::optional<vn::test::UnreadableFile> unreadable;
+                if (!loop) {
+                    unreadable.emplace(path);
+                }
+                fresh.load();
+                expectSameProgress(fresh, besideBackup ? saved : start);
+                EXPECT_EQ(caseLog.count(errorLine("The stats in \"" + path + "\" cannot be read (" +
+                                                  reason +
+                                                  "): the file is kept, and moved aside before a "
+                                                  "save replaces it.")),
+                          1)
+                    << caseLog.str();
+                fresh.save(false);
+                fresh.save(false);
+            }
+            EXPECT_EQ(caseLog.count("| Warning | Stats | \"" + path + "\" is moved to \"" +
+                                    data.file("Stats.unusable") + "\" before it is replaced.\n"),
+                      1)
+                << caseLog.str();
+            EXPECT_EQ(caseLog.count("was not saved"), 0) << caseLog.str();
+            const std::string kept = data.file("Stats.unusable");
+            if (loop) {
+                EXPECT_TRUE(fs::is_symlink(kept));
+                EXPECT_EQ(fs::read_symlink(kept), "Stats");
+            } else {
+                EXPECT_EQ(fs::status(kept).permissions(), fs::perms::none);
+                fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write);
+                EXPECT_EQ(data.read("Stats.unusable"), ahead);
+            }
+            EXPECT_FALSE(fs::exists(data.file("Stats.unusable.2")));
+            EXPECT_EQ(storedIndex("Stats"), besideBackup ? 3 : 2);
+            EXPECT_EQ(storedIndex("Stats.backup.1"), besideBackup ? 3 : 2);
+
+            const shelltest::LogCapture nextLog;
+            Stats next;
+            next.load();
+            expectSameProgress(next, fresh);
+            EXPECT_EQ(nextLog.str(), "");
+        }
+    }
 }
 
 // A kill while a copy is kept aside leaves that copy's new file behind. The load removes

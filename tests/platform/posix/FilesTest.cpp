@@ -9,6 +9,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +72,67 @@ TEST(FilesTest, WhatIsNoFileIsNeitherReadNorWaitedOnNorReplaced) {
     }
     EXPECT_TRUE(fs::is_symlink(folder.file("device")));
     EXPECT_FALSE(pipe.waitedOn());
+}
+
+// Only a name that leads to nothing is missing. A file that is there but cannot be opened
+// (a loop of links, a file the account may not read, no descriptor left) is a failure with
+// the system's reason, so that no caller takes it for an absent file and replaces it; a
+// folder that cannot be opened is no file. out stays as it was.
+TEST(FilesTest, OnlyANameThatLeadsToNothingIsMissing) {
+    vn::test::TemporaryFolder folder;
+    folder.write("file", "bytes");
+    folder.write("unreadable", "the player's");
+    fs::create_symlink(folder.file("nowhere"), folder.file("dangling"));
+    fs::create_symlink("loop", folder.file("loop"));
+    fs::create_directory(folder.file("closed"));
+    const struct {
+        const char* name;
+        vn::ReadResult result;
+        const char* error; // what the error string holds afterwards
+    } cases[] = {
+        {"missing", vn::ReadResult::Missing, "untouched"},
+        {"file/inside", vn::ReadResult::Missing, "untouched"},
+        {"dangling", vn::ReadResult::Missing, "untouched"},
+        {"loop", vn::ReadResult::Failed, "Too many levels of symbolic links"},
+        {"unreadable", vn::ReadResult::Failed, "Permission denied"},
+        {"closed", vn::ReadResult::NotAFile, "untouched"},
+    };
+    const std::vector<char> untouched = {'k', 'e', 'p', 't'};
+    {
+        const vn::test::UnreadableFile unreadable(folder.file("unreadable"));
+        ASSERT_EQ(::chmod(folder.file("closed").c_str(), 0), 0);
+        for (const auto& [name, result, error] : cases) {
+            SCOPED_TRACE(name);
+            std::vector<char> out = untouched;
+            std::string reason = "untouched";
+            EXPECT_EQ(vn::readFile(out, folder.file(name), false, vn::maxFileSize, &reason),
+                      result);
+            EXPECT_EQ(reason, error);
+            EXPECT_EQ(out, untouched);
+        }
+    }
+
+    // Every descriptor the process may have is taken.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit lowered{64, limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::vector<int> taken;
+    for (int descriptor = ::dup(STDIN_FILENO); descriptor >= 0; descriptor = ::dup(STDIN_FILENO)) {
+        taken.push_back(descriptor);
+    }
+    std::vector<char> out = untouched;
+    std::string reason;
+    const vn::ReadResult result =
+        vn::readFile(out, folder.file("file"), true, vn::maxFileSize, &reason);
+    for (const int descriptor : taken) {
+        ::close(descriptor);
+    }
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_EQ(result, vn::ReadResult::Failed);
+    EXPECT_EQ(reason, "Too many open files");
+    EXPECT_EQ(out, untouched);
+    EXPECT_EQ(vn::readFile(out, folder.file("file"), true), vn::ReadResult::Read);
 }
 
 // A folder that cannot be written, or a write that stops partway as on a full disk: the
@@ -227,6 +289,13 @@ TEST(FilesTest, RenamingNeverReplacesAnything) {
     EXPECT_TRUE(vn::renameWithoutReplacing(folder.file("Stats"), folder.file("Stats.unusable")));
     EXPECT_EQ(folder.read("Stats.unusable"), "the player's");
     EXPECT_FALSE(fs::exists(folder.file("Stats")));
+
+    // A link gets the new name itself, even one that leads round in a loop.
+    fs::create_symlink("loop", folder.file("loop"));
+    EXPECT_TRUE(vn::renameWithoutReplacing(folder.file("loop"), folder.file("loop.unusable")));
+    EXPECT_TRUE(fs::is_symlink(folder.file("loop.unusable")));
+    EXPECT_EQ(fs::read_symlink(folder.file("loop.unusable")), "loop");
+    EXPECT_FALSE(vn::nameTaken(folder.file("loop")));
 }
 
 TEST(FilesTest, ANameIsTakenByAnythingThatHoldsIt) {

@@ -99,7 +99,7 @@ TEST(PipedDataFilesTest, TheGameRunsPastPipesInItsFilesAndASecondCopyShowsItsBox
     const vn::test::XWindow notice = vn::test::waitForBoxOf(display, game.pid, 60s);
     ASSERT_NE(notice, 0u) << "no box came; standard error:\n" << game.standardError();
     const vn::test::Screenshot noticeShot = vn::test::grabWindow(display, notice);
-    for (const char* text : {"Your settings", "pipe,", "file)."}) {
+    for (const char* text : {"your settings", "pipe,", "file)."}) {
         EXPECT_TRUE(vn::test::showsText(display, noticeShot, text)) << text;
     }
     vn::test::pressKey(display, notice, XK_Return);
@@ -154,6 +154,15 @@ TEST(PipedDataFilesTest, TheGameRunsPastPipesInItsFilesAndASecondCopyShowsItsBox
         30s))
         << runLogOf(logs, game.pid);
     vn::test::requestClose(display, window);
+    // The final save writes the progress to its first backup but not to "Stats": a box of
+    // its own says so.
+    const vn::test::XWindow saved = vn::test::waitForBoxOf(display, game.pid, 60s);
+    ASSERT_NE(saved, 0u) << "no box came; its log:\n" << runLogOf(logs, game.pid);
+    const vn::test::Screenshot savedShot = vn::test::grabWindow(display, saved);
+    for (const char* text : {"Your progress is saved in", "pipe,", "file)."}) {
+        EXPECT_TRUE(vn::test::showsText(display, savedShot, text)) << text;
+    }
+    vn::test::pressKey(display, saved, XK_Return);
     const int status = game.waitForEnd(60s);
     ASSERT_NE(status, -1) << "the game did not end; its log:\n" << runLogOf(logs, game.pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
