@@ -23,6 +23,8 @@ enum Loss : int {
 // Per subject, the worst loss a box of this run has told.
 std::array<std::atomic<int>, 2> told{};
 std::atomic<bool> ending{false};
+// The subject whose box this thread shows, while it does.
+thread_local std::optional<SaveSubject> showing;
 
 // Raises what was told for subject to loss; whether it was less before.
 bool tell(SaveSubject subject, Loss loss) {
@@ -114,7 +116,13 @@ void reportSave(SaveSubject subject, const std::string& category,
                               "saved.",
                               failures(failed), consequence(" in them"), quoted(written));
     }
+    showing = subject;
     vn::showError(category, message, false, nullptr);
+    showing.reset();
+}
+
+bool isShowingSaveBox(SaveSubject subject) {
+    return showing == subject;
 }
 
 void noteGameEnding() {

@@ -31,6 +31,11 @@ struct SavedFile {
 void reportSave(SaveSubject subject, const std::string& category,
                 const std::vector<SavedFile>& files);
 
+// True on a thread that is showing the box of a save of subject (reportSave). That save
+// still holds its record's lock and has written what it could, so a way out taken from
+// inside the box (a display lost under it) must not save that record again.
+[[nodiscard]] bool isShowingSaveBox(SaveSubject subject);
+
 // Called before the saves made on the way out of the game (quitting from the pause menu,
 // the end of main): failures from then on are reported as lost on quitting.
 void noteGameEnding();

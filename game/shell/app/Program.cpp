@@ -168,8 +168,14 @@ void endPass(vn::Core* core, GameData& data) {
 
 void shutDownWithoutDisplay(GameData& data) {
     noteGameEnding();
-    data.stats.save(false);
-    data.config.save(true);
+    // A loss found inside the box of a failed save comes back here on that save's thread,
+    // which holds its record's lock: the record has just been written as far as it could.
+    if (!isShowingSaveBox(SaveSubject::progress)) {
+        data.stats.save(false);
+    }
+    if (!isShowingSaveBox(SaveSubject::settings)) {
+        data.config.save(true);
+    }
     vn::stopLogging();
     dataFolderLock().release();
 }

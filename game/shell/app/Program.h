@@ -89,7 +89,8 @@ void shutDown(GameData& data);
 // The way out once the display is lost, where no window, box or windowing call can be
 // made: the progress (without the icon) and the settings saved, failures reported as
 // lost on quitting (to the log and the terminal), the log stopped, and the data folder let
-// go. Audio is left to the end of the process: its thread may wait for the scene lock,
+// go. A record whose failed save this thread is telling in a box (isShowingSaveBox) was
+// just written as far as it could be and is not saved again: that save holds its lock. Audio is left to the end of the process: its thread may wait for the scene lock,
 // which the thread that found the loss may hold. Any thread that found the loss.
 void shutDownWithoutDisplay(GameData& data);
 

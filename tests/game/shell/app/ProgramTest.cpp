@@ -3,11 +3,14 @@
 #include "engine/vn.h"
 #include "game/shell/GameData.h"
 #include "game/shell/app/Backdrop.h"
+#include "platform/linux/MessageBox.h"
 #include "tests/game/shell/ShellAssets.h"
 #include "tests/game/shell/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -85,6 +88,34 @@ TEST(ProgramTest, TwentyPassesLeaveNothingBehind) {
     EXPECT_EQ(log.count("Assets.2.dat: "), 1) << "the banks are loaded once per process";
     data.audio.available = false;
     vn::setAssetStorageData({});
+}
+
+// The display goes away while the box of a failed save of the progress is up, on the
+// thread that saves: the way out saves the settings and ends, though that save still holds
+// the progress's lock (waiting for it would hang the game for ever). The child process the
+// way out ends is stopped by an alarm should it hang.
+TEST(ProgramTestDeathTest, ADisplayLostUnderTheBoxOfAFailedSaveStillEndsWithTheSettings) {
+    const shelltest::DataFolder folder;
+    // "Stats" a folder: no save of the progress can write it.
+    std::filesystem::create_directories(folder.file("Stats"));
+    EXPECT_EXIT(
+        {
+            ::alarm(20);
+            GameData data;
+            data.config.load();
+            data.stats.load();
+            platform::linux::setBoxPresenter(
+                [](platform::linux::BoxIcon, const std::string&, const std::string&) {
+                    vn::leaveWithoutDisplay(":9");
+                });
+            vn::setDisplayLostAction([&data] { shutDownWithoutDisplay(data); });
+            // A change that only the way out writes.
+            data.config.music = 0.25f;
+            data.stats.save(true);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_NE(folder.read("Config").find("\"music\" : 0.25"), std::string::npos)
+        << folder.read("Config");
 }
 
 } // namespace
