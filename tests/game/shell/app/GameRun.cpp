@@ -97,26 +97,31 @@ void GameRunTest::useServer(const XServer& server) {
     display = XOpenDisplay(server.display().c_str());
 }
 
-void GameRunTest::writeProgress(int last) {
+std::string GameRunTest::progressText(int solved, std::uint32_t index, int last) {
     Stats stats;
     stats.reset(true);
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(solved); ++i) {
         stats.levels[i] = Stats::levelSolvedWithStar;
         stats.stickers[i] = Stats::stickerSeen;
     }
-    stats.levels[4] = Stats::levelUnlocked;
+    stats.levels[static_cast<std::size_t>(solved)] = Stats::levelUnlocked;
     stats.last = last;
     stats.chapters[0] = Stats::chapterIntroSeen;
     stats.tooltips.fill(true);
     stats.tutorials.fill(true);
     stats.time = timeBefore;
-    stats.index = indexBefore;
+    stats.index = index;
     std::string text = stats.text();
     scramble(text.data(), text.size());
-    folder.write("data/Glimmerfall/Stats", text);
+    return text;
 }
 
-void GameRunTest::start(const std::vector<std::string>& more) {
+void GameRunTest::writeProgress(int last) {
+    folder.write("data/Glimmerfall/Stats", progressText(4, indexBefore, last));
+}
+
+void GameRunTest::start(const std::vector<std::string>& more,
+                        ProgramRun::Permissions permissions) {
     std::vector<std::string> environment = {
         "HOME=" + folder.path(),
         "XDG_DATA_HOME=" + folder.file("data"),
@@ -127,7 +132,8 @@ void GameRunTest::start(const std::vector<std::string>& more) {
     };
     environment.insert(environment.end(), serverEnvironment.begin(), serverEnvironment.end());
     environment.insert(environment.end(), more.begin(), more.end());
-    game = std::make_unique<ProgramRun>(GLIMMERFALL_PROGRAM, environmentWith(environment));
+    game = std::make_unique<ProgramRun>(GLIMMERFALL_PROGRAM, environmentWith(environment),
+                                        permissions);
     ASSERT_GT(game->pid, 0);
     ASSERT_NE(display, nullptr) << "no X server";
     window = waitForWindowOf(display, game->pid, 60s);

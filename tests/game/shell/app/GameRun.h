@@ -53,13 +53,17 @@ protected:
     // test was started with. Before start.
     void useServer(const XServer& server);
 
-    // The progress the game starts from: levels 1 to 4 solved with their stars, level 5
-    // open, the intro seen, every tutorial and tooltip done, timeBefore seconds in levels
-    // and indexBefore saves; last: the level last played.
+    // A progress file's scrambled text: the first `solved` levels solved with their stars,
+    // the next one open, the intro seen, every tutorial and tooltip done, timeBefore
+    // seconds in levels and `index` saves; last: the level last played.
+    static std::string progressText(int solved, std::uint32_t index, int last);
+
+    // The progress the game starts from in "Stats": progressText(4, indexBefore, last).
     void writeProgress(int last);
 
     // The game started, its window found. more: further environment entries.
-    void start(const std::vector<std::string>& more = {});
+    void start(const std::vector<std::string>& more = {},
+               ProgramRun::Permissions permissions = ProgramRun::Permissions::asThisProcess);
 
     // Presses key now and then until done says so; false when limit passed first.
     bool pressUntil(unsigned long key, std::chrono::steady_clock::duration limit,
