@@ -23,7 +23,6 @@
 #include <memory>
 #include <vector>
 
-#define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
 #include <glm/gtc/matrix_transform.hpp>

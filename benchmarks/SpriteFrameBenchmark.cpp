@@ -31,7 +31,6 @@
 #include "platform/gpu/Window.h"
 
 #include <epoxy/gl.h>
-#define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 #include <fmt/format.h>
 #include <malloc.h>
