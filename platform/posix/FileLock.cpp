@@ -4,6 +4,7 @@
 // process closes any descriptor of the same file, and the game opens its data folder
 // elsewhere too (to flush it after a rename), which would end a claim on the folder.
 #include "engine/core/Platform.h"
+#include "platform/posix/SystemReason.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,7 +12,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 #include <utility>
 
 namespace vn {
@@ -19,9 +19,7 @@ namespace vn {
 namespace {
 
 FileLock::Result lockFailed(int code, std::string* error) {
-    if (error != nullptr) {
-        *error = std::error_code(code, std::generic_category()).message();
-    }
+    platform::posix::giveReason(error, code);
     return FileLock::Result::Failed;
 }
 

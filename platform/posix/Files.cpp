@@ -1,6 +1,7 @@
 // Reading and writing whole files on POSIX calls.
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "platform/posix/SystemReason.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,7 +19,6 @@
 #include <new>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
 namespace vn {
 
@@ -103,9 +103,7 @@ std::string folderOf(const std::string& path) {
 
 // Puts the system's words for code into error, when given; false, to be returned.
 bool failWith(std::string* error, int code) {
-    if (error != nullptr) {
-        *error = std::error_code(code, std::generic_category()).message();
-    }
+    platform::posix::giveReason(error, code);
     return false;
 }
 

@@ -1,6 +1,8 @@
 // The engine's written files on POSIX calls.
 #include "engine/core/OutputFile.h"
 
+#include "platform/posix/SystemReason.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 #include <utility>
 
 namespace vn {
@@ -20,9 +21,7 @@ bool isRegular(const struct stat& info) {
 }
 
 OutputFile::Result openFailed(int code, std::string* error) {
-    if (error != nullptr) {
-        *error = std::error_code(code, std::generic_category()).message();
-    }
+    platform::posix::giveReason(error, code);
     return OutputFile::Result::Failed;
 }
 
@@ -101,8 +100,7 @@ bool OutputFile::drain() {
         }
         if (count <= 0) {
             // A write that stops short without an error is a full disk.
-            failure =
-                std::error_code(count < 0 ? errno : ENOSPC, std::generic_category()).message();
+            failure = platform::posix::systemReason(count < 0 ? errno : ENOSPC);
             failed = true;
             break;
         }
