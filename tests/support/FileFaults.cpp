@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -105,6 +106,16 @@ UnreadableFile::UnreadableFile(const std::string& path) {
     } else if (errno != EACCES) {
         ADD_FAILURE() << "opening " << path << " fails with " << std::strerror(errno)
                       << ", not for want of permission";
+    }
+}
+
+UnopenableFile::UnopenableFile(const std::string& path, const OpenFailure& failure) {
+    if (failure.loop) {
+        const std::filesystem::path name(path);
+        std::filesystem::remove(name);
+        std::filesystem::create_symlink(name.filename(), name);
+    } else {
+        unreadable.emplace(path);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -85,6 +86,30 @@ public:
 
 private:
     PermissionBitsHold held;
+};
+
+// A way in which a file that is there cannot be opened, with the system's words for it.
+struct OpenFailure {
+    const char* name;   // what it is, for the test's trace
+    const char* reason; // the system's words for it
+    bool loop;          // a link to its own name; otherwise a file the account may not read
+};
+
+// Both ways, for a table of cases.
+inline constexpr OpenFailure openFailures[] = {
+    {"a loop of links", "Too many levels of symbolic links", true},
+    {"a file the account may not read", "Permission denied", false},
+};
+
+// While it lives, the calling thread cannot open the file at path, which is there, the way
+// failure says: the file is replaced by a link to its own name, or it becomes an
+// UnreadableFile.
+class UnopenableFile {
+public:
+    UnopenableFile(const std::string& path, const OpenFailure& failure);
+
+private:
+    std::optional<UnreadableFile> unreadable;
 };
 
 // Makes the calling thread start programs that are held to the permission bits as a

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -257,16 +256,9 @@ TEST_F(ConfigTest, APipeInPlaceOfASettingsFileIsNamedAndLeftAlone) {
 // save of the load moves it aside, itself and as it was, before it writes the values in
 // use; the other file is read and kept as ever.
 TEST_F(ConfigTest, ASettingsFileThatCannotBeOpenedIsMovedAside) {
-    const struct {
-        const char* name;
-        const char* reason;
-        bool loop; // a link to itself; otherwise a file that cannot be read
-    } kinds[] = {
-        {"a loop of links", "Too many levels of symbolic links", true},
-        {"a file the account may not read", "Permission denied", false},
-    };
     for (const char* file : {"Config", "Video"}) {
-        for (const auto& [name, reason, loop] : kinds) {
+        for (const vn::test::OpenFailure& failure : vn::test::openFailures) {
+            const auto& [name, reason, loop] = failure;
             SCOPED_TRACE(std::string(file) + ", " + name);
             for (const auto& entry : std::filesystem::directory_iterator(
                      std::filesystem::path(data.file(file)).parent_path())) {
@@ -276,17 +268,10 @@ TEST_F(ConfigTest, ASettingsFileThatCannotBeOpenedIsMovedAside) {
             data.write("Video", "{ \"x\" : 1600 }");
             const std::string path = data.file(file);
             const std::string held = data.read(file);
-            if (loop) {
-                std::filesystem::remove(path);
-                std::filesystem::create_symlink(file, path);
-            }
             const shelltest::LogCapture caseLog;
             Config fresh;
             {
-                std::optional<vn::test::UnreadableFile> unreadable;
-                if (!loop) {
-                    unreadable.emplace(path);
-                }
+                const vn::test::UnopenableFile unopenable(path, failure);
                 fresh.load();
                 fresh.save(true);
             }

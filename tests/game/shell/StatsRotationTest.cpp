@@ -13,7 +13,6 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <set>
 #include <string>
 
@@ -303,14 +302,6 @@ TEST_F(StatsRotationTest, APipeInPlaceOfTheMainFileIsNamedAndLeftAlone) {
 // backup's progress is served, alone the start values; the first save moves the file
 // itself aside, and after two saves it is still in the folder, as it was.
 TEST_F(StatsRotationTest, AMainFileThatCannotBeOpenedIsKept) {
-    const struct {
-        const char* name;
-        const char* reason;
-        bool loop; // a link "Stats" to "Stats"; otherwise a file that cannot be read
-    } kinds[] = {
-        {"a loop of links", "Too many levels of symbolic links", true},
-        {"a file the account may not read", "Permission denied", false},
-    };
     Stats saved;
     saved.reset(true);
     fill(saved).save(false);
@@ -319,7 +310,8 @@ TEST_F(StatsRotationTest, AMainFileThatCannotBeOpenedIsKept) {
     Stats start;
     start.reset(true);
     const std::string path = data.file("Stats");
-    for (const auto& [name, reason, loop] : kinds) {
+    for (const vn::test::OpenFailure& failure : vn::test::openFailures) {
+        const auto& [name, reason, loop] = failure;
         for (const bool besideBackup : {true, false}) {
             SCOPED_TRACE(testing::Message() << name << (besideBackup ? ", beside a backup" : ""));
             for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
@@ -328,18 +320,11 @@ TEST_F(StatsRotationTest, AMainFileThatCannotBeOpenedIsKept) {
             if (besideBackup) {
                 data.write("Stats.backup.1", backup);
             }
-            if (loop) {
-                fs::create_symlink("Stats", path);
-            } else {
-                data.write("Stats", ahead);
-            }
+            data.write("Stats", ahead);
             const shelltest::LogCapture caseLog;
             Stats fresh;
             {
-                std::optional<vn::test::UnreadableFile> unreadable;
-                if (!loop) {
-                    unreadable.emplace(path);
-                }
+                const vn::test::UnopenableFile unopenable(path, failure);
                 fresh.load();
                 expectSameProgress(fresh, besideBackup ? saved : start);
                 EXPECT_EQ(caseLog.count(errorLine("The stats in \"" + path + "\" cannot be read (" +
