@@ -11,9 +11,14 @@
 // as the window's close button: the window is asked to close, its close event reaches the
 // listeners and the loop ends after the pass, so the program leaves the way it always
 // does. Another of them while the process is leaving changes nothing: a desktop session
-// that ends sends SIGTERM and SIGHUP one right after the other. The same signal a second
+// that ends sends SIGTERM and SIGHUP one right after the other. SIGTERM or SIGINT a second
 // time (Ctrl+C again, kill again) ends the process at once, by that signal's default
-// action, so that a program that hangs on its way out can still be stopped.
+// action, so that a program that hangs on its way out can still be stopped. SIGHUP never
+// does: a terminal that closes sends it twice (the shell passes the hang-up on to its jobs,
+// then the system sends its own), and nobody insists through it. The signals are blocked on
+// every thread and taken by one thread of their own, one at a time, so the first one sent
+// is the one noted (two that arrive together are taken lower number first: SIGHUP, SIGINT,
+// SIGTERM).
 //
 // SIGPIPE is ignored for the whole process: a write to a pipe whose reader has gone (the
 // standard error stream of a launcher that closed it) fails with EPIPE instead of ending
@@ -24,12 +29,13 @@
 
 namespace vn {
 
-// Installs the handlers of SIGTERM, SIGINT and SIGHUP (signals the process was started
-// ignoring, as under nohup, stay ignored) and ignores SIGPIPE. Call once, on the main
-// thread, before other threads start. The signal mask is left as it is. Programs the
-// process starts later get the default actions of the three back when they begin (the
-// system resets caught signals on exec); an ignored SIGPIPE would be inherited, so the
-// engine's launcher resets it for them.
+// Takes SIGTERM, SIGINT and SIGHUP (signals the process was started ignoring, as under
+// nohup, stay ignored) and ignores SIGPIPE. Call once, on the main thread, before other
+// threads start: it blocks the three on the calling thread, so that every thread started
+// from then on has them blocked, and starts the thread that takes them. A signal sent to
+// the process reaches it; one sent to a single thread of the process (raise, pthread_kill)
+// stays pending there. Programs the process starts inherit the blocked signals and the
+// ignored SIGPIPE, so the engine's launcher unblocks the one and resets the other for them.
 void closeOnTerminationSignals();
 
 // Whether a close was requested by one of those signals. Once true it stays true: the

@@ -1,12 +1,18 @@
-// The handlers of the signals that ask the process to end. A handler may run on any
-// thread, between any two instructions of the program: it only stores the signal in
-// lock-free atomics and writes one byte to a pipe, or, for a signal that came before, puts
-// the default action back and raises the signal again, all of which POSIX allows there.
+// The signals that ask the process to end. They are blocked on every thread of the process
+// (each thread starts with the mask of the one that made it, and the main thread blocks them
+// before any other starts) and taken one at a time by a thread of their own, which waits for
+// them: in the order the system received them, and when two came while it was waking, the
+// lower-numbered first (SIGHUP before SIGINT before SIGTERM). A thread that unblocks them
+// anyway gets them through the handler, which does the same. Taking a signal only stores
+// it in lock-free atomics and writes one byte to a pipe, or, for one that came before, puts
+// the default action back and raises the signal again, all of which POSIX allows in a
+// handler.
 #include "engine/core/CloseRequest.h"
 
 #include "platform/posix/CloseRequest.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -21,12 +27,20 @@ constexpr std::array<int, 3> terminationSignals{SIGTERM, SIGINT, SIGHUP};
 
 // The signal that requested the close; 0 while none has.
 std::atomic<int> closeSignal{0};
-// One bit per signal of terminationSignals that has come: a repeat ends the process.
+// One bit per signal of terminationSignals that a person sends and may send again to insist
+// (Ctrl+C, kill) and that has come: a repeat of one of them ends the process.
 std::atomic<unsigned> signalsSeen{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<unsigned>::is_always_lock_free,
               "a signal handler may only use these");
 
-unsigned bitOf(int number) {
+// The bit of a signal whose repeat ends the process; 0 for one that never does. A terminal
+// that closes sends SIGHUP twice as a rule (the shell passes the hang-up on to its jobs, and
+// the system sends its own when the shell has gone), and a logout may add more: however
+// often it comes, a hang-up takes the normal way out.
+unsigned repeatBitOf(int number) {
+    if (number == SIGHUP) {
+        return 0;
+    }
     for (std::size_t i = 0; i < terminationSignals.size(); ++i) {
         if (terminationSignals[i] == number) {
             return 1u << i;
@@ -46,25 +60,30 @@ void restoreDefaultAction(int number) {
     ::sigaction(number, &action, nullptr);
 }
 
-// The handler stays installed after the first signal, so that nothing that installs its
-// own only over the default action (SDL does, unless told not to) takes a later one.
-void onTerminationSignal(int number) {
-    const int savedErrno = errno;
-    const unsigned bit = bitOf(number);
-    if ((signalsSeen.fetch_or(bit) & bit) != 0) {
+// Where a signal is taken: in the handler (the signal blocked on its thread until the
+// handler returns) or by the waiting thread (the signal blocked there for good).
+enum class TakenIn { handler, waiter };
+
+void take(int number, TakenIn where) {
+    const unsigned bit = repeatBitOf(number);
+    if (bit != 0 && (signalsSeen.fetch_or(bit) & bit) != 0) {
         // The same request a second time (Ctrl+C again, kill again): the one who asked
-        // will not wait for the way out. The signal's own action, once this handler
-        // returns (the signal is blocked on this thread until then).
+        // will not wait for the way out. The signal's own action: at once on the waiting
+        // thread, once unblocked there; once the handler returns.
         restoreDefaultAction(number);
+        if (where == TakenIn::waiter) {
+            sigset_t one;
+            sigemptyset(&one);
+            sigaddset(&one, number);
+            ::pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+        }
         ::raise(number);
-        errno = savedErrno;
         return;
     }
     int none = 0;
     if (!closeSignal.compare_exchange_strong(none, number)) {
         // Another of the signals while leaving: a session that ends sends SIGTERM and
         // SIGHUP together, and both ask for the same way out, which is already taken.
-        errno = savedErrno;
         return;
     }
     const int wake = wakeWriteEnd.load();
@@ -73,7 +92,42 @@ void onTerminationSignal(int number) {
         // Nothing to do about a failure here; the atomic holds the request anyway.
         [[maybe_unused]] const ssize_t written = ::write(wake, &byte, 1);
     }
+}
+
+// The handler stays installed after the first signal, so that nothing that installs its
+// own only over the default action (SDL does, unless told not to) takes a later one on a
+// thread that unblocked them.
+void onTerminationSignal(int number) {
+    const int savedErrno = errno;
+    take(number, TakenIn::handler);
     errno = savedErrno;
+}
+
+// The signals this process takes (those it was not started ignoring).
+sigset_t takenSignals;
+
+void* waitForSignals(void*) {
+    for (;;) {
+        int number = 0;
+        if (::sigwait(&takenSignals, &number) == 0) {
+            take(number, TakenIn::waiter);
+        }
+    }
+    return nullptr;
+}
+
+// The waiting thread, detached: it lives as long as the process. False when the system gave
+// none; the handler then takes the signals wherever they land.
+bool startWaiter() {
+    pthread_attr_t attributes;
+    if (::pthread_attr_init(&attributes) != 0) {
+        return false;
+    }
+    ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t waiter;
+    const bool started = ::pthread_create(&waiter, &attributes, waitForSignals, nullptr) == 0;
+    ::pthread_attr_destroy(&attributes);
+    return started;
 }
 
 // The wake-up pipe: close-on-exec (programs started later do not get it), and a write end
@@ -118,11 +172,19 @@ void closeOnTerminationSignals() {
     for (const int number : terminationSignals) {
         sigaddset(&action.sa_mask, number);
     }
+    sigemptyset(&takenSignals);
     for (const int number : terminationSignals) {
         struct sigaction inherited {};
         if (::sigaction(number, nullptr, &inherited) == 0 && inherited.sa_handler != SIG_IGN) {
             ::sigaction(number, &action, nullptr);
+            sigaddset(&takenSignals, number);
         }
+    }
+    // Blocked here, and so on every thread started from now on, the waiter first.
+    sigset_t previous;
+    ::pthread_sigmask(SIG_BLOCK, &takenSignals, &previous);
+    if (!startWaiter()) {
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
 }
 

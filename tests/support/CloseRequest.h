@@ -9,4 +9,10 @@ namespace vn::test {
 // event poll delivers it.
 void requestClose(GLFWwindow* window);
 
+// Sends the signal to this process, as kill does from outside, and waits until the thread
+// that takes the close signals (vn::closeOnTerminationSignals) has taken it: until a close
+// is requested (at most 5 s) when none was, else a tenth of a second. A repeat that ends
+// the process does so meanwhile.
+void sendToThisProcess(int number);
+
 } // namespace vn::test

@@ -373,7 +373,7 @@ TEST_F(CoreRunTestDeathTest, ASignalDuringTheLoopClosesTheWindowAfterThePass) {
             bool sent = false;
             onUpdate = [&](float) {
                 if (pass == 2 && !std::exchange(sent, true)) {
-                    ::raise(SIGTERM);
+                    vn::test::sendToThisProcess(SIGTERM);
                 }
             };
             run(100);
@@ -390,7 +390,7 @@ TEST_F(CoreRunTestDeathTest, ASignalBeforeTheLoopEndsItBeforeItsFirstPass) {
     EXPECT_EXIT(
         {
             catchCloses();
-            ::raise(SIGHUP);
+            vn::test::sendToThisProcess(SIGHUP);
             run(100);
             reportClose();
             std::exit(0);

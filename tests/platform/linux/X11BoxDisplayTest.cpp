@@ -4,6 +4,7 @@
 #include "platform/linux/MessageBox.h"
 #include "platform/linux/X11Box.h"
 #include "tests/support/BoxWindow.h"
+#include "tests/support/CloseRequest.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -151,7 +152,7 @@ TEST_F(X11BoxDisplayTestDeathTest, NoBoxWaitsOnceTheCloseIsRequested) {
         {
             ::alarm(childLimit);
             vn::closeOnTerminationSignals();
-            ::raise(SIGINT);
+            vn::test::sendToThisProcess(SIGINT);
             // The default presenter, not the tests' printer: the terminal still gets the
             // message.
             platform::linux::setBoxPresenter({});

@@ -2,6 +2,7 @@
 
 #include "engine/core/CloseRequest.h"
 #include "engine/core/Platform.h"
+#include "tests/support/CloseRequest.h"
 #include "tests/support/StandardErrorCapture.h"
 #include "tests/support/WindowingSession.h"
 
@@ -126,7 +127,7 @@ TEST(ErrorBoxTestDeathTest, OnceTheGameIsAskedToCloseNoBoxWaits) {
         {
             ::alarm(30);
             vn::closeOnTerminationSignals();
-            ::raise(SIGTERM);
+            vn::test::sendToThisProcess(SIGTERM);
             const auto box = [](BoxIcon, const std::string&, const std::string& message) {
                 std::fprintf(stderr, "box: %s\n", message.c_str());
             };

@@ -1,14 +1,17 @@
 // The handlers of SIGTERM, SIGINT and SIGHUP: the first signal only notes a request to
-// close, another of them changes nothing, and the same one again ends the process by its
-// default action; SIGPIPE is ignored. Each case runs in a child process of its own (the
+// close, another of them changes nothing, and SIGTERM or SIGINT again ends the process by
+// its default action (SIGHUP again never does); SIGPIPE is ignored. They are sent to the
+// process, as kill does from outside. Each case runs in a child process of its own (the
 // request lasts for the rest of a process), which an alarm ends should it hang.
 #include "engine/core/CloseRequest.h"
 
 #include "platform/posix/CloseRequest.h"
+#include "tests/support/CloseRequest.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,7 +81,7 @@ TEST_P(CloseRequestTestDeathTest, OnlyARepeatedSignalEndsTheProcess) {
     std::string expected = "before: not requested, asleep\n";
     std::vector<int> seen;
     for (const int number : sequence.signals) {
-        if (std::find(seen.begin(), seen.end(), number) != seen.end()) {
+        if (number != SIGHUP && std::find(seen.begin(), seen.end(), number) != seen.end()) {
             break;
         }
         seen.push_back(number);
@@ -90,7 +93,7 @@ TEST_P(CloseRequestTestDeathTest, OnlyARepeatedSignalEndsTheProcess) {
         vn::closeOnTerminationSignals();
         report("before: " + state());
         for (const int number : sequence.signals) {
-            ::raise(number);
+            vn::test::sendToThisProcess(number);
             report("after " + std::string(nameOf(number)) + ": " + state());
         }
         std::exit(0);
@@ -107,12 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The same signal twice: Ctrl+C again, kill again.
         Sequence{{SIGTERM, SIGTERM}, SIGTERM}, Sequence{{SIGINT, SIGINT}, SIGINT},
-        Sequence{{SIGHUP, SIGHUP}, SIGHUP},
+        // A terminal that closes: the shell's hang-up and the system's, and more of them.
+        Sequence{{SIGHUP, SIGHUP}, 0}, Sequence{{SIGHUP, SIGHUP, SIGHUP}, 0},
         // A session that ends: SIGTERM and SIGHUP together, in either order.
         Sequence{{SIGTERM, SIGHUP}, 0}, Sequence{{SIGHUP, SIGTERM}, 0},
         Sequence{{SIGINT, SIGTERM, SIGHUP}, 0},
-        // After those, a repeat of either still ends it.
-        Sequence{{SIGTERM, SIGHUP, SIGHUP}, SIGHUP}, Sequence{{SIGTERM, SIGHUP, SIGTERM}, SIGTERM}),
+        // A logout with the game in a terminal: SIGTERM, and the terminal's two hang-ups.
+        Sequence{{SIGTERM, SIGHUP, SIGHUP}, 0},
+        // After any of those, Ctrl+C or kill again still ends it.
+        Sequence{{SIGTERM, SIGHUP, SIGTERM}, SIGTERM}, Sequence{{SIGHUP, SIGHUP, SIGINT, SIGINT}, SIGINT}),
     [](const testing::TestParamInfo<Sequence>& info) {
         // SIGTERM then SIGHUP gives "TERMThenHUP".
         std::string name;
@@ -129,9 +135,9 @@ TEST(CloseRequestTestDeathTest, ASignalIgnoredAtStartStaysIgnored) {
             // As under nohup: the terminal's hang-up is not for this process.
             ::signal(SIGHUP, SIG_IGN);
             vn::closeOnTerminationSignals();
-            ::raise(SIGHUP);
+            ::kill(::getpid(), SIGHUP);
             report("after SIGHUP: " + state());
-            ::raise(SIGTERM);
+            vn::test::sendToThisProcess(SIGTERM);
             report("after SIGTERM: " + state());
             std::exit(0);
         },
@@ -147,7 +153,7 @@ TEST(CloseRequestTestDeathTest, ALibraryStartedWhileLeavingDoesNotTakeTheSecondS
         {
             ::alarm(childLimit);
             vn::closeOnTerminationSignals();
-            ::raise(SIGINT);
+            vn::test::sendToThisProcess(SIGINT);
             // What SDL does as it starts, unless told not to: its handler wherever it finds
             // the default action.
             struct sigaction current {};
@@ -155,7 +161,7 @@ TEST(CloseRequestTestDeathTest, ALibraryStartedWhileLeavingDoesNotTakeTheSecondS
             if (current.sa_handler == SIG_DFL) {
                 ::signal(SIGINT, noteOnly);
             }
-            ::raise(SIGINT);
+            vn::test::sendToThisProcess(SIGINT);
             report("still running");
             std::exit(0);
         },
@@ -182,24 +188,87 @@ TEST(CloseRequestTestDeathTest, SigpipeIsIgnoredAndAWriteToAClosedPipeFails) {
         testing::ExitedWithCode(0), "write gave -1, EPIPE, not requested, asleep\n");
 }
 
-// The handler runs on a worker; the main thread only waits on the descriptor.
-[[noreturn]] void waitForASignalToAWorker() {
+// A signal sent by another thread of the process, as by any other process: a wait of the
+// main thread on the descriptor ends with the request, and is not interrupted on the way
+// (no thread but the one that takes the signals sees them).
+[[noreturn]] void waitForASignalFromAWorker() {
     ::alarm(childLimit);
     vn::closeOnTerminationSignals();
     std::thread worker([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ::pthread_kill(::pthread_self(), SIGTERM);
+        ::kill(::getpid(), SIGTERM);
     });
     pollfd watched{platform::posix::closeRequestDescriptor(), POLLIN, 0};
     const int ready = ::poll(&watched, 1, 10000);
+    const bool interrupted = ready < 0 && errno == EINTR;
     worker.join();
-    report("poll gave " + std::to_string(ready) + ", " + state());
+    report("poll gave " + std::to_string(ready) + (interrupted ? ", interrupted, " : ", ") +
+           state());
     std::exit(0);
 }
 
-TEST(CloseRequestTestDeathTest, ASignalToAnotherThreadWakesAWaitOnTheDescriptor) {
-    EXPECT_EXIT(waitForASignalToAWorker(), testing::ExitedWithCode(0),
+TEST(CloseRequestTestDeathTest, ASignalFromAnotherThreadWakesAWaitOnTheDescriptor) {
+    EXPECT_EXIT(waitForASignalFromAWorker(), testing::ExitedWithCode(0),
                 "poll gave 1, requested by SIGTERM, woken\n");
+}
+
+// SIGHUP and SIGTERM sent to the process one right after the other, as `kill -HUP; kill
+// -TERM` does, while threads of its own wait beside the main thread (the system hands a
+// signal for the process to whichever thread can take it at once): the request names the
+// first. Several processes, since one order may come out right by chance.
+TEST(CloseRequestTest, TheFirstOfTwoSignalsSentAtOnceIsTheOneNoted) {
+    constexpr int runs = 12;
+    int named = 0;
+    std::string seen;
+    for (int run = 0; run < runs; ++run) {
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(childLimit);
+            ::close(ends[0]);
+            vn::closeOnTerminationSignals();
+            std::vector<std::thread> workers;
+            for (int i = 0; i < 4; ++i) {
+                workers.emplace_back([] {
+                    pollfd watched{platform::posix::closeRequestDescriptor(), POLLIN, 0};
+                    while (::poll(&watched, 1, -1) < 0 && errno == EINTR) {
+                    }
+                });
+            }
+            const char ready = 'r';
+            [[maybe_unused]] const ssize_t told = ::write(ends[1], &ready, 1);
+            pollfd watched{platform::posix::closeRequestDescriptor(), POLLIN, 0};
+            while (::poll(&watched, 1, -1) < 0 && errno == EINTR) {
+            }
+            for (std::thread& worker : workers) {
+                worker.join();
+            }
+            // Whatever comes meanwhile has been handled once the workers are back.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const std::string name(vn::getCloseSignalName());
+            [[maybe_unused]] const ssize_t written = ::write(ends[1], name.data(), name.size());
+            ::_exit(0);
+        }
+        ::close(ends[1]);
+        char ready = 0;
+        ASSERT_EQ(::read(ends[0], &ready, 1), 1);
+        // The waits have begun.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ::kill(child, SIGHUP);
+        ::kill(child, SIGTERM);
+        char name[16] = {};
+        const ssize_t count = ::read(ends[0], name, sizeof name - 1);
+        ::close(ends[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        const std::string noted(name, static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+        named += noted == "SIGHUP";
+        seen += noted + " ";
+    }
+    EXPECT_EQ(named, runs) << "noted: " << seen;
 }
 
 } // namespace
