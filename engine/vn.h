@@ -30,6 +30,7 @@
 #include "engine/core/Pool.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/StandardStreams.h"
 #include "engine/core/Timer.h"
 #include "engine/core/Transformation.h"
 #include "engine/core/Vector.h"

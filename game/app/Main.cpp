@@ -8,6 +8,9 @@
 
 // The game takes no arguments and reads no environment of its own.
 int main() {
+    // Before anything opens a file: started without a standard stream, the game's own
+    // files would take its number, and a message to it would go into one of them.
+    vn::openClosedStandardStreams();
     // Before any thread starts: a logout, a shutdown or Ctrl+C then closes the game as its
     // window's close button does, final save included.
     vn::closeOnTerminationSignals();

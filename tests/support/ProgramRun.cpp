@@ -17,9 +17,9 @@ extern char** environ;
 namespace vn::test {
 
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& environment,
-                       Permissions permissions) {
+                       Permissions permissions, Streams streams) {
     if (permissions == Permissions::asThisProcess) {
-        start(program, environment);
+        start(program, environment, streams);
         return;
     }
     // What the program may gain is bounded by the starting thread's own sets: a thread of
@@ -28,7 +28,7 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
     std::thread([&] {
         failure = startProgramsHeldToPermissionBits();
         if (failure.empty()) {
-            start(program, environment);
+            start(program, environment, streams);
         }
     }).join();
     if (!failure.empty()) {
@@ -39,7 +39,8 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
     }
 }
 
-void ProgramRun::start(const std::string& program, const std::vector<std::string>& environment) {
+void ProgramRun::start(const std::string& program, const std::vector<std::string>& environment,
+                       Streams streams) {
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "no pipe";
@@ -49,8 +50,14 @@ void ProgramRun::start(const std::string& program, const std::vector<std::string
     ::fcntl(errors, F_SETFL, O_NONBLOCK);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (streams == Streams::piped) {
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    } else {
+        for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+            posix_spawn_file_actions_addclose(&actions, stream);
+        }
+    }
     // As a terminal starts a program, whatever this process was started with: the signals
     // that end a program at their default actions, none blocked.
     posix_spawnattr_t attributes;

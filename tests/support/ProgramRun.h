@@ -23,9 +23,16 @@ public:
         bits,
     };
 
+    // What the program's standard streams are.
+    enum class Streams {
+        piped,  // output to nothing, standard error to this object, input as this process's
+        closed, // none open, as some launchers and services start programs
+    };
+
     // environment: "NAME=value" entries, the program's whole environment.
     ProgramRun(const std::string& program, const std::vector<std::string>& environment,
-               Permissions permissions = Permissions::asThisProcess);
+               Permissions permissions = Permissions::asThisProcess,
+               Streams streams = Streams::piped);
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -44,7 +51,8 @@ public:
     pid_t pid = -1; // -1 when it could not be started (with a test failure)
 
 private:
-    void start(const std::string& program, const std::vector<std::string>& environment);
+    void start(const std::string& program, const std::vector<std::string>& environment,
+               Streams streams);
 
     int errors = -1;
     std::string written;
