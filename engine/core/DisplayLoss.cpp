@@ -15,6 +15,7 @@ namespace {
 
 std::mutex actionMutex;
 std::function<void()> displayLostAction;
+int displayLostStatus = 0;
 
 std::atomic<bool> displayLost{false};
 // The thread that takes the way out; another one that finds the loss meanwhile waits.
@@ -22,9 +23,10 @@ std::atomic<std::thread::id> leavingThread{};
 
 } // namespace
 
-void setDisplayLostAction(std::function<void()> action) {
+void setDisplayLostAction(std::function<void()> action, int status) {
     const std::lock_guard lock(actionMutex);
     displayLostAction = std::move(action);
+    displayLostStatus = status;
 }
 
 bool isDisplayLost() {
@@ -45,21 +47,23 @@ void leaveWithoutDisplay(const std::string& display) {
         }
     }
     displayLost = true;
-    log<LogLevel::Warning>("Platform",
-                           "The connection to the display \"{}\" is lost (its server ended, or "
-                           "the session did): the game saves and ends without drawing again.",
-                           display);
     std::function<void()> action;
+    int status = 0;
     {
         const std::lock_guard lock(actionMutex);
         action = displayLostAction;
+        status = displayLostStatus;
     }
+    log<LogLevel::Warning>("Platform",
+                           "The connection to the display \"{}\" is lost (its server ended, or "
+                           "the session did): the game {}ends without drawing again.",
+                           display, action ? "saves and " : "");
     if (action) {
         action();
     } else {
         stopLogging();
     }
-    std::_Exit(0);
+    std::_Exit(status);
 }
 
 } // namespace vn

@@ -19,15 +19,18 @@ namespace vn {
 // monitor, cursor or box (the engine's boxes write their text to the terminal and show
 // nothing once the display is lost), and it must not wait for the main thread. Replaces
 // the action set before; an empty one leaves the default, which only stops the log (see
-// vn::stopLogging). Main thread, while no display call can fail (before the window opens,
-// after the windowing library is gone).
-void setDisplayLostAction(std::function<void()> action);
+// vn::stopLogging): the program has nothing to save. status: the exit status the process
+// ends with afterwards (1 for a program that was refusing to run, say). Main thread, while
+// no display call can fail (before the window opens, after the windowing library is gone,
+// before a box is shown).
+void setDisplayLostAction(std::function<void()> action, int status = 0);
 
 // True once the display is lost: the process is on its way out. Any thread.
 [[nodiscard]] bool isDisplayLost();
 
 // Takes the loss of the display named display (":0", "host:10.0"; may be empty): logs it
-// (Warning, "Platform"), runs the program's action and ends the process with status 0,
+// (Warning, "Platform"; that the game saves only when it has an action), runs the program's
+// action and ends the process with the status set with it (0 by default),
 // with no exit handler and no destructor run (they would close the window). Never
 // returns. Another thread that calls it meanwhile waits until the process ends; a call
 // from the action itself (a call on the display that the action should not have made)

@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -23,8 +24,14 @@ enum Loss : int {
 // Per subject, the worst loss a box of this run has told.
 std::array<std::atomic<int>, 2> told{};
 std::atomic<bool> ending{false};
-// The subject whose box this thread shows, while it does.
-thread_local std::optional<SaveSubject> showing;
+// One bit per subject whose box this thread shows, while it does. A box can come up inside
+// another (the way out of a display lost under the settings' box saves the progress, whose
+// failure is reported in turn), and the outer one is still up when the inner one is done.
+thread_local unsigned showing = 0;
+
+unsigned bitOf(SaveSubject subject) {
+    return 1u << static_cast<unsigned>(subject);
+}
 
 // Raises what was told for subject to loss; whether it was less before.
 bool tell(SaveSubject subject, Loss loss) {
@@ -116,13 +123,14 @@ void reportSave(SaveSubject subject, const std::string& category,
                               "saved.",
                               failures(failed), consequence(" in them"), quoted(written));
     }
-    showing = subject;
+    // What was shown before comes back afterwards, never less.
+    const unsigned before = std::exchange(showing, showing | bitOf(subject));
     vn::showError(category, message, false, nullptr);
-    showing.reset();
+    showing = before;
 }
 
 bool isShowingSaveBox(SaveSubject subject) {
-    return showing == subject;
+    return (showing & bitOf(subject)) != 0;
 }
 
 void noteGameEnding() {

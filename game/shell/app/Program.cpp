@@ -218,6 +218,9 @@ void shutDown(GameData& data) {
     }
     noteGameEnding();
     data.stats.save(false);
+    // The option pages write the settings as they are left; one still open when the game
+    // ends (the window closed over it, a session that ends) has not.
+    data.config.save(true);
     data.audio.release();
     vn::deinitialize();
     vn::setDisplayLostAction({});

@@ -81,8 +81,9 @@ void chooseWindowSettings(vn::Core* core, GameData& data, PassState& state);
                                      PassState& state);
 void endPass(vn::Core* core, GameData& data);
 
-// Progress saved (without the icon), audio released, the engine and the log stopped, and
-// the data folder let go. A close that the system requested is logged first, with its
+// Progress saved (without the icon), the settings saved (where they were loaded: a change
+// on an option page still open is not lost), audio released, the engine and the log
+// stopped, and the data folder let go. A close that the system requested is logged first, with its
 // signal.
 void shutDown(GameData& data);
 

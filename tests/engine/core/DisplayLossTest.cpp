@@ -42,6 +42,18 @@ TEST(DisplayLossTestDeathTest, TheLossIsLoggedAndTheActionRunsBeforeTheProcessEn
         "action: display lost\n$");
 }
 
+// A program with nothing to save says so, and ends with the status it set.
+TEST(DisplayLossTestDeathTest, WithoutAnActionNothingIsSaidToBeSavedAndTheStatusIsTheOneSet) {
+    EXPECT_EXIT(
+        {
+            ::alarm(childLimit);
+            vn::setDisplayLostAction({}, 1);
+            vn::leaveWithoutDisplay(":7");
+        },
+        testing::ExitedWithCode(1),
+        "\\): the game ends without drawing again\\.\n$");
+}
+
 // Without an action of the program's, the log is stopped as at any end: its copy is the
 // last run's log.
 TEST(DisplayLossTestDeathTest, WithoutAnActionTheLogIsStillClosed) {

@@ -3,12 +3,14 @@
 // takes the loss as a close that can no longer draw. The progress that changed since the
 // last save reaches "Stats", the log names the loss and is copied as after any orderly run,
 // and the game ends with status 0 (Xlib alone would end it with status 1, nothing saved).
+#include "engine/core/Platform.h"
 #include "tests/game/shell/app/GameRun.h"
 #include "tests/support/XServer.h"
 
 #include <sys/wait.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -44,6 +46,41 @@ TEST_F(DisplayLossRunTest, AServerThatEndsUnderTheMenuIsAnOrderlyEnd) {
     EXPECT_EQ(saved["last"].GetInt(), 1);
     EXPECT_EQ(game->standardError().find("X connection to"), std::string::npos)
         << game->standardError();
+}
+
+// A second copy, refused while the test holds the data folder, shows its "already running"
+// box; the server ends under it: the copy still ends as a refused one, with status 1, and
+// does not claim to save.
+TEST_F(DisplayLossRunTest, ARefusedSecondCopyKeepsItsStatusWhenTheServerEndsUnderItsBox) {
+    ASSERT_TRUE(server.running());
+    vn::FileLock first;
+    ASSERT_EQ(first.tryLockFolder(data), vn::FileLock::Result::Taken);
+    game = std::make_unique<vn::test::ProgramRun>(
+        GLIMMERFALL_PROGRAM, vn::test::environmentWith({
+                                 "DISPLAY=" + server.display(),
+                                 "XAUTHORITY=" + server.authority(),
+                                 "HOME=" + folder.path(),
+                                 "XDG_DATA_HOME=" + folder.file("data"),
+                                 "SDL_AUDIODRIVER=dummy",
+                                 "ASAN_OPTIONS=detect_leaks=0",
+                             }));
+    ASSERT_GT(game->pid, 0);
+    ASSERT_NE(vn::test::waitForBoxOf(display, game->pid, 40s), 0u)
+        << "no box came; standard error:\n"
+        << game->standardError();
+
+    disconnect();
+    ASSERT_TRUE(server.end());
+    const int status = game->waitForEnd(30s);
+    ASSERT_NE(status, -1) << "the copy did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    const std::string& errors = game->standardError();
+    EXPECT_NE(errors.find("is lost (its server ended, or the session did): the game ends "
+                          "without drawing again."),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("saves"), std::string::npos) << errors;
+    EXPECT_FALSE(vn::nameTaken(data + "/Stats")) << "the refused copy wrote progress";
 }
 
 } // namespace

@@ -120,8 +120,7 @@ void GameRunTest::writeProgress(int last) {
     folder.write("data/Glimmerfall/Stats", progressText(4, indexBefore, last));
 }
 
-void GameRunTest::start(const std::vector<std::string>& more,
-                        ProgramRun::Permissions permissions) {
+std::vector<std::string> GameRunTest::gameEnvironment(const std::vector<std::string>& more) const {
     std::vector<std::string> environment = {
         "HOME=" + folder.path(),
         "XDG_DATA_HOME=" + folder.file("data"),
@@ -132,12 +131,21 @@ void GameRunTest::start(const std::vector<std::string>& more,
     };
     environment.insert(environment.end(), serverEnvironment.begin(), serverEnvironment.end());
     environment.insert(environment.end(), more.begin(), more.end());
-    game = std::make_unique<ProgramRun>(GLIMMERFALL_PROGRAM, environmentWith(environment),
-                                        permissions);
+    return environmentWith(environment);
+}
+
+std::string GameRunTest::output() {
+    return game ? game->standardError() : std::string();
+}
+
+void GameRunTest::start(const std::vector<std::string>& more,
+                        ProgramRun::Permissions permissions, ProgramRun::Streams streams) {
+    game = std::make_unique<ProgramRun>(GLIMMERFALL_PROGRAM, gameEnvironment(more), permissions,
+                                        streams);
     ASSERT_GT(game->pid, 0);
     ASSERT_NE(display, nullptr) << "no X server";
     window = waitForWindowOf(display, game->pid, 60s);
-    ASSERT_NE(window, 0u) << "no window; standard error:\n" << game->standardError();
+    ASSERT_NE(window, 0u) << "no window; standard error:\n" << output();
 }
 
 bool GameRunTest::pressUntil(unsigned long key, Clock::duration limit,
@@ -153,10 +161,10 @@ bool GameRunTest::pressUntil(unsigned long key, Clock::duration limit,
     return false;
 }
 
-void GameRunTest::loadProgress(OpenWatch& opens) {
-    ASSERT_TRUE(pressUntil(XK_F1, 90s, [&opens] { return opens.opened("Stats"); }))
+void GameRunTest::loadProgress(OpenWatch& opens, const std::string& name) {
+    ASSERT_TRUE(pressUntil(XK_F1, 90s, [&opens, &name] { return opens.opened(name); }))
         << "the progress was never read; standard error:\n"
-        << game->standardError();
+        << output();
 }
 
 void GameRunTest::enterLevel() {
@@ -191,10 +199,10 @@ std::string GameRunTest::lastLog() const {
 
 void GameRunTest::expectOrderlyEnd(int status, const std::string& logLine,
                                    const std::vector<std::string>& files) {
-    ASSERT_NE(status, -1) << "the game did not end; standard error:\n" << game->standardError();
+    ASSERT_NE(status, -1) << "the game did not end; standard error:\n" << output();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "status " << status << "; standard error:\n"
-        << game->standardError();
+        << output();
     const std::string log = lastLog();
     EXPECT_NE(log.find(logLine), std::string::npos) << log;
     int runLogs = 0;

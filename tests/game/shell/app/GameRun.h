@@ -63,15 +63,16 @@ protected:
 
     // The game started, its window found. more: further environment entries.
     void start(const std::vector<std::string>& more = {},
-               ProgramRun::Permissions permissions = ProgramRun::Permissions::asThisProcess);
+               ProgramRun::Permissions permissions = ProgramRun::Permissions::asThisProcess,
+               ProgramRun::Streams streams = ProgramRun::Streams::piped);
 
     // Presses key now and then until done says so; false when limit passed first.
     bool pressUntil(unsigned long key, std::chrono::steady_clock::duration limit,
                     const std::function<bool()>& done);
 
     // Skips the logos and leaves the title with a key that does nothing else (F1), until
-    // the menu's loader opens "Stats".
-    void loadProgress(OpenWatch& opens);
+    // the menu's loader opens "Stats" (or the file of that name that opens watches).
+    void loadProgress(OpenWatch& opens, const std::string& name = "Stats");
 
     // Continue, pressed until the menu has faded out; then waits until the level shows its
     // name.
@@ -94,6 +95,14 @@ protected:
 
     // Closes the test's connection to the X server (before the server ends under it).
     void disconnect();
+
+    // The environment the game is started with: the test's data folder, a silent sound
+    // device, the X server in use, then more.
+    [[nodiscard]] std::vector<std::string> gameEnvironment(
+        const std::vector<std::string>& more = {}) const;
+
+    // What the game wrote where it was started from, for failure messages.
+    [[nodiscard]] virtual std::string output();
 
     TemporaryFolder folder;
     const std::string data = folder.file("data/Glimmerfall");

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -116,6 +117,38 @@ TEST(ProgramTestDeathTest, ADisplayLostUnderTheBoxOfAFailedSaveStillEndsWithTheS
         testing::ExitedWithCode(0), "");
     EXPECT_NE(folder.read("Config").find("\"music\" : 0.25"), std::string::npos)
         << folder.read("Config");
+}
+
+// The display goes away under the box of a failed save of the settings, and the way out's
+// save of the progress fails too (both in one folder that takes nothing): the progress's box
+// comes and goes inside the settings' one, which is still up, so the way out does not save
+// the settings again (their save holds their lock) and ends.
+TEST(ProgramTestDeathTest, ADisplayLostUnderTheSettingsBoxEndsThoughTheProgressSaveFailsToo) {
+    const shelltest::DataFolder folder;
+    std::filesystem::create_directories(folder.file("Stats"));
+    EXPECT_EXIT(
+        {
+            ::alarm(20);
+            GameData data;
+            data.config.load();
+            data.stats.load();
+            // Since the settings were read, their folder takes no file.
+            std::filesystem::remove(folder.file("Config"));
+            std::filesystem::create_directories(folder.file("Config"));
+            platform::linux::setBoxPresenter(
+                [](platform::linux::BoxIcon, const std::string&, const std::string& message) {
+                    // The first box is the settings'; once the display is lost, a box only
+                    // writes its text.
+                    std::fprintf(stderr, "box: %s\n", message.substr(0, 20).c_str());
+                    if (!vn::isDisplayLost()) {
+                        vn::leaveWithoutDisplay(":9");
+                    }
+                });
+            vn::setDisplayLostAction([&data] { shutDownWithoutDisplay(data); });
+            data.config.save(true);
+        },
+        testing::ExitedWithCode(0),
+        "box: Some of your setti.*box: Your progress");
 }
 
 } // namespace

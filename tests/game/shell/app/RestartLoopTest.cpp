@@ -3,6 +3,7 @@
 #include "game/shell/app/Backdrop.h"
 #include "game/shell/app/Program.h"
 #include "tests/game/shell/ShellAssets.h"
+#include "tests/support/CloseRequest.h"
 #include "tests/support/DisplaySuite.h"
 
 #include <gtest/gtest.h>
@@ -162,8 +163,12 @@ TEST_F(RestartLoopTest, TwoPassesWithAVideoRestartBetween) {
     EXPECT_EQ(data->blurTargets[0], nullptr);
     EXPECT_EQ(data->stats.core, nullptr);
 
+    // A change on an option page that was still open when the game ended.
+    data->config.music = 0.45f;
     shutDown(*data);
     data.reset();
+    EXPECT_NE(folder->read("Glimmerfall/Config").find("\"music\" : 0.45"), std::string::npos)
+        << folder->read("Glimmerfall/Config");
     const std::string log = folder->read("Glimmerfall/Logs/Glimmerfall.log");
     const auto version = log.find("| Info    | Glimmerfall | Version 1.1.0 (Demo)\n");
     const auto damaged = log.find("| Error   | Config | Unable to parse the configuration");
@@ -184,7 +189,7 @@ public:
         getCore()->getEventDispatcher()->update.attach(this, [this](float) {
             if (++frames == 5) {
                 static_cast<GameData*>(getCore()->getUserData())->restartRequested = true;
-                ::raise(SIGTERM);
+                vn::test::sendToThisProcess(SIGTERM);
                 getCore()->exit();
             }
             return true;

@@ -12,6 +12,7 @@
 // writes. The others end once the menu has read the progress and made its Continue point at
 // a level of the demo (the file names level 45 of the full game as the last one played),
 // which is a change only the final save writes too.
+#include "engine/core/Platform.h"
 #include "game/shell/Stats.h"
 #include "tests/game/shell/app/GameRun.h"
 
@@ -79,6 +80,34 @@ TEST_F(SignalRunTest, AStandardErrorWithoutReaderDoesNotEndTheFinalSave) {
     ASSERT_TRUE(saved.IsObject() && saved.HasMember("index"));
     EXPECT_EQ(saved["index"].GetUint(), indexBefore + 1);
     EXPECT_EQ(saved["last"].GetInt(), 1);
+}
+
+// Started with no standard stream open, as some launchers and services start programs: the
+// game's own files and its display's connection would take the streams' numbers, and the
+// final save's failure ("Stats" a folder), written to the standard error stream, would go
+// into one of them. The game still ends at the signal, the backup written, the log copied and
+// the data folder let go.
+TEST_F(SignalRunTest, AGameStartedWithoutStandardStreamsEndsAsEver) {
+    writeProgress(45);
+    fs::rename(data + "/Stats", data + "/Stats.backup.1");
+    fs::create_directory(data + "/Stats");
+    vn::test::OpenWatch opens(data);
+    ASSERT_NO_FATAL_FAILURE(start({}, vn::test::ProgramRun::Permissions::asThisProcess,
+                                  vn::test::ProgramRun::Streams::closed));
+    ASSERT_NO_FATAL_FAILURE(loadProgress(opens));
+    std::this_thread::sleep_for(2s);
+
+    const int status = endWith(SIGTERM);
+    ASSERT_NE(status, -1) << "the game did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const std::string log = lastLog();
+    EXPECT_NE(log.find(closedBy("SIGTERM")), std::string::npos) << log;
+    EXPECT_NE(log.find("/Stats\" was not saved"), std::string::npos) << log;
+    const rapidjson::Document saved = progress("Stats.backup.1");
+    ASSERT_TRUE(saved.IsObject() && saved.HasMember("index"));
+    EXPECT_EQ(saved["index"].GetUint(), indexBefore + 1);
+    vn::FileLock next;
+    EXPECT_EQ(next.tryLockFolder(data), vn::FileLock::Result::Taken) << "the folder let go";
 }
 
 struct Ending {
