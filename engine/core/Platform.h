@@ -74,7 +74,8 @@ enum class ReadResult {
 // that does not fit in memory, is also logged as an error under "Platform". On Failed,
 // error, when given, tells why in the system's words ("Permission denied"). Only a name
 // that leads to nothing is Missing: a file that is there but cannot be opened is Failed,
-// so that a caller never takes it for an absent one and replaces it. Readers of small
+// so that a caller never takes it for an absent one and replaces it; so is a link whose
+// file cannot be reached (error names where it leads). Readers of small
 // files (settings, progress) pass a small maxSize. Any thread.
 ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
                     std::size_t maxSize = maxFileSize, std::string* error = nullptr);
@@ -87,7 +88,10 @@ ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
 // written, a full disk); error, when given, then tells why in the system's words. A name
 // that is there but no regular file (a folder, a pipe, a socket, a device, or a link to
 // one) is never replaced nor written through: false, error "Is a directory" for a folder,
-// else "it is a pipe, not a file" (a socket, a device). A killed process leaves its new
+// else "it is a pipe, not a file" (a socket, a device). A symbolic link at path stays: the
+// file it leads to (followed to the end) is the one replaced, from a new file in that
+// file's folder; a link whose file cannot be reached is a failure ("it is a link to "…",
+// which cannot be reached (…)"), and nothing is written. A killed process leaves its new
 // file behind (see removeLeftoverTemporaries). Any thread; saves of one path must not
 // overlap.
 [[nodiscard]] bool writeFile(const std::string& path, std::string_view bytes,
@@ -97,7 +101,8 @@ ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
 // the regular files "<path>.<pid>.<n>.tmp" beside path whose process no longer runs (or
 // is this one), each logged under "Platform". With copies (for instance ".unusable"),
 // also those of the numbered names a caller keeps beside path: "<path><copies>" and
-// "<path><copies>.<k>" for any number k. Nothing else is touched. Call it before this
+// "<path><copies>.<k>" for any number k; and where path is a link, those of the file it
+// leads to, beside that file. Nothing else is touched. Call it before this
 // process writes those names. Returns how many were removed. Any thread.
 std::size_t removeLeftoverTemporaries(const std::string& path, std::string_view copies = {});
 
@@ -140,7 +145,9 @@ public:
 
     // Tries to take the claim on the file at path without waiting. A claim this object
     // held before is released first. error, when given, gets the system's words on
-    // Failed. Any thread.
+    // Failed. The file is opened for writing where it may be (a claim over NFS needs
+    // that), else for reading; a symbolic link at path is not followed: Failed ("it is a
+    // link, which is not followed"), and nothing is created where it leads. Any thread.
     [[nodiscard]] Result tryLock(const std::string& path, std::string* error = nullptr);
     // The same on the folder at path itself, whatever the folder holds: Failed when there
     // is no folder of that name (a file, a pipe, nothing). Any thread.

@@ -4,6 +4,7 @@
 #include "fuzz/Seeds.h"
 #include "game/shell/Scrambler.h"
 #include "game/shell/Stats.h"
+#include "platform/linux/MessageBox.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <cstdint>
@@ -30,6 +31,13 @@ const std::string& folder() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A file that cannot be used is told in a box; none is shown here.
+    static const bool quiet = [] {
+        platform::linux::setBoxPresenter([](platform::linux::BoxIcon, const std::string&,
+                                            const std::string&) {});
+        return true;
+    }();
+    static_cast<void>(quiet);
     std::string bytes(reinterpret_cast<const char*>(data), size);
     scramble(bytes.data(), bytes.size());
     {

@@ -16,6 +16,15 @@ std::string keptName(const std::string& path, int copy) {
 
 } // namespace
 
+std::optional<std::string> nextKeptName(const std::string& path) {
+    for (int copy = 1; copy <= maxKeptFiles; ++copy) {
+        if (std::string aside = keptName(path, copy); !vn::nameTaken(aside)) {
+            return aside;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> keepAside(const std::string& category, const std::string& path,
                                      Keeping keeping, std::size_t maxSize) {
     std::vector<char> bytes;
@@ -36,11 +45,8 @@ std::optional<std::string> keepAside(const std::string& category, const std::str
     } else if (!vn::nameTaken(path)) {
         return std::nullopt;
     }
-    for (int copy = 1; copy <= maxKeptFiles; ++copy) {
-        const std::string aside = keptName(path, copy);
-        if (vn::nameTaken(aside)) {
-            continue;
-        }
+    if (const std::optional<std::string> free = nextKeptName(path)) {
+        const std::string& aside = *free;
         std::string error;
         if (move ? !vn::renameWithoutReplacing(path, aside, &error)
                  : !vn::writeFile(aside, {bytes.data(), bytes.size()}, &error)) {

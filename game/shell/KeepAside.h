@@ -22,6 +22,10 @@ enum class Keeping {
           // itself, never followed
 };
 
+// The name the file at path would be kept under now: the first free one; none when every
+// name is taken. Any thread.
+[[nodiscard]] std::optional<std::string> nextKeptName(const std::string& path);
+
 // Keeps the file at path aside so that a save may replace it, and logs where it went
 // (Warning, under category). Nothing when it is kept or there is nothing to keep (no name
 // there; for a copy also an empty file or one that is no regular file, which a save never

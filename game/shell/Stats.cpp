@@ -220,6 +220,8 @@ struct Reading {
     // Of an unreadable file: why, in the system's words; empty when it is too large (which
     // the reader logs itself).
     std::string error;
+    // Of an unreadable or unusable file: why, in a few words for the player.
+    std::string why;
     // Of a damaged or whole file: the plain text (zero-terminated), how many values it
     // gives and the progress they hold.
     std::vector<char> text;
@@ -230,6 +232,12 @@ struct Reading {
 // Whether a gives more than b: more progress, else more values.
 bool givesMore(const Reading& a, const Reading& b) {
     return a.progress != b.progress ? a.progress > b.progress : a.taken > b.taken;
+}
+
+Reading unusable(const char* why) {
+    Reading reading(Reading::unusable);
+    reading.why = why;
+    return reading;
 }
 
 [[nodiscard]] bool parse(rapidjson::Document& document, const std::vector<char>& text) {
@@ -251,9 +259,14 @@ Reading readProgressFile(const std::string& path) {
         return {};
     case vn::ReadResult::NotAFile:
         return Reading(Reading::notAFile);
-    case vn::ReadResult::TooLarge:
+    case vn::ReadResult::TooLarge: {
+        Reading unreadable(Reading::unreadable);
+        unreadable.why = "it is too large";
+        return unreadable;
+    }
     case vn::ReadResult::Failed: {
         Reading unreadable(Reading::unreadable);
+        unreadable.why = reading.error;
         unreadable.error = std::move(reading.error);
         return unreadable;
     }
@@ -264,11 +277,11 @@ Reading readProgressFile(const std::string& path) {
     if (!parse(document, reading.text)) {
         vn::log<vn::LogLevel::Error>("Stats", "Unable to parse the stats from \"{}\" ({}).", path,
                                      static_cast<int>(document.GetParseError()));
-        return Reading(Reading::unusable);
+        return unusable("it is no progress file");
     }
     if (!document.IsObject()) {
         vn::log<vn::LogLevel::Error>("Stats", "The stats in \"{}\" are not an object.", path);
-        return Reading(Reading::unusable);
+        return unusable("it is no progress file");
     }
     const rapidjson::Value& object = document;
     // An integer version other than 1 is a format this game does not know.
@@ -280,7 +293,7 @@ Reading readProgressFile(const std::string& path) {
         if (!number.empty() && number != "1") {
             vn::log<vn::LogLevel::Error>("Stats", "Unknown stats version ({}), ignoring \"{}\".",
                                          number, path);
-            return Reading(Reading::unusable);
+            return unusable("a newer version of the game wrote it");
         }
     }
     Stats scratch;
@@ -290,7 +303,7 @@ Reading readProgressFile(const std::string& path) {
             "Stats",
             "The stats in \"{}\" hold no value to take ({} of the wrong kind or out of range).",
             path, reader.skipped);
-        return Reading(Reading::unusable);
+        return unusable("it holds no value the game can take");
     }
     reading.taken = reader.taken;
     reading.progress = progressOf(scratch);
@@ -322,6 +335,30 @@ void reportUnreadable(const std::string& path, const Reading& reading) {
                                      "and moved aside before a save replaces it.",
                                      path, reading.error);
     }
+}
+
+// Where progress files are there but none could be read, the game starts anew: the player is
+// told so, with the files named, why each was of no use, and where each is kept before the
+// new progress is saved over it.
+void tellNothingWasRead(const std::vector<std::pair<std::string, const Reading*>>& files) {
+    std::string kept;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& [path, reading] = files[i];
+        const std::optional<std::string> aside = nextKeptName(path);
+        kept += i == 0 ? "" : (i + 1 == files.size() ? " and " : ", ");
+        kept += fmt::format("\"{}\" ({}) ", path, reading->why);
+        kept += aside ? fmt::format("{} \"{}\"",
+                                    reading->kind == Reading::unreadable ? "is moved to"
+                                                                         : "is kept as",
+                                    *aside)
+                      : std::string("stays where it is");
+    }
+    vn::showError("Stats",
+                  fmt::format("Your progress cannot be read, so the game starts anew. Nothing is "
+                              "lost: {} before the new progress is saved. Put a file back under "
+                              "its first name, with the game closed, to play on from it.",
+                              kept),
+                  false, nullptr);
 }
 
 } // namespace
@@ -429,6 +466,19 @@ void Stats::load() {
         rapidjson::Document document;
         if (parse(document, readings[*taken].text)) {
             readMembers(document, *this);
+        }
+    } else {
+        std::vector<std::pair<std::string, const Reading*>> unused;
+        for (std::size_t row = 0; row < statsFiles.size(); ++row) {
+            if (readings[row].kind == Reading::unreadable ||
+                readings[row].kind == Reading::unusable) {
+                unused.emplace_back(vn::getWritablePath(folder, statsFiles[row].path),
+                                    &readings[row]);
+            }
+        }
+        if (!unused.empty() && !nothingReadTold) {
+            nothingReadTold = true;
+            tellNothingWasRead(unused);
         }
     }
     loaded = true;

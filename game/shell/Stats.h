@@ -104,9 +104,11 @@ public:
     // or read), not a progress text, of another "version", or that gives no value at all
     // is never taken. An error is logged for each file that is not whole (with the
     // system's reason for one that cannot be read), and which file was taken when it is
-    // not "Stats" or is damaged. Sets `loaded` whatever was found. First removes what saves killed
-    // midway left behind, of the files and of their kept copies (vn::removeLeftoverTemporaries).
-    // Takes mutex.
+    // not "Stats" or is damaged. When files are there but none is taken (each unreadable or
+    // not a progress file), the player is told in a box, once per record, before the game
+    // starts anew: which files, why, and where each is kept before the next save. Sets
+    // `loaded` whatever was found. First removes what saves killed midway left behind, of
+    // the files and of their kept copies (vn::removeLeftoverTemporaries). Takes mutex.
     void load();
 
     // Counts the save in `index` and writes the file text to "Stats", "Stats.backup.1"
@@ -132,6 +134,8 @@ private:
     // (it could not be read), or nothing. Guarded by mutex.
     enum class FileCheck : std::uint8_t { unchecked, copyAside, moveAside, replaceable };
     std::array<FileCheck, fileCount> fileChecks{};
+    // The player was told that no progress file could be read. Guarded by mutex.
+    bool nothingReadTold = false;
 
     // Makes the file of that row ready for the save to replace it, keeping it aside first
     // when it must. Nothing when it may be replaced; otherwise why it must not. mutex held.

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -134,6 +135,48 @@ std::string_view nonFileInPlace(const std::string& path) {
     return "a device";
 }
 
+// Where a link at path leads, as written in the link; empty for anything else.
+std::string linkText(const std::string& path) {
+    std::string text(4096, '\0');
+    const ssize_t count = ::readlink(path.c_str(), text.data(), text.size());
+    if (count <= 0) {
+        return {};
+    }
+    text.resize(static_cast<std::size_t>(count));
+    return text;
+}
+
+// Why the file a link at path leads to cannot be reached, the system's code given: the
+// link and where it leads, for the player to find (a drive not mounted, a folder moved).
+std::string unreachableTarget(const std::string& path, int code) {
+    return "it is a link to \"" + linkText(path) + "\", which cannot be reached (" +
+           platform::posix::systemReason(code) + ")";
+}
+
+// The file a save of path replaces: path itself, or where a link there leads, followed to
+// the end (a player keeps the progress in a synced or backed-up folder that way). The link
+// stays a link, and what it leads to gets the new bytes. False, with the reason in error,
+// when a link there leads nowhere that can be reached: nothing is written then, neither
+// through it (a drive that is not mounted would get the file in its empty mount point) nor
+// in its place.
+bool saveTarget(const std::string& path, std::string& target, std::string* error) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        target = path;
+        return true;
+    }
+    const std::unique_ptr<char, void (*)(void*)> resolved(::realpath(path.c_str(), nullptr),
+                                                          std::free);
+    if (resolved == nullptr) {
+        if (error != nullptr) {
+            *error = unreachableTarget(path, errno);
+        }
+        return false;
+    }
+    target = resolved.get();
+    return true;
+}
+
 // A name beside path that no other writer of this or another process uses at the
 // same time: two saves of one file never write into each other's temporary file.
 std::string temporaryName(const std::string& path) {
@@ -190,6 +233,16 @@ ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw, s
     const Descriptor descriptor(openForReading(path));
     if (descriptor.get() < 0) {
         const int code = errno;
+        struct stat link {};
+        if ((code == ENOENT || code == ENOTDIR) && ::lstat(path.c_str(), &link) == 0 &&
+            S_ISLNK(link.st_mode)) {
+            // A link whose file is not there now (on a drive that is not mounted, say) is the
+            // player's, and the progress may be behind it again later: never missing.
+            if (error != nullptr) {
+                *error = unreachableTarget(path, code);
+            }
+            return ReadResult::Failed;
+        }
         if (code == ENOENT || code == ENOTDIR) {
             return ReadResult::Missing;
         }
@@ -255,7 +308,12 @@ ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw, s
     return ReadResult::Read;
 }
 
-bool writeFile(const std::string& path, std::string_view bytes, std::string* error) {
+bool writeFile(const std::string& given, std::string_view bytes, std::string* error) {
+    // Beside the file that is replaced, so that the rename stays on its file system.
+    std::string path;
+    if (!saveTarget(given, path, error)) {
+        return false;
+    }
     const std::string temporary = temporaryName(path);
     const auto fail = [error](int code) { return failWith(error, code); };
     Descriptor descriptor(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
@@ -290,7 +348,9 @@ bool writeFile(const std::string& path, std::string_view bytes, std::string* err
     return true;
 }
 
-std::size_t removeLeftoverTemporaries(const std::string& path, std::string_view copies) {
+namespace {
+
+std::size_t removeTemporariesOf(const std::string& path, std::string_view copies) {
     const std::string folder = folderOf(path);
     const std::size_t slash = path.find_last_of('/');
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -344,6 +404,18 @@ std::size_t removeLeftoverTemporaries(const std::string& path, std::string_view 
             log<LogLevel::Info>("Platform",
                                 "Removed \"{}\", left behind by a save that was cut short.", file);
         }
+    }
+    return removed;
+}
+
+} // namespace
+
+std::size_t removeLeftoverTemporaries(const std::string& path, std::string_view copies) {
+    std::size_t removed = removeTemporariesOf(path, copies);
+    // A save through a link writes its temporary file beside the link's file.
+    std::string target;
+    if (saveTarget(path, target, nullptr) && target != path) {
+        removed += removeTemporariesOf(target, {});
     }
     return removed;
 }

@@ -4,6 +4,7 @@
 #include "tests/game/shell/StatsTestSupport.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/KilledChild.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -396,6 +398,136 @@ TEST_F(StatsRotationTest, TheLoadRemovesWhatKilledCopiesLeft) {
     EXPECT_EQ(log.count("left behind by a save that was cut short"),
               static_cast<int>(leftovers.size()))
         << log.str();
+}
+
+// "Stats" a link to a file elsewhere, as a player who keeps the progress in a synced or
+// backed-up folder has it: the progress is read through it, and the saves replace the file it
+// leads to, in that file's folder; the link stays, and the backups are files of the data
+// folder.
+TEST_F(StatsRotationTest, TheProgressKeptThroughALinkStaysThere) {
+    const vn::test::TemporaryFolder synced;
+    Stats before;
+    before.reset(true);
+    fill(before).index = 5;
+    synced.write("Stats", scrambled(before.text()));
+    fs::create_symlink(synced.file("Stats"), data.file("Stats"));
+
+    stats.load();
+    expectSameProgress(stats, before);
+    stats.save(false);
+    stats.save(false);
+    EXPECT_TRUE(fs::is_symlink(data.file("Stats")));
+    EXPECT_EQ(fs::read_symlink(data.file("Stats")), synced.file("Stats"));
+    EXPECT_EQ(storedIndex("Stats"), 7) << "read through the link";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data.file("Stats.backup.1"))));
+    EXPECT_EQ(storedIndex("Stats.backup.1"), 7);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(synced.path())) {
+        names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::set<std::string>{"Stats"}) << "nothing left beside the file";
+    EXPECT_TRUE(boxes.empty());
+}
+
+// "Stats" a link to a file that cannot be reached (its drive is not mounted): never taken
+// for a missing file. The player is told that the progress cannot be read and where the link
+// is kept; the first save moves the link itself aside, as it is, and writes a file in its
+// place; nothing is written where it leads.
+TEST_F(StatsRotationTest, ALinkThatLeadsNowhereIsKeptAndThePlayerIsTold) {
+    const vn::test::TemporaryFolder drive;
+    const std::string target = drive.file("unmounted/Stats");
+    fs::create_directories(drive.file("unmounted"));
+    fs::create_symlink(target, data.file("Stats"));
+    const std::string path = data.file("Stats");
+    const std::string reason = "it is a link to \"" + target +
+                               "\", which cannot be reached (No such file or directory)";
+
+    stats.load();
+    Stats start;
+    start.reset(true);
+    expectSameProgress(stats, start);
+    EXPECT_EQ(log.count(errorLine("The stats in \"" + path + "\" cannot be read (" + reason +
+                                  "): the file is kept, and moved aside before a save replaces "
+                                  "it.")),
+              1)
+        << log.str();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Your progress cannot be read, so the game starts anew. Nothing is lost: \"" +
+                            path + "\" (" + reason + ") is moved to \"" +
+                            data.file("Stats.unusable") +
+                            "\" before the new progress is saved. Put a file back under its "
+                            "first name, with the game closed, to play on from it.");
+
+    stats.save(false);
+    EXPECT_TRUE(fs::is_symlink(data.file("Stats.unusable")));
+    EXPECT_EQ(fs::read_symlink(data.file("Stats.unusable")), target);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    EXPECT_TRUE(fs::is_empty(drive.file("unmounted")));
+    EXPECT_EQ(storedIndex("Stats"), 1);
+
+    Stats next;
+    next.load();
+    expectSameProgress(next, stats);
+    EXPECT_EQ(boxes.size(), 1u) << "the progress is read again";
+}
+
+// Where progress files are there and none can be read, the player is told once, with each
+// file, why it is of no use and where it is kept; where one can be read (a damaged one
+// included), or there are none, the game says nothing.
+TEST_F(StatsRotationTest, ThePlayerIsToldOnlyWhenNoProgressFileCouldBeRead) {
+    Stats newer;
+    newer.reset(true);
+    std::string newerText = replaceLine(fill(newer).text(), "version", "    \"version\" : 2,");
+    const struct {
+        const char* name;
+        std::function<void()> put;
+        const char* box; // {Stats} and {backup} stand for the paths; empty: no box
+    } cases[] = {
+        {"none there", [] {}, ""},
+        {"a damaged main file alone",
+         [&] { writePlain("Stats", replaceLine(aheadText(), "skips", "    \"skips\" : \"9\",")); },
+         ""},
+        {"not a progress file, and a backup of a newer game",
+         [&] {
+             data.write("Stats", "not the progress");
+             writePlain("Stats.backup.1", newerText);
+         },
+         "Your progress cannot be read, so the game starts anew. Nothing is lost: \"{Stats}\" "
+         "(it is no progress file) is kept as \"{Stats}.unusable.2\" and \"{backup}\" (a newer "
+         "version of the game wrote it) is kept as \"{backup}.unusable\" before the new "
+         "progress is saved. Put a file back under its first name, with the game closed, to "
+         "play on from it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(fs::path(data.file("Stats")).parent_path())) {
+            fs::remove_all(entry.path());
+        }
+        // A name taken already: the next free one is named.
+        data.write("Stats.unusable", "kept by an earlier run");
+        c.put();
+        boxes.clear();
+        Stats fresh;
+        fresh.load();
+        fresh.load();
+        std::string box = c.box;
+        for (const auto& [name, file] :
+             {std::pair<std::string, std::string>{"{Stats}", data.file("Stats")},
+              {"{backup}", data.file("Stats.backup.1")}}) {
+            for (auto at = box.find(name); at != std::string::npos; at = box.find(name)) {
+                box.replace(at, name.size(), file);
+            }
+        }
+        if (box.empty()) {
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+        } else {
+            ASSERT_EQ(boxes.size(), 1u) << "told once";
+            EXPECT_EQ(boxes[0], box);
+            fresh.save(false);
+            EXPECT_EQ(data.read("Stats.unusable.2"), "not the progress") << "kept where told";
+            EXPECT_EQ(readPlain("Stats.backup.1.unusable"), newerText);
+        }
+    }
 }
 
 } // namespace

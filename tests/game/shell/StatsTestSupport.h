@@ -2,6 +2,7 @@
 
 #include "game/shell/Scrambler.h"
 #include "game/shell/Stats.h"
+#include "platform/linux/MessageBox.h"
 #include "tests/game/shell/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 // What the tests of the progress record share: its files in the data folder and records
 // with a value in every field.
@@ -38,9 +40,20 @@ std::string list(const std::array<T, N>& values) {
 
 class StatsFixture : public testing::Test {
 protected:
+    StatsFixture() {
+        previousPresenter = platform::linux::setBoxPresenter(
+            [this](platform::linux::BoxIcon, const std::string&, const std::string& message) {
+                boxes.push_back(message);
+            });
+    }
+    ~StatsFixture() override { platform::linux::setBoxPresenter(previousPresenter); }
+
     shelltest::DataFolder data;
     shelltest::LogCapture log;
     Stats stats;
+    // The texts of the boxes shown, in place of showing them.
+    std::vector<std::string> boxes;
+    platform::linux::BoxPresenter previousPresenter;
 
     // Writes a progress file from its plain text.
     void writePlain(const std::string& name, const std::string& text) const {

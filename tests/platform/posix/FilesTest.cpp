@@ -75,14 +75,15 @@ TEST(FilesTest, WhatIsNoFileIsNeitherReadNorWaitedOnNorReplaced) {
 }
 
 // Only a name that leads to nothing is missing. A file that is there but cannot be opened
-// (a loop of links, a file the account may not read, no descriptor left) is a failure with
+// (a link whose file is not there, a loop of links, a file the account may not read, no
+// descriptor left) is a failure with
 // the system's reason, so that no caller takes it for an absent file and replaces it; a
 // folder that cannot be opened is no file. out stays as it was.
 TEST(FilesTest, OnlyANameThatLeadsToNothingIsMissing) {
     vn::test::TemporaryFolder folder;
     folder.write("file", "bytes");
     folder.write("unreadable", "the player's");
-    fs::create_symlink(folder.file("nowhere"), folder.file("dangling"));
+    fs::create_symlink("nowhere", folder.file("dangling"));
     fs::create_symlink("loop", folder.file("loop"));
     fs::create_directory(folder.file("closed"));
     const struct {
@@ -92,7 +93,8 @@ TEST(FilesTest, OnlyANameThatLeadsToNothingIsMissing) {
     } cases[] = {
         {"missing", vn::ReadResult::Missing, "untouched"},
         {"file/inside", vn::ReadResult::Missing, "untouched"},
-        {"dangling", vn::ReadResult::Missing, "untouched"},
+        {"dangling", vn::ReadResult::Failed, "it is a link to \"nowhere\", which cannot be "
+                                             "reached (No such file or directory)"},
         {"loop", vn::ReadResult::Failed, "Too many levels of symbolic links"},
         {"unreadable", vn::ReadResult::Failed, "Permission denied"},
         {"closed", vn::ReadResult::NotAFile, "untouched"},
@@ -164,6 +166,63 @@ TEST(FilesTest, AWriteThatFailsKeepsTheOldFileAndSaysWhy) {
         EXPECT_TRUE(vn::writeFile(folder.file("Config"), text, &error));
         EXPECT_EQ(folder.read("Config"), text);
     }
+}
+
+// A file kept elsewhere through a link (a synced or backed-up folder): a save replaces the
+// file the link leads to, through a chain of links and a relative one alike, from a new
+// file in that file's folder; the links stay. A link whose file cannot be reached is a
+// failure that names it, and nothing is written, there or in its place.
+TEST(FilesTest, ASaveGoesThroughALinkAndTheLinkStays) {
+    vn::test::TemporaryFolder folder;
+    fs::create_directories(folder.file("data"));
+    fs::create_directories(folder.file("synced"));
+    folder.write("synced/Stats", "older");
+    fs::create_symlink("../synced/Stats", folder.file("data/Stats"));
+    folder.write("synced/Config", "older");
+    fs::create_symlink(folder.file("synced/Config"), folder.file("synced/Config.link"));
+    fs::create_symlink(folder.file("synced/Config.link"), folder.file("data/Config"));
+    for (const char* name : {"Stats", "Config"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.file(std::string("data/") + name);
+        std::string error;
+        EXPECT_TRUE(vn::writeFile(path, "newer", &error)) << error;
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_EQ(folder.read(std::string("synced/") + name), "newer");
+        std::vector<char> read;
+        EXPECT_EQ(vn::readFile(read, path, true), vn::ReadResult::Read);
+        EXPECT_EQ(std::string(read.begin(), read.end()), "newer");
+    }
+    EXPECT_TRUE(fs::is_symlink(folder.file("synced/Config.link")));
+    EXPECT_EQ(namesIn(folder.file("data")), (std::set<std::string>{"Config", "Stats"}));
+    EXPECT_EQ(namesIn(folder.file("synced")),
+              (std::set<std::string>{"Config", "Config.link", "Stats"}));
+
+    // The drive the link leads to is not there.
+    fs::create_directories(folder.file("unmounted"));
+    fs::create_symlink(folder.file("unmounted/Stats"), folder.file("data/Lost"));
+    std::string error;
+    EXPECT_FALSE(vn::writeFile(folder.file("data/Lost"), "newer", &error));
+    EXPECT_EQ(error, "it is a link to \"" + folder.file("unmounted/Stats") +
+                         "\", which cannot be reached (No such file or directory)");
+    EXPECT_TRUE(fs::is_symlink(folder.file("data/Lost")));
+    EXPECT_TRUE(fs::is_empty(folder.file("unmounted"))) << "nothing written through it";
+    EXPECT_EQ(namesIn(folder.file("data")), (std::set<std::string>{"Config", "Lost", "Stats"}));
+}
+
+// A save through a link that was killed midway leaves its new file beside the link's file:
+// it goes at the next start too.
+TEST(FilesTest, LeftoversBesideALinksFileAreRemoved) {
+    vn::test::TemporaryFolder folder;
+    fs::create_directories(folder.file("data"));
+    fs::create_directories(folder.file("synced"));
+    folder.write("synced/Stats", "saved");
+    fs::create_symlink(folder.file("synced/Stats"), folder.file("data/Stats"));
+    const pid_t ended = vn::test::endedProcess();
+    const std::string leftover = "Stats." + std::to_string(ended) + ".1.tmp";
+    folder.write("synced/" + leftover, "half");
+    EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("data/Stats")), 1u);
+    EXPECT_EQ(namesIn(folder.file("synced")), std::set<std::string>{"Stats"});
+    EXPECT_TRUE(fs::is_symlink(folder.file("data/Stats")));
 }
 
 TEST(FilesTest, LeftoversOfEndedWritersAreRemoved) {
