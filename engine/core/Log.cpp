@@ -216,6 +216,14 @@ void startLogging(const std::string& gameName, const std::string& header) {
                                    "\"{}\" is not a folder: it is left as it is, and this run is "
                                    "not logged.",
                                    logs);
+    } else if (opened == OutputFile::Result::Failed && !nameTaken(logs)) {
+        // The folder could not be made (a data folder that may not be written): its reason,
+        // not the missing folder's, is the one to tell.
+        std::error_code made;
+        std::filesystem::create_directories(logs, made);
+        vn::log<LogLevel::Warning>("Platform",
+                                   "\"{}\" cannot be made ({}): this run is not logged.", logs,
+                                   made ? made.message() : error);
     } else if (opened == OutputFile::Result::Failed) {
         vn::log<LogLevel::Warning>("Platform",
                                    "\"{}\" cannot be opened ({}): this run is not logged.",

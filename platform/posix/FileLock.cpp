@@ -29,9 +29,21 @@ FileLock::Result lockFailed(int code, std::string* error) {
 int openForClaim(const std::string& path, int flags) {
     int descriptor = -1;
     do {
-        descriptor =
-            ::open(path.c_str(), flags | O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+        descriptor = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
     } while (descriptor < 0 && errno == EINTR);
+    return descriptor;
+}
+
+// A lock file is opened for writing: over NFS an exclusive lock needs that (it becomes a
+// lock of the server's, which refuses it on a file opened for reading only). Where the
+// file may only be read (a read-only file system, a file of another account), reading
+// still locks it on this machine. A link at path is not followed: whatever it leads to,
+// maybe outside the data folder, is not created nor claimed.
+int openLockFile(const std::string& path) {
+    const int descriptor = openForClaim(path, O_RDWR | O_CREAT | O_NOFOLLOW);
+    if (descriptor < 0 && (errno == EACCES || errno == EROFS)) {
+        return openForClaim(path, O_RDONLY | O_NOFOLLOW);
+    }
     return descriptor;
 }
 
@@ -53,9 +65,17 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 
 FileLock::Result FileLock::tryLock(const std::string& path, std::string* error) {
     release();
-    const int descriptor = openForClaim(path, O_CREAT);
+    const int descriptor = openLockFile(path);
     if (descriptor < 0) {
-        return lockFailed(errno, error);
+        const int code = errno;
+        struct stat link {};
+        if (code == ELOOP && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            if (error != nullptr) {
+                *error = "it is a link, which is not followed";
+            }
+            return Result::Failed;
+        }
+        return lockFailed(code, error);
     }
     struct stat info {};
     if (::fstat(descriptor, &info) != 0) {
@@ -76,7 +96,7 @@ FileLock::Result FileLock::tryLock(const std::string& path, std::string* error) 
 FileLock::Result FileLock::tryLockFolder(const std::string& path, std::string* error) {
     release();
     // O_DIRECTORY: only a folder opens, so nothing else at that name is ever touched.
-    const int descriptor = openForClaim(path, O_DIRECTORY);
+    const int descriptor = openForClaim(path, O_RDONLY | O_DIRECTORY);
     if (descriptor < 0) {
         return lockFailed(errno, error);
     }

@@ -1,5 +1,6 @@
 #include "game/shell/app/DataFolderLock.h"
 
+#include "engine/core/DisplayLoss.h"
 #include "engine/core/Log.h"
 #include "game/shell/GameData.h"
 #include "game/shell/JsonReaders.h"
@@ -22,6 +23,7 @@ DataFolderLock::Result DataFolderLock::tryLock() {
     release();
     folderError.clear();
     fileError.clear();
+    spareError.clear();
     // The folder first: a copy that finds it held ends here, without creating "Lock".
     const vn::FileLock::Result onFolder =
         folderClaim.tryLockFolder(getDataFolderPath(), &folderError);
@@ -37,16 +39,33 @@ DataFolderLock::Result DataFolderLock::tryLock() {
     if (onFolder == vn::FileLock::Result::Taken || onFile == vn::FileLock::Result::Taken) {
         return Result::Taken;
     }
+    // Every copy that finds neither lockable meets the others here.
+    switch (spareClaim.tryLock(getSpareLockPath(), &spareError)) {
+    case vn::FileLock::Result::Taken:
+        return Result::Taken;
+    case vn::FileLock::Result::Busy:
+        release();
+        return Result::Busy;
+    case vn::FileLock::Result::Failed:
+        break;
+    }
     return Result::Failed;
 }
 
 void DataFolderLock::logWhatIsNotLocked() const {
-    if (!folderError.empty() && !fileError.empty()) {
+    if (!folderError.empty() && !fileError.empty() && !spareError.empty()) {
         vn::log<vn::LogLevel::Warning>(
             "Glimmerfall",
-            "The data folder cannot be locked (\"{}\": {}; \"{}\": {}); a second copy of the "
-            "game started on it would not be stopped.",
-            getDataFolderPath(), folderError, getDataFolderLockPath(), fileError);
+            "The data folder cannot be locked (\"{}\": {}; \"{}\": {}; \"{}\": {}); a second "
+            "copy of the game started on it would not be stopped.",
+            getDataFolderPath(), folderError, getDataFolderLockPath(), fileError,
+            getSpareLockPath(), spareError);
+    } else if (!folderError.empty() && !fileError.empty()) {
+        vn::log<vn::LogLevel::Info>("Glimmerfall",
+                                    "The data folder \"{}\" itself cannot be locked ({}), nor "
+                                    "\"{}\" ({}): \"{}\" stops a second copy of the game.",
+                                    getDataFolderPath(), folderError, getDataFolderLockPath(),
+                                    fileError, getSpareLockPath());
     } else if (!folderError.empty()) {
         vn::log<vn::LogLevel::Info>("Glimmerfall",
                                     "The data folder \"{}\" itself cannot be locked ({}); its "
@@ -61,6 +80,7 @@ void DataFolderLock::logWhatIsNotLocked() const {
 }
 
 void DataFolderLock::release() {
+    spareClaim.release();
     fileClaim.release();
     folderClaim.release();
 }
@@ -71,6 +91,10 @@ std::string getDataFolderPath() {
 
 std::string getDataFolderLockPath() {
     return vn::getWritablePath(folder, "/Lock");
+}
+
+std::string getSpareLockPath() {
+    return vn::getWritablePath(folder, "/Lock.2");
 }
 
 int readLanguageSetting() {
@@ -94,5 +118,8 @@ void reportAlreadyRunning(GameData& data) {
         "writing anything.",
         getDataFolderPath());
     data.texts.load(&data, readLanguageSetting());
+    // A display lost under the box ends this copy as it would have ended: with nothing
+    // saved, and the status of a copy that did not run.
+    vn::setDisplayLostAction({}, 1);
     vn::showMessage("Glimmerfall", data.texts.alreadyRunning);
 }

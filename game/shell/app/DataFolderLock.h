@@ -18,13 +18,15 @@ class GameData;
 // there whatever stands at "Lock" when each of them looks (a file, a folder, a pipe, or
 // something that was put there between their starts). "Lock" is what earlier versions of
 // the game hold: a copy of either kind still stops the other, and where a folder cannot be
-// locked (a file system that refuses it) the lock file is the claim that is left.
+// locked (a file system that refuses it) the lock file is the claim that is left. Where
+// neither can be locked (a data folder that may not be read, and no file at "Lock"), a
+// further lock file, "Lock.2", is the claim, so that a second copy is still stopped.
 class DataFolderLock {
 public:
     enum class Result {
-        Taken,  // this copy holds the folder, or where that failed its lock file
-        Busy,   // another copy holds the folder or its lock file
-        Failed, // neither can be locked: a second copy would not be stopped
+        Taken,  // this copy holds the folder, or where that failed a lock file
+        Busy,   // another copy holds the folder or a lock file
+        Failed, // nothing can be locked: a second copy would not be stopped
     };
 
     // Tries to claim the data folder without waiting, releasing a claim held before.
@@ -41,14 +43,18 @@ public:
 private:
     vn::FileLock folderClaim;
     vn::FileLock fileClaim;
+    vn::FileLock spareClaim; // "Lock.2", only where neither of the others could be taken
     std::string folderError; // why the folder could not be locked at the last try, else empty
     std::string fileError;   // why "Lock" could not be locked at the last try, else empty
+    std::string spareError;  // why "Lock.2" could not be locked, when it was tried, else empty
 };
 
 // The data folder: "<user's data folder>/Glimmerfall".
 [[nodiscard]] std::string getDataFolderPath();
 // The lock file: "<data folder>/Lock".
 [[nodiscard]] std::string getDataFolderLockPath();
+// The lock file taken where neither the data folder nor "Lock" can be: "<data folder>/Lock.2".
+[[nodiscard]] std::string getSpareLockPath();
 
 // The language setting of "Config" (a code of Languages.h), read without writing or
 // removing anything: English when the file is missing or damaged or names no language.

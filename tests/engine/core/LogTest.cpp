@@ -172,6 +172,8 @@ TEST_F(LogTest, ALogThatCannotBeOpenedIsNamedOnStandardError) {
         {"pipe", "\"{logs}\" is not a folder: it is left as it is, and this run is not logged."},
         {"read-only folder", "\"{log}\" cannot be opened (Permission denied): this run is not "
                              "logged."},
+        // Missing, in a data folder that may not be written: it cannot be made.
+        {"missing", "\"{logs}\" cannot be made (Permission denied): this run is not logged."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logs);
@@ -184,6 +186,8 @@ TEST_F(LogTest, ALogThatCannotBeOpenedIsNamedOnStandardError) {
             std::ofstream(logs()) << "the player's";
         } else if (c.logs == std::string("pipe")) {
             pipe.emplace(logs());
+        } else if (c.logs == std::string("missing")) {
+            readOnly.emplace(dataHome + "/Glimmerfall");
         } else {
             fs::create_directories(logs());
             readOnly.emplace(logs());
@@ -208,6 +212,8 @@ TEST_F(LogTest, ALogThatCannotBeOpenedIsNamedOnStandardError) {
         EXPECT_FALSE(pipe && pipe->waitedOn());
         if (pipe) {
             EXPECT_TRUE(fs::is_fifo(logs()));
+        } else if (c.logs == std::string("missing")) {
+            EXPECT_FALSE(fs::exists(logs()));
         } else if (c.logs == std::string("file")) {
             EXPECT_EQ(contents(logs()), "the player's");
         } else {

@@ -1,6 +1,7 @@
 // The claim on a lock file or a folder: one holder at a time, given up when the holder's
 // file closes or its process dies, and never inherited by a program the holder starts.
 #include "engine/core/Platform.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/KilledChild.h"
 #include "tests/support/NonFiles.h"
 #include "tests/support/TemporaryFolder.h"
@@ -146,6 +147,34 @@ TEST(FileLockTest, AProgramTheHolderStartsDoesNotInheritIt) {
     }
 }
 
+// A lock file is opened for writing, as a claim over NFS needs; one the account may only
+// read (a file of another account, a read-only file system) is still claimed by reading it,
+// and stops a second holder all the same.
+TEST(FileLockTest, ALockFileIsOpenedForWritingWhereItMayBe) {
+    vn::test::TemporaryFolder folder;
+    const std::string path = folder.file("Lock");
+    {
+        vn::FileLock lock;
+        ASSERT_EQ(lock.tryLock(path), Result::Taken);
+        bool writable = false;
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            if (fs::read_symlink(entry.path(), error) == path) {
+                const int flags = ::fcntl(std::stoi(entry.path().filename().string()), F_GETFL);
+                writable = (flags & O_ACCMODE) == O_RDWR;
+            }
+        }
+        EXPECT_TRUE(writable);
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const vn::test::PermissionBitsHold held;
+    vn::FileLock first;
+    std::string error;
+    EXPECT_EQ(first.tryLock(path, &error), Result::Taken) << error;
+    vn::FileLock second;
+    EXPECT_EQ(second.tryLock(path), Result::Busy);
+}
+
 TEST(FileLockTest, WhatCannotBeLockedFailsWithAReason) {
     vn::test::TemporaryFolder folder;
     const struct {
@@ -156,6 +185,8 @@ TEST(FileLockTest, WhatCannotBeLockedFailsWithAReason) {
         {"file", "missing/Lock", "No such file or directory"}, // a folder that is not there
         {"file", "folder", "Is a directory"},                  // a folder in the file's place
         {"file", "pipe", "not a regular file"},                // a pipe: neither hangs nor locks
+        {"file", "dangling", "it is a link, which is not followed"}, // nothing made where it leads
+        {"file", "linked", "it is a link, which is not followed"},   // the file it leads to
         {"folder", "missing", "No such file or directory"},    // never created
         {"folder", "file", "Not a directory"},
         {"folder", "pipe", "Not a directory"},
@@ -163,6 +194,8 @@ TEST(FileLockTest, WhatCannotBeLockedFailsWithAReason) {
     fs::create_directories(folder.file("folder"));
     folder.write("file", "");
     const vn::test::NamedPipe pipe(folder.file("pipe"));
+    fs::create_symlink(folder.file("nowhere"), folder.file("dangling"));
+    fs::create_symlink(folder.file("file"), folder.file("linked"));
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.name);
         vn::FileLock lock;
@@ -175,6 +208,7 @@ TEST(FileLockTest, WhatCannotBeLockedFailsWithAReason) {
         EXPECT_FALSE(lock.isHeld());
     }
     EXPECT_FALSE(fs::exists(folder.file("missing")));
+    EXPECT_FALSE(fs::exists(folder.file("nowhere")));
     EXPECT_TRUE(fs::is_fifo(folder.file("pipe")));
     EXPECT_FALSE(pipe.waitedOn());
 }

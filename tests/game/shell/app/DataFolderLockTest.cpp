@@ -251,6 +251,28 @@ TEST(DataFolderLockTest, ALockFileThatCannotBeLockedIsLoggedAndTheFolderIsHeld) 
     }
 }
 
+// A link at "Lock" that leads nowhere (or out of the data folder) is not followed: nothing is
+// made where it leads, the link stays, and the data folder itself is held.
+TEST(DataFolderLockTest, ALinkAtLockIsNotFollowed) {
+    const shelltest::DataFolder folder;
+    const vn::test::TemporaryFolder elsewhere;
+    fs::create_symlink(elsewhere.file("Lock"), folder.file("Lock"));
+    DataFolderLock first;
+    EXPECT_EQ(first.tryLock(), DataFolderLock::Result::Taken);
+    EXPECT_FALSE(fs::exists(elsewhere.file("Lock"))) << "made where the link leads";
+    EXPECT_TRUE(fs::is_symlink(folder.file("Lock")));
+    const shelltest::LogCapture log;
+    first.logWhatIsNotLocked();
+    EXPECT_EQ(log.count("| Info    | Glimmerfall | \"" + folder.file("Lock") +
+                        "\" cannot be locked (it is a link, which is not followed): it is left "
+                        "as it is, and the data folder itself stops a second copy of the "
+                        "game.\n"),
+              1)
+        << log.str();
+    DataFolderLock second;
+    EXPECT_EQ(second.tryLock(), DataFolderLock::Result::Busy);
+}
+
 // What is logged when a part of the claim, or all of it, cannot be taken: the data folder
 // cannot be locked when it cannot be opened (no read permission, which a process of root
 // passes over unless it gives up those rights, as a player's program runs).
@@ -258,20 +280,25 @@ TEST(DataFolderLockTest, WhatCannotBeLockedIsLoggedWithItsReason) {
     const struct {
         bool folderReadable;
         bool lockIsFolder;
+        bool spareIsFolder; // "Lock.2" a folder too
         DataFolderLock::Result result;
-        const char* line; // {folder} and {lock} stand for the paths
+        const char* line; // {folder}, {lock} and {spare} stand for the paths
     } cases[] = {
-        {true, false, DataFolderLock::Result::Taken, ""},
-        {true, true, DataFolderLock::Result::Taken,
+        {true, false, false, DataFolderLock::Result::Taken, ""},
+        {true, true, false, DataFolderLock::Result::Taken,
          "| Info    | Glimmerfall | \"{lock}\" cannot be locked (Is a directory): it is left as "
          "it is, and the data folder itself stops a second copy of the game.\n"},
-        {false, false, DataFolderLock::Result::Taken,
+        {false, false, false, DataFolderLock::Result::Taken,
          "| Info    | Glimmerfall | The data folder \"{folder}\" itself cannot be locked "
          "(Permission denied); its lock file \"{lock}\" stops a second copy of the game.\n"},
-        {false, true, DataFolderLock::Result::Failed,
+        {false, true, false, DataFolderLock::Result::Taken,
+         "| Info    | Glimmerfall | The data folder \"{folder}\" itself cannot be locked "
+         "(Permission denied), nor \"{lock}\" (Is a directory): \"{spare}\" stops a second "
+         "copy of the game.\n"},
+        {false, true, true, DataFolderLock::Result::Failed,
          "| Warning | Glimmerfall | The data folder cannot be locked (\"{folder}\": Permission "
-         "denied; \"{lock}\": Is a directory); a second copy of the game started on it would "
-         "not be stopped.\n"},
+         "denied; \"{lock}\": Is a directory; \"{spare}\": Is a directory); a second copy of "
+         "the game started on it would not be stopped.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -281,22 +308,36 @@ TEST(DataFolderLockTest, WhatCannotBeLockedIsLoggedWithItsReason) {
         } else {
             folder.write("Lock", "");
         }
+        if (c.spareIsFolder) {
+            fs::create_directories(folder.file("Lock.2"));
+        }
         const std::string root = getDataFolderPath();
         DataFolderLock lock;
         DataFolderLock::Result result{};
+        DataFolderLock::Result second{};
         {
+            // The data folder as a player's program finds it when its mode is 300: files can
+            // be made and opened in it, but it cannot be opened itself.
             std::optional<vn::test::UnreadableFolder> unreadable;
             if (!c.folderReadable) {
                 unreadable.emplace(root);
             }
             result = lock.tryLock();
+            DataFolderLock another;
+            second = another.tryLock();
         }
         EXPECT_EQ(result, c.result);
+        EXPECT_EQ(second, c.result == DataFolderLock::Result::Taken
+                              ? DataFolderLock::Result::Busy
+                              : DataFolderLock::Result::Failed)
+            << "a second copy is stopped wherever the first could lock something";
         const shelltest::LogCapture log;
         lock.logWhatIsNotLocked();
         std::string line = c.line;
         for (const auto& [name, path] :
-             {std::pair<std::string, std::string>{"{folder}", root}, {"{lock}", folder.file("Lock")}}) {
+             {std::pair<std::string, std::string>{"{folder}", root},
+              {"{lock}", folder.file("Lock")},
+              {"{spare}", folder.file("Lock.2")}}) {
             for (auto at = line.find(name); at != std::string::npos; at = line.find(name)) {
                 line.replace(at, name.size(), path);
             }
