@@ -1,11 +1,14 @@
 #include "game/rules/LevelFile.h"
 
+#include "game/rules/Decimal.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -76,12 +79,11 @@ public:
     }
 
     float number(std::string_view text, std::string_view what) const {
-        float value = 0.0f;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        const std::optional<float> value = parseDecimal(text);
+        if (!value || !std::isfinite(*value)) {
             fail("{} must be a number, not \"{}\".", what, text);
         }
-        return value;
+        return *value;
     }
 
     // "x y" (exactly two numbers and one space), inside the level area.

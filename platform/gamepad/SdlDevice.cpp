@@ -1,6 +1,6 @@
 #include "platform/gamepad/SdlDevice.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 

@@ -85,6 +85,14 @@ bool writeAll(int descriptor, std::string_view bytes) {
 }
 
 bool synchronise(int descriptor) {
+#if defined(F_FULLFSYNC)
+    // macOS: fsync hands the bytes to the drive, which may still hold them in its cache when
+    // the power goes; only this asks the drive to write them. A file system that does not
+    // know it (a network share) gets fsync's promise below.
+    if (::fcntl(descriptor, F_FULLFSYNC) == 0) {
+        return true;
+    }
+#endif
     while (::fsync(descriptor) != 0) {
         if (errno != EINTR) {
             return false;
@@ -435,10 +443,17 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to, std:
         return fail(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
     }
     bool renamed = false;
-#if defined(__linux__)
+#if defined(RENAME_NOREPLACE)
     renamed = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
     // Some file systems do not know the flag; the two steps below do the same there.
     if (!renamed && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return fail(errno);
+    }
+#elif defined(RENAME_EXCL)
+    // macOS: the same in one step, also on volumes without hard links (exFAT, network
+    // shares), where the two steps below cannot be taken.
+    renamed = ::renamex_np(from.c_str(), to.c_str(), RENAME_EXCL) == 0;
+    if (!renamed && errno != ENOTSUP && errno != EINVAL) {
         return fail(errno);
     }
 #endif

@@ -2,6 +2,8 @@
 
 #include FT_BITMAP_H
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace vn::detail {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/System.h"
 
 #include <GLFW/glfw3.h>
 
@@ -58,8 +59,15 @@ void mouseButton(GLFWwindow* window, int button, int action, int /*modifiers*/) 
 void mousePosition(GLFWwindow* window, double x, double y) {
     if (Core* core = coreOf(window)) {
         const double d = core->isHighDpi() ? 2.0 : 1.0;
-        core->getEventDispatcher()->mouseMoved.dispatch(
-            Vector2<float>(static_cast<float>(x / d), static_cast<float>(y / d)));
+#if VN_MACOS
+        // The windowing library gives the pointer in points there, and the framebuffer, which
+        // the game's coordinates follow, is in pixels: a Retina screen has two a point.
+        const float scale = core->getContentScale();
+#else
+        const float scale = 1.0f;
+#endif
+        core->getEventDispatcher()->mouseMoved.dispatch(Vector2<float>(
+            static_cast<float>(x / d) * scale, static_cast<float>(y / d) * scale));
     }
 }
 

@@ -15,7 +15,8 @@ void character(GLFWwindow* window, unsigned int codePoint);
 void keyboardKey(GLFWwindow* window, int key, int scancode, int action, int modifiers);
 // mouseButtonPressed / mouseButtonReleased(button); ignored while inputBlocked.
 void mouseButton(GLFWwindow* window, int button, int action, int modifiers);
-// mouseMoved(x / d, y / d) with d = 2 in high-DPI mode, else 1.
+// mouseMoved(x / d, y / d) with d = 2 in high-DPI mode, else 1; on macOS, where the
+// position comes in points, both also times the core's content scale (pixels a point).
 void mousePosition(GLFWwindow* window, double x, double y);
 // focusChanged(focused == 1).
 void focus(GLFWwindow* window, int focused);

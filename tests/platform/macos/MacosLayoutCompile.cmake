@@ -5,7 +5,13 @@
 # cannot link). Nothing is linked.
 #
 #   cmake -DWORK_DIR=<MacosLayoutTest's folder> [-DMAKE_PROGRAM=<ninja>] [-DJOBS=<n>]
-#         -P MacosLayoutCompile.cmake
+#         [-DUNBATCHED=ON] -P MacosLayoutCompile.cmake
+#
+# With UNBATCHED the layout configured with the batches off (WORK_DIR/unbatched) is compiled
+# instead, file by file, as far as the batched layout compiles batches (the targets that
+# compile a file at a time there already, as the game's library, are not compiled twice): a
+# file that misses an #include of its own compiles in a batch behind one that has it, and
+# fails alone, as a Mac user who switches the batches off would build it.
 #
 # The compiler runs are the layout's own build statements (its rules, flags and batches),
 # taken from WORK_DIR/build/build.ninja into WORK_DIR/build/compile.ninja with two changes:
@@ -17,9 +23,10 @@
 # - The compiler checks each batch and file (-fsyntax-only) and writes no object: nothing
 #   would link them, and the checks cost a sixth less without code generation.
 #
-# clang here targets this machine, which does not define __APPLE__; the layout's toolchain
+# clang 19 here targets this machine, which does not define __APPLE__; the layout's toolchain
 # sets VN_MACOS to 1 in its place (engine/core/System.h), so the macOS branches are the ones
-# compiled. The layout turns warnings into errors as the CI presets do. A compile error
+# compiled, against libc++, the C++ library of a Mac. The layout turns warnings into errors as
+# the CI presets do. A compile error
 # fails the check with the compiler's words, for every object that fails (ninja -k 0).
 
 cmake_minimum_required(VERSION 3.25)
@@ -34,12 +41,34 @@ if(NOT JOBS)
     cmake_host_system_information(RESULT JOBS QUERY NUMBER_OF_LOGICAL_CORES)
 endif()
 
-set(build "${WORK_DIR}/build")
-if(NOT EXISTS "${build}/build.ninja")
-    message(FATAL_ERROR "${build} holds no configured macOS layout: MacosLayoutTest.cmake "
-                        "makes it")
+set(batched "${WORK_DIR}/build")
+set(build "${batched}")
+if(UNBATCHED)
+    set(build "${WORK_DIR}/unbatched")
 endif()
+foreach(layout IN ITEMS "${batched}" "${build}")
+    if(NOT EXISTS "${layout}/build.ninja")
+        message(FATAL_ERROR "${layout} holds no configured macOS layout: MacosLayoutTest.cmake "
+                            "makes it")
+    endif()
+endforeach()
 file(READ "${build}/build.ninja" ninja)
+
+# The targets the batched layout compiles in batches.
+set(batchedTargets "")
+if(UNBATCHED)
+    file(READ "${batched}/build.ninja" batchedNinja)
+    string(REGEX MATCHALL "\nbuild [^:\n]+/Unity/unity_[^:\n]*: C(XX)?_COMPILER__[A-Za-z0-9]+_"
+           batches "${batchedNinja}")
+    foreach(statement IN LISTS batches)
+        string(REGEX MATCH "C(XX)?_COMPILER__([A-Za-z0-9]+)_$" parts "${statement}")
+        list(APPEND batchedTargets "${CMAKE_MATCH_2}")
+    endforeach()
+    list(REMOVE_DUPLICATES batchedTargets)
+    if(NOT "Engine" IN_LIST batchedTargets)
+        message(FATAL_ERROR "${batched}/build.ninja compiles the engine in no batch")
+    endif()
+endif()
 
 # Every C and C++ compile statement of the layout: the program, the engine, the game and
 # their libraries, and the tools, which a Mac builds too. Not Cocoa.mm, whose statement is
@@ -49,13 +78,18 @@ set(compiled "")
 set(targets "")
 foreach(statement IN LISTS statements)
     string(REGEX MATCH "\nbuild ([^:\n]+): C(XX)?_COMPILER__([A-Za-z0-9]+)_" parts "${statement}")
-    if(NOT CMAKE_MATCH_3 STREQUAL "GameArchiveCrc32")
+    if(NOT CMAKE_MATCH_3 STREQUAL "GameArchiveCrc32" AND
+       (NOT UNBATCHED OR CMAKE_MATCH_3 IN_LIST batchedTargets))
         list(APPEND compiled "${CMAKE_MATCH_1}")
         list(APPEND targets "${CMAKE_MATCH_3}")
     endif()
 endforeach()
 list(REMOVE_DUPLICATES targets)
-foreach(needed Glimmerfall Game Engine)
+set(needed Glimmerfall Game Engine)
+if(UNBATCHED)
+    set(needed Engine)
+endif()
+foreach(needed IN LISTS needed)
     if(NOT needed IN_LIST targets)
         message(FATAL_ERROR "${build}/build.ninja has no compile statement of ${needed}")
     endif()
@@ -98,5 +132,10 @@ endif()
 run_ninja("compiling the objects" ${compiled})
 list(LENGTH compiled compiledCount)
 list(JOIN targets ", " targetNames)
-message(STATUS "The macOS layout compiles with clang: ${compiledCount} batches and files of "
-               "${targetNames}, not Cocoa.mm")
+if(UNBATCHED)
+    message(STATUS "The macOS layout compiles with clang and libc++ file by file: "
+                   "${compiledCount} files of ${targetNames}")
+else()
+    message(STATUS "The macOS layout compiles with clang and libc++: ${compiledCount} batches "
+                   "and files of ${targetNames}, not Cocoa.mm")
+endif()
