@@ -16,6 +16,7 @@
 #include "game/shell/shared/Points.h"
 #include "game/shell/transitions/Transition.h"
 
+#include <algorithm>
 #include <string>
 
 namespace scenes {

@@ -18,6 +18,8 @@
 #include "game/shell/transitions/SceneMakers.h"
 #include "game/shell/transitions/Transition.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int playableLevels = 20;

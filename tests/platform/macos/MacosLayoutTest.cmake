@@ -124,7 +124,10 @@ endforeach()
 # and does not define __APPLE__: VN_MACOS (engine/core/System.h) stands in for it, so that
 # MacosLayoutCompile.cmake compiles the macOS branches.
 # The deployment target reaches the compiler as -mmacosx-version-min, which clang for this
-# machine takes but does not use: that it says so is no warning of the code's.
+# machine takes but does not use: that it says so is no warning of the code's. libc++ is
+# asked to leave out the headers its own headers include only for older code
+# (_LIBCPP_REMOVE_TRANSITIVE_INCLUDES), as each new version of it does by default: a file
+# must include what it uses, on the Mac of today and of the next Xcode.
 set(homebrew "${WORK_DIR}/homebrew")
 set(unsearched "${WORK_DIR}/unsearched")
 file(WRITE "${WORK_DIR}/Darwin.cmake" "set(CMAKE_SYSTEM_NAME Darwin)
@@ -132,7 +135,7 @@ set(CMAKE_C_COMPILER \"${clang}\")
 set(CMAKE_CXX_COMPILER \"${clangxx}\")
 set(CMAKE_OBJCXX_COMPILER \"${clangxx}\")
 set(CMAKE_C_FLAGS_INIT \"-Wno-unused-command-line-argument\")
-set(CMAKE_CXX_FLAGS_INIT \"-DVN_MACOS=1 -stdlib=libc++ -isystem ${unsearched} -Wno-unused-command-line-argument\")
+set(CMAKE_CXX_FLAGS_INIT \"-DVN_MACOS=1 -stdlib=libc++ -D_LIBCPP_REMOVE_TRANSITIVE_INCLUDES -isystem ${unsearched} -Wno-unused-command-line-argument\")
 set(CMAKE_OBJCXX_FLAGS_INIT \"-stdlib=libc++ -Wno-unused-command-line-argument\")
 set(CMAKE_INSTALL_NAME_TOOL \"${doNothing}\")
 set(CMAKE_LIBRARY_ARCHITECTURE \"${LIBRARY_ARCHITECTURE}\")
