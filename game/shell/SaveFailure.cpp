@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "game/shell/shared/WordList.h"
 
 #include <fmt/format.h>
 
@@ -42,16 +43,6 @@ bool tell(SaveSubject subject, Loss loss) {
     return before < loss;
 }
 
-// "a", "a and b", "a, b and c".
-std::string joined(const std::vector<std::string>& parts) {
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        text += i == 0 ? "" : (i + 1 == parts.size() ? " and " : ", ");
-        text += parts[i];
-    }
-    return text;
-}
-
 // The files not written and why: the reason once when they share it.
 std::string failures(const std::vector<const SavedFile*>& failed) {
     const bool oneReason = std::all_of(failed.begin(), failed.end(), [&](const SavedFile* file) {
@@ -62,9 +53,9 @@ std::string failures(const std::vector<const SavedFile*>& failed) {
         parts.push_back(oneReason ? fmt::format("\"{}\"", file->path)
                                   : fmt::format("\"{}\" ({})", file->path, *file->failure));
     }
-    return oneReason
-               ? fmt::format("{} cannot be written ({})", joined(parts), *failed.front()->failure)
-               : joined(parts) + " cannot be written";
+    return oneReason ? fmt::format("{} cannot be written ({})", listInWords(parts),
+                                   *failed.front()->failure)
+                     : listInWords(parts) + " cannot be written";
 }
 
 std::string quoted(const std::vector<const SavedFile*>& files) {
@@ -72,7 +63,7 @@ std::string quoted(const std::vector<const SavedFile*>& files) {
     for (const SavedFile* file : files) {
         parts.push_back(fmt::format("\"{}\"", file->path));
     }
-    return joined(parts);
+    return listInWords(parts);
 }
 
 // What is lost of what was not saved (in: which part of it, "" for all).

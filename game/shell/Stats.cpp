@@ -5,6 +5,7 @@
 #include "game/shell/KeepAside.h"
 #include "game/shell/SaveFailure.h"
 #include "game/shell/Scrambler.h"
+#include "game/shell/shared/WordList.h"
 
 #include <fmt/format.h>
 #include <rapidjson/document.h>
@@ -341,23 +342,21 @@ void reportUnreadable(const std::string& path, const Reading& reading) {
 // told so, with the files named, why each was of no use, and where each is kept before the
 // new progress is saved over it.
 void tellNothingWasRead(const std::vector<std::pair<std::string, const Reading*>>& files) {
-    std::string kept;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const auto& [path, reading] = files[i];
+    std::vector<std::string> kept;
+    for (const auto& [path, reading] : files) {
         const std::optional<std::string> aside = nextKeptName(path);
-        kept += i == 0 ? "" : (i + 1 == files.size() ? " and " : ", ");
-        kept += fmt::format("\"{}\" ({}) ", path, reading->why);
-        kept += aside ? fmt::format("{} \"{}\"",
-                                    reading->kind == Reading::unreadable ? "is moved to"
-                                                                         : "is kept as",
-                                    *aside)
-                      : std::string("stays where it is");
+        kept.push_back(fmt::format("\"{}\" ({}) ", path, reading->why) +
+                       (aside ? fmt::format("{} \"{}\"",
+                                            reading->kind == Reading::unreadable ? "is moved to"
+                                                                                 : "is kept as",
+                                            *aside)
+                              : std::string("stays where it is")));
     }
     vn::showError("Stats",
                   fmt::format("Your progress cannot be read, so the game starts anew. Nothing is "
                               "lost: {} before the new progress is saved. Put a file back under "
                               "its first name, with the game closed, to play on from it.",
-                              kept),
+                              listInWords(kept)),
                   false, nullptr);
 }
 
