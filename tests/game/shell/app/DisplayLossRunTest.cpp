@@ -55,15 +55,8 @@ TEST_F(DisplayLossRunTest, ARefusedSecondCopyKeepsItsStatusWhenTheServerEndsUnde
     ASSERT_TRUE(server.running());
     vn::FileLock first;
     ASSERT_EQ(first.tryLockFolder(data), vn::FileLock::Result::Taken);
-    game = std::make_unique<vn::test::ProgramRun>(
-        GLIMMERFALL_PROGRAM, vn::test::environmentWith({
-                                 "DISPLAY=" + server.display(),
-                                 "XAUTHORITY=" + server.authority(),
-                                 "HOME=" + folder.path(),
-                                 "XDG_DATA_HOME=" + folder.file("data"),
-                                 "SDL_AUDIODRIVER=dummy",
-                                 "ASAN_OPTIONS=detect_leaks=0",
-                             }));
+    // Not start(): it waits for the game's window, and a refused copy opens none.
+    game = std::make_unique<vn::test::ProgramRun>(GLIMMERFALL_PROGRAM, gameEnvironment());
     ASSERT_GT(game->pid, 0);
     ASSERT_NE(vn::test::waitForBoxOf(display, game->pid, 40s), 0u)
         << "no box came; standard error:\n"
