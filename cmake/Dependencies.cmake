@@ -68,12 +68,13 @@ if(NOT rapidjsonCompiles)
     message(FATAL_ERROR
         "RapidJSON's headers in ${rapidjsonIncludes} do not compile with "
         "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}:\n  ${rapidjsonError}\n"
-        "RapidJSON 1.1.0, its last release (the one Homebrew and Debian ship), assigns to a "
-        "const member, which clang 19 and later (Xcode 16.3 and later) and GCC 15 refuse; "
-        "its current sources have that mended. Give the build a RapidJSON from its current "
-        "sources: its include folder as RAPIDJSON_INCLUDE_DIR (for a copy of its repository "
-        "in ~/src/rapidjson: -DRAPIDJSON_INCLUDE_DIR=$HOME/src/rapidjson/include), or on a "
-        "Mac Homebrew's built from them (brew install --HEAD rapidjson).")
+        "RapidJSON 1.1.0, its last release (Debian's package, and Homebrew's before its "
+        "formula took the mend), assigns to a const member, which clang 19 and later (Xcode "
+        "16.3 and later) and GCC 15 refuse; its current sources have that mended. Give the "
+        "build a RapidJSON that has the mend: on a Mac, Homebrew's current one (brew upgrade "
+        "rapidjson) or one built from its current sources (brew install --HEAD rapidjson); "
+        "anywhere, a copy of its repository, its include folder as RAPIDJSON_INCLUDE_DIR (in "
+        "~/src/rapidjson: -DRAPIDJSON_INCLUDE_DIR=$HOME/src/rapidjson/include).")
 endif()
 if(NOT TARGET RapidJSON::RapidJSON)
     add_library(RapidJSON::RapidJSON INTERFACE IMPORTED)

@@ -114,7 +114,10 @@ std::size_t removeLeftoverTemporaries(const std::string& path, std::string_view 
 // folder, without ever replacing what is there: false when to is taken (by anything, a
 // folder included), from is neither a regular file nor a link, or the system refuses;
 // error, when given, then tells why in the system's words. A link is renamed itself, never
-// followed. The file's bytes are not copied, so this suits files of any size. Any thread.
+// followed. The file's bytes are not copied where the file system can rename without
+// replacing or give a file a second name; where it can do neither (FAT, exFAT, some network
+// shares) the file is copied under the new name, made so that it replaces nothing either,
+// and then removed. Any thread.
 [[nodiscard]] bool renameWithoutReplacing(const std::string& from, const std::string& to,
                                           std::string* error = nullptr);
 

@@ -1,6 +1,8 @@
 // Reading and writing whole files on POSIX calls.
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "platform/posix/Descriptor.h"
+#include "platform/posix/MoveByCopy.h"
 #include "platform/posix/SystemReason.h"
 
 #include <dirent.h>
@@ -25,29 +27,9 @@ namespace vn {
 
 namespace {
 
-// Closes a descriptor when it goes; -1 holds nothing.
-class Descriptor {
-public:
-    explicit Descriptor(int value) : value(value) {}
-    ~Descriptor() {
-        if (value >= 0) {
-            ::close(value);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    [[nodiscard]] int get() const { return value; }
-    // Closes now; false when closing reported an error (a write that failed late).
-    bool close() {
-        const int closing = value;
-        value = -1;
-        return closing < 0 || ::close(closing) == 0;
-    }
-
-private:
-    int value;
-};
+using platform::posix::Descriptor;
+using platform::posix::synchronise;
+using platform::posix::writeAll;
 
 // Opens without waiting: opening a pipe for reading would otherwise wait for a writer
 // that may never come, and a device may wait for its hardware. Only regular files are
@@ -66,38 +48,6 @@ bool isRegularFile(int descriptor, off_t* size) {
         return false;
     }
     *size = info.st_size;
-    return true;
-}
-
-bool writeAll(int descriptor, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
-bool synchronise(int descriptor) {
-#if defined(F_FULLFSYNC)
-    // macOS: fsync hands the bytes to the drive, which may still hold them in its cache when
-    // the power goes; only this asks the drive to write them. A file system that does not
-    // know it (a network share) gets fsync's promise below.
-    if (::fcntl(descriptor, F_FULLFSYNC) == 0) {
-        return true;
-    }
-#endif
-    while (::fsync(descriptor) != 0) {
-        if (errno != EINTR) {
-            return false;
-        }
-    }
     return true;
 }
 
@@ -450,8 +400,8 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to, std:
         return fail(errno);
     }
 #elif defined(RENAME_EXCL)
-    // macOS: the same in one step, also on volumes without hard links (exFAT, network
-    // shares), where the two steps below cannot be taken.
+    // macOS: the same in one step, where the volume knows the flag (the system leaves it to
+    // the file system: exFAT and network shares may refuse it, and then the steps below).
     renamed = ::renamex_np(from.c_str(), to.c_str(), RENAME_EXCL) == 0;
     if (!renamed && errno != ENOTSUP && errno != EINVAL) {
         return fail(errno);
@@ -461,9 +411,16 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to, std:
         // A second name never replaces anything; then the first one goes. Without
         // AT_SYMLINK_FOLLOW a link gets the second name itself, on every system.
         if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) != 0) {
-            return fail(errno);
-        }
-        if (::unlink(from.c_str()) != 0) {
+            const int code = errno;
+            if (!platform::posix::hasNoHardLinks(code)) {
+                return fail(code);
+            }
+            // A file system without second names (FAT, exFAT, some network shares): a copy
+            // made under the new name, then the old name removed.
+            if (!platform::posix::moveByCopy(from, to, error)) {
+                return false;
+            }
+        } else if (::unlink(from.c_str()) != 0) {
             const int code = errno;
             ::unlink(to.c_str());
             return fail(code);
