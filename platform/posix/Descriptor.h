@@ -15,6 +15,8 @@ public:
     [[nodiscard]] int get() const { return value; }
     // Closes now; false when closing reported an error (a write that failed late).
     bool close();
+    // Hands the descriptor over, no longer closed here.
+    void release() { value = -1; }
 
 private:
     int value;
