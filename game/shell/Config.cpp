@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <locale>
+#include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -94,6 +95,11 @@ void removeLeftovers() {
     for (const char* file : {"/Config", "/Video"}) {
         vn::removeLeftoverTemporaries(vn::getWritablePath(folder, file));
     }
+}
+
+// The bytes of a text readFile gave, without the zero it appends.
+std::string textOf(const std::vector<char>& text) {
+    return {text.begin(), text.end() - 1};
 }
 
 const char* const rewritten = "It is written again with the values in use.";
@@ -251,6 +257,7 @@ void Config::load() {
     std::lock_guard lock(mutex);
     removeLeftovers();
     moveAside.fill(false);
+    lastText.fill({});
 
     // A damaged file is written again at the end, from the values in use.
     bool damaged = false;
@@ -260,6 +267,7 @@ void Config::load() {
         reportUnread(configPath, found, moveAside[0]);
     } else {
         const std::vector<char>& text = found.text;
+        lastText[0] = textOf(text);
         rapidjson::Document config;
         // Iteratively: deep nesting in a damaged file must not exhaust the stack.
         config.Parse<rapidjson::kParseIterativeFlag>(text.data());
@@ -293,6 +301,7 @@ void Config::load() {
         damaged = reportUnread(videoPath, found, moveAside[1]) || damaged;
     } else {
         const std::vector<char>& text = found.text;
+        lastText[1] = textOf(text);
         rapidjson::Document document;
         document.Parse<rapidjson::kParseIterativeFlag>(text.data());
         if (document.HasParseError()) {
@@ -340,13 +349,33 @@ void Config::save(bool lock) {
     }
 }
 
-void Config::saveFiles() {
+void Config::saveChanges() {
+    std::lock_guard guard(mutex);
+    saveFiles(true);
+}
+
+void Config::saveFiles(bool onlyChanged) {
     if (!loaded) {
         return;
     }
-    reportSave(SaveSubject::settings, "Config",
-               {writeText("/Config", configText(), moveAside[0]),
-                writeText("/Video", videoText(), moveAside[1])});
+    const std::array<std::pair<const char*, std::string>, 2> files = {{
+        {"/Config", configText()},
+        {"/Video", videoText()},
+    }};
+    std::vector<SavedFile> saved;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& [file, text] = files[i];
+        if (onlyChanged && text == lastText[i]) {
+            // It holds these settings already.
+            saved.push_back({vn::getWritablePath(folder, file), std::nullopt});
+            continue;
+        }
+        saved.push_back(writeText(file, text, moveAside[i]));
+        if (!saved.back().failure) {
+            lastText[i] = text;
+        }
+    }
+    reportSave(SaveSubject::settings, "Config", saved);
 }
 
 std::string Config::configText() const {

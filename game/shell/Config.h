@@ -50,6 +50,11 @@ public:
     // written is reported (reportSave: logged, one box per run).
     void save(bool lock);
 
+    // The way out's save: as save(true), but a file whose text would be the one last read
+    // from it or written to it is left alone, and counts as saved. A file of another layout
+    // than save's, or one that was not read (missing, not a file, unreadable), is written.
+    void saveChanges();
+
     // The file texts as save writes them: one member per line, four spaces, " : ",
     // no line feed after the closing brace.
     [[nodiscard]] std::string configText() const;
@@ -59,6 +64,10 @@ private:
     // Per file, "Config" then "Video": it could not be read at the last load, and is moved
     // aside before it is first replaced. Guarded by mutex.
     std::array<bool, 2> moveAside{};
+    // Per file, "Config" then "Video": the text last read from it or written to it; empty
+    // when none was. Guarded by mutex.
+    std::array<std::string, 2> lastText;
 
-    void saveFiles();
+    // Writes both files, or with onlyChanged those whose text differs from lastText.
+    void saveFiles(bool onlyChanged = false);
 };

@@ -13,6 +13,7 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,19 @@ public:
     Stats stats; // loaded by the menu's loader thread
     Config config;
     Texts texts;
+
+    // What this pass's window opened with where the displays could not take the player's
+    // video settings (a display not connected, a window larger than its display): a fallback
+    // of which the window part counts (display, mode, size, resolution scale; see
+    // chooseWindowSettings). Empty when the window is the player's choice. The player's
+    // choice stays in config.video, which only the player changes. Main thread.
+    std::optional<VideoSettings> windowFallback;
+
+    // The video settings of the window in use: config.video, with the window part of
+    // windowFallback when there is one. What the video options show and start from.
+    [[nodiscard]] VideoSettings windowSettings() const {
+        return windowFallback ? withWindowPart(config.video, *windowFallback) : config.video;
+    }
 
     vn::Color color;                        // the current level's colour
     vn::Color previousColor;                // the colour before the last pick

@@ -27,6 +27,16 @@ bool VideoSettings::equals(vn::Core* core, const VideoSettings& other) const {
     return !wide || lowResolution == other.lowResolution;
 }
 
+VideoSettings withWindowPart(const VideoSettings& settings, const VideoSettings& window) {
+    VideoSettings result = settings;
+    result.display = window.display;
+    result.fullscreen = window.fullscreen;
+    result.x = window.x;
+    result.y = window.y;
+    result.lowResolution = window.lowResolution;
+    return result;
+}
+
 float getGammaForStep(int step) {
     step = std::clamp(step, -10, 10);
     const float factor = step < 0 ? 0.25f : step > 0 ? 0.5f : 0.0f;

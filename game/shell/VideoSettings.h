@@ -27,6 +27,12 @@ struct VideoSettings {
     [[nodiscard]] bool equals(vn::Core* core, const VideoSettings& other) const;
 };
 
+// settings with the window part of window: display, mode, size and resolution scale, what
+// a new window is needed for. The live options (camera, frame rate, gamma, vsync) and
+// minimize and noise stay those of settings.
+[[nodiscard]] VideoSettings withWindowPart(const VideoSettings& settings,
+                                           const VideoSettings& window);
+
 // The width the game renders at with these settings: in full screen the width of the
 // display's current mode (from the display source), else x.
 [[nodiscard]] int effectiveWidth(vn::Core* core, const VideoSettings& video);

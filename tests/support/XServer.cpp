@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -44,7 +45,7 @@ bool writeAuthority(const std::string& path) {
 
 } // namespace
 
-XServer::XServer() {
+XServer::XServer(int width, int height) {
     char pattern[] = "/tmp/x-server-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) {
         ADD_FAILURE() << "no folder for the X server";
@@ -69,9 +70,10 @@ XServer::XServer() {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (folder + "/server.log").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const std::vector<std::string> words = {
         "Xvfb",    "-displayfd", "3",      "-auth",  authorityFile, "-nolisten",
-        "tcp",     "-noreset",   "-screen", "0",     "1280x720x24"};
+        "tcp",     "-noreset",   "-screen", "0",     screen};
     std::vector<char*> arguments;
     for (const std::string& word : words) {
         arguments.push_back(const_cast<char*>(word.c_str()));

@@ -10,10 +10,11 @@ namespace vn::test {
 // A virtual X server (Xvfb) of a test's own, which the test may end under its clients, as
 // a session that ends or a remote display that drops: on the first free display, reached
 // only through the local socket and only by holders of its authority file, with one screen
-// of 1280 x 720. Ended when the object goes, unless it was already.
+// of width x height (1280 x 720 unless told). Ended when the object goes, unless it was
+// already.
 class XServer {
 public:
-    XServer();
+    explicit XServer(int width = 1280, int height = 720);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;

@@ -210,7 +210,8 @@ public:
     std::vector<Particle*> orbs; // the backdrop's power orbs; the scene owns them
 
     // The video options page (MenuVideo.cpp): the window settings chosen there, stored
-    // by Apply; a fresh copy of the settings each time the page opens.
+    // by Apply; a fresh copy of the settings of the window in use (GameData::windowSettings)
+    // each time the page opens.
     VideoSettings pendingVideo;
 
 private:

@@ -1,7 +1,9 @@
 // The video options page: window or full screen, display, window size, resolution scale
 // (the restart options, kept in pendingVideo until Apply opens a new window with them)
 // and v-sync, frame rate, brightness and camera (the live options, in effect at once
-// and saved when the page is left).
+// and saved when the page is left). The restart rows show the window in use: where the
+// displays could not take the stored choice, a fallback (GameData::windowFallback), while
+// the stored choice stays until Apply.
 //
 //   pos  row                 header               restart / live
 //   0    mode                                     restart
@@ -79,6 +81,8 @@ void Menu::initializeVideo() {
     GameData& data = *gameData;
     const Texts::Menu& texts = data.texts.menu;
     const VideoSettings& stored = data.config.video;
+    // The window part of the window in use, which may be a fallback for the stored one.
+    const VideoSettings shown = data.windowSettings();
     const float s = data.scale;
     Submenu* page = videoSubmenu;
 
@@ -91,8 +95,10 @@ void Menu::initializeVideo() {
 
     // The rows find each other by position in the page's list.
     const auto rowAt = [page](VideoRow position) { return page->buttons[position]; };
+    // Apply is for a new window: against the window in use, which is the stored choice
+    // unless the displays could not take that.
     const auto refreshApply = [this, rowAt] {
-        rowAt(applyRow)->setEnabled(!pendingVideo.equals(getCore(), gameData->config.video));
+        rowAt(applyRow)->setEnabled(!pendingVideo.equals(getCore(), gameData->windowSettings()));
     };
     const auto refreshScale = [this, rowAt] {
         Button* scale = rowAt(scaleRow);
@@ -115,7 +121,7 @@ void Menu::initializeVideo() {
     };
 
     Button::Properties mode({texts.windowed, texts.fullscreen}, nullptr, page);
-    mode.index = stored.fullscreen ? 1 : 0;
+    mode.index = shown.fullscreen ? 1 : 0;
     mode.onChange = [this, refreshApply, refreshScale, showResolutions, takeShownSize,
                      fullscreenText = texts.fullscreen](const std::string& text) {
         pendingVideo.fullscreen = text == fullscreenText;
@@ -156,7 +162,7 @@ void Menu::initializeVideo() {
 
     Button::Properties resolution(resolutions.list, nullptr, page);
     resolution.index = resolutions.selected;
-    resolution.enabled = !stored.fullscreen;
+    resolution.enabled = !shown.fullscreen;
     resolution.onChange = [this, refreshApply, refreshScale](const std::string& text) {
         const vn::Vector2<int> size = parseResolution(text);
         pendingVideo.x = size.x;
@@ -248,7 +254,8 @@ void Menu::initializeVideo() {
             getCore()->skipFrames = 1;
             return;
         }
-        pendingVideo = game.config.video;
+        // The window the player sees, with the live options stored.
+        pendingVideo = game.windowSettings();
         VideoSettings windowed = pendingVideo;
         windowed.fullscreen = false;
         Resolutions list = getResolutions(gameData, windowed);

@@ -37,11 +37,5 @@ int getBrightnessStep(const std::vector<std::string>& labels, const std::string&
 }
 
 VideoSettings withRestartOptions(const VideoSettings& stored, const VideoSettings& pending) {
-    VideoSettings result = stored;
-    result.display = pending.display;
-    result.fullscreen = pending.fullscreen;
-    result.x = pending.x;
-    result.y = pending.y;
-    result.lowResolution = pending.lowResolution;
-    return result;
+    return withWindowPart(stored, pending);
 }

@@ -86,9 +86,9 @@ std::string checkWindowSettings(vn::Core* core, const VideoSettings& video) {
     return {};
 }
 
-void chooseWindowSettings(vn::Core* core, GameData& data, PassState& state) {
-    VideoSettings& video = data.config.video;
-    const std::string refused = checkWindowSettings(core, video);
+void chooseWindowSettings(vn::Core* core, GameData& data, const PassState& state) {
+    data.windowFallback.reset();
+    const std::string refused = checkWindowSettings(core, data.config.video);
     if (refused.empty()) {
         return;
     }
@@ -101,30 +101,25 @@ void chooseWindowSettings(vn::Core* core, GameData& data, PassState& state) {
     }
     vn::log<vn::LogLevel::Warning>(gameName, "The video settings cannot be used: {}; using {}.",
                                    refused, which);
-    video.display = fallback.display;
-    video.fullscreen = fallback.fullscreen;
-    video.x = fallback.x;
-    video.y = fallback.y;
-    video.lowResolution = fallback.lowResolution;
+    data.windowFallback = withWindowPart(data.config.video, fallback);
 }
 
 void openWindow(vn::Core* core, GameData& data, PassState& state) {
     chooseWindowSettings(core, data, state);
     openWindow(core, data);
-    state.lastWindow = data.config.video;
+    state.lastWindow = data.windowSettings();
 }
 
 void openWindow(vn::Core* core, GameData& data) {
-    const Config& config = data.config;
-    data.halfResolution =
-        useHalfResolution(effectiveWidth(core, config.video), config.video.lowResolution);
+    const VideoSettings video = data.windowSettings();
+    data.halfResolution = useHalfResolution(effectiveWidth(core, video), video.lowResolution);
     core->callbacksBlocked = true;
-    core->initializeWindow(gameName, config.video.fullscreen, config.video.display,
-                           {config.video.x, config.video.y}, config.video.minimize);
-    core->initialize("/Glimmerfall", 1.6f, 1.7777778f, data.halfResolution, config.video.vsync,
-                     false, -1.0f, 1.0f, 10.0f, 10000.0f);
+    core->initializeWindow(gameName, video.fullscreen, video.display, {video.x, video.y},
+                           video.minimize);
+    core->initialize("/Glimmerfall", 1.6f, 1.7777778f, data.halfResolution, video.vsync, false,
+                     -1.0f, 1.0f, 10.0f, 10000.0f);
     core->setCursorVisible(false);
-    core->setFramerateLimit(getFramerateLimit(config.video.framerate));
+    core->setFramerateLimit(getFramerateLimit(video.framerate));
     core->callbacksBlocked = false;
 }
 
@@ -174,7 +169,7 @@ void shutDownWithoutDisplay(GameData& data) {
         data.stats.save(false);
     }
     if (!isShowingSaveBox(SaveSubject::settings)) {
-        data.config.save(true);
+        data.config.saveChanges();
     }
     vn::stopLogging();
     dataFolderLock().release();
@@ -219,8 +214,10 @@ void shutDown(GameData& data) {
     noteGameEnding();
     data.stats.save(false);
     // The option pages write the settings as they are left; one still open when the game
-    // ends (the window closed over it, a session that ends) has not.
-    data.config.save(true);
+    // ends (the window closed over it, a session that ends) has not. A file whose settings
+    // did not change is left alone: it holds them already, and one that cannot be written
+    // would bring up a box about nothing.
+    data.config.saveChanges();
     data.audio.release();
     vn::deinitialize();
     vn::setDisplayLostAction({});

@@ -57,42 +57,50 @@ void runPasses(GameData& data, const ProgramSetup& setup);
 
 // The steps of one pass, for runPasses and for tests that drive a core themselves.
 //
-// openWindow: the window and the core's subsystems from the video settings.
+// openWindow: the window and the core's subsystems from the settings of the window in use
+//   (GameData::windowSettings).
 // preparePass: gamma, noise, letterbox, assets, input handlers, window sizes, audio, the
 //   pointer; returns the first scene, not yet running.
 // endPass: the render targets deleted, rumble stopped, the window destroyed, audio and
 //   progress let go of the core.
 void openWindow(vn::Core* core, GameData& data);
 
-// openWindow after chooseWindowSettings, remembering the settings the window opened with.
+// openWindow after chooseWindowSettings, remembering the settings the window opened with
+// (PassState::lastWindow).
 void openWindow(vn::Core* core, GameData& data, PassState& state);
 
 // Why the displays there are now cannot take a window with these settings (a display
 // that is not connected, a window larger than its display), or empty when they can.
 [[nodiscard]] std::string checkWindowSettings(vn::Core* core, const VideoSettings& video);
 
-// When checkWindowSettings refuses the video settings, their window part (display, mode,
-// size, low resolution) becomes that of the last window opened, or of the defaults
-// when that is refused too or there was none, and the reason is logged as a warning.
-// The live options (camera, frame rate, gamma, vsync, noise, minimize) stay. A pass thus
-// always opens a window, and a refused Apply never restarts again.
-void chooseWindowSettings(vn::Core* core, GameData& data, PassState& state);
+// When checkWindowSettings refuses the player's video settings (config.video), the window
+// opens with a fallback (GameData::windowFallback): the window part (display, mode, size,
+// low resolution) of the last window opened, or of the defaults when that is refused too
+// or there was none, with the player's live options (camera, frame rate, gamma, vsync,
+// noise, minimize); the reason is logged as a warning. Otherwise there is no fallback.
+// config.video is left as it is: the player's choice is kept, and used again once the
+// displays can take it. A pass thus always opens a window, and a refused Apply never
+// restarts again.
+void chooseWindowSettings(vn::Core* core, GameData& data, const PassState& state);
 [[nodiscard]] vn::Scene* preparePass(vn::Core* core, GameData& data, const ProgramSetup& setup,
                                      PassState& state);
 void endPass(vn::Core* core, GameData& data);
 
-// Progress saved (without the icon), the settings saved (where they were loaded: a change
-// on an option page still open is not lost), audio released, the engine and the log
-// stopped, and the data folder let go. A close that the system requested is logged first, with its
-// signal.
+// Progress saved (without the icon), the settings files saved where what they would hold
+// changed (Config::saveChanges: a change on an option page still open is not lost, and a
+// file that cannot be written is not tried when nothing in it changed), audio released, the
+// engine and the log stopped, and the data folder let go. A close that the system requested
+// is logged first, with its signal.
 void shutDown(GameData& data);
 
 // The way out once the display is lost, where no window, box or windowing call can be
-// made: the progress (without the icon) and the settings saved, failures reported as
-// lost on quitting (to the log and the terminal), the log stopped, and the data folder let
-// go. A record whose failed save this thread is telling in a box (isShowingSaveBox) was
-// just written as far as it could be and is not saved again: that save holds its lock. Audio is left to the end of the process: its thread may wait for the scene lock,
-// which the thread that found the loss may hold. Any thread that found the loss.
+// made: the progress (without the icon) and the settings saved (as shutDown saves them),
+// failures reported as lost on quitting (to the log and the terminal), the log stopped,
+// and the data folder let go. A record whose failed save this thread is telling in a box
+// (isShowingSaveBox) was just written as far as it could be and is not saved again: that
+// save holds its lock. Audio is left to the end of the process: its thread may wait for
+// the scene lock, which the thread that found the loss may hold. Any thread that found the
+// loss.
 void shutDownWithoutDisplay(GameData& data);
 
 // The rules that turn settings into engine settings.

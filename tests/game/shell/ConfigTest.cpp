@@ -7,6 +7,7 @@
 #include "tests/support/NonFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstdint>
@@ -548,6 +549,118 @@ TEST_F(ConfigTest, MissingValuesKeepWhatTheRecordHolds) {
     EXPECT_EQ(config.video.x, 1920);
     EXPECT_EQ(config.video.y, 1200);
     EXPECT_EQ(config.video.gamma, 5);
+}
+
+// The way out's save writes a file only where what it would hold differs from what was last
+// read from it or written to it: a file that holds the settings in use already, byte for
+// byte, is left alone. What each case does between the load and that save, and which files
+// it then writes (a write replaces the file: a new inode).
+TEST_F(ConfigTest, SaveChangesWritesOnlyTheFilesThatWouldChange) {
+    const std::string compactConfig = "{ \"language\" : \"english\" }";
+    const struct {
+        const char* name;
+        std::string config; // the files before the load; "" for none
+        std::string video;
+        std::function<void(Config&)> meanwhile;
+        bool configWritten;
+        bool videoWritten;
+    } cases[] = {
+        {"nothing changed", startConfig, startVideo, [](Config&) {}, false, false},
+        {"the music", startConfig, startVideo, [](Config& c) { c.music = 0.5f; }, true, false},
+        {"the window size", startConfig, startVideo, [](Config& c) { c.video.x = 1600; }, false,
+         true},
+        {"a live option", startConfig, startVideo, [](Config& c) { c.video.gamma = 3; }, false,
+         true},
+        {"changed and changed back", startConfig, startVideo,
+         [](Config& c) {
+             c.sound = 0.2f;
+             c.sound = 0.75f;
+         },
+         false, false},
+        {"changed and saved by an option page", startConfig, startVideo,
+         [](Config& c) {
+             c.vibration = 4;
+             c.save(true);
+         },
+         false, false},
+        {"read again after a change was saved", startConfig, startVideo,
+         [](Config& c) {
+             c.difficulty = 2;
+             c.save(true);
+             c.load();
+         },
+         false, false},
+        // What would be written differs from what was read, though the values are the same.
+        {"a file of another layout", compactConfig, startVideo, [](Config&) {}, true, false},
+        {"a file that was not there", startConfig, "", [](Config&) {}, false, true},
+    };
+    const auto inode = [this](const char* name) -> ino_t {
+        struct stat status {};
+        return ::stat(data.file(name).c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(data.file("Video"));
+        data.write("Config", c.config);
+        if (!c.video.empty()) {
+            data.write("Video", c.video);
+        }
+        Config fresh;
+        fresh.load();
+        c.meanwhile(fresh);
+        const ino_t config = inode("Config");
+        const ino_t video = inode("Video");
+        const shelltest::LogCapture caseLog;
+        fresh.saveChanges();
+        EXPECT_EQ(inode("Config") != config, c.configWritten);
+        EXPECT_EQ(inode("Video") != video, c.videoWritten);
+        // Whatever was written or not, the files hold the settings in use.
+        EXPECT_EQ(data.read("Config"), fresh.configText());
+        EXPECT_EQ(data.read("Video"), fresh.videoText());
+        EXPECT_EQ(caseLog.str(), "");
+    }
+}
+
+// "Config" a link to a file the player's account may not replace (its folder is
+// read-only): closing the game without a change says nothing; a change that cannot be
+// saved is still told, with "Video" saved.
+TEST_F(ConfigTest, SaveChangesTellsNothingAboutAFileThatCannotBeWrittenAndDidNotChange) {
+    std::vector<std::string> boxes;
+    const platform::linux::BoxPresenter previous = platform::linux::setBoxPresenter(
+        [&boxes](platform::linux::BoxIcon, const std::string&, const std::string& message) {
+            boxes.push_back(message);
+        });
+    detail::resetSaveFailureReport();
+    const vn::test::TemporaryFolder elsewhere;
+    elsewhere.write("Config", startConfig);
+    std::filesystem::create_symlink(elsewhere.file("Config"), data.file("Config"));
+    data.write("Video", startVideo);
+    config.load();
+    {
+        const vn::test::ReadOnlyFolder readOnly(elsewhere.path());
+        noteGameEnding();
+        config.saveChanges();
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(log.count("was not saved"), 0) << log.str();
+
+        config.music = 0.5f;
+        config.video.gamma = 2;
+        config.saveChanges();
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].find("Some of your settings cannot be saved: \"" + data.file("Config") +
+                            "\" cannot be written ("),
+              0u)
+        << boxes[0];
+    EXPECT_NE(boxes[0].find("What changed in them since the last save is lost. Those in \"" +
+                            data.file("Video") + "\" are saved."),
+              std::string::npos)
+        << boxes[0];
+    EXPECT_EQ(elsewhere.read("Config"), startConfig);
+    EXPECT_TRUE(std::filesystem::is_symlink(data.file("Config")));
+    EXPECT_EQ(data.read("Video"), config.videoText());
+    detail::resetSaveFailureReport();
+    platform::linux::setBoxPresenter(previous);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "game/shell/Config.h"
 #include "game/shell/DisplaySource.h"
 #include "game/shell/Resolutions.h"
+#include "game/shell/app/Program.h"
 #include "tests/game/menus/menu/MenuFixture.h"
 
 #include <string>
@@ -13,6 +14,7 @@ namespace {
 using menutest::MenuFixture;
 
 constexpr int modeRow = 0;
+constexpr int displayRow = 1;
 constexpr int resolutionRow = 2;
 constexpr int brightnessRow = 6;
 constexpr int applyRow = 8;
@@ -91,6 +93,66 @@ TEST_F(MenuVideoPageTest, LeavingWithoutApplyResetsThePendingOptionsAndApply) {
     EXPECT_EQ(saved.video.gamma, 1);
     EXPECT_EQ(saved.video.y, 720) << "the restart options were never stored";
     EXPECT_FALSE(saved.video.fullscreen);
+}
+
+// The player's choice names a second display that is not connected: the window opened
+// full screen on the first instead. The page shows that window, Apply is for another
+// window than it, and the choice stays stored until Apply, a live option changed and saved
+// beside it.
+TEST_F(MenuVideoPageTest, AFallbackWindowIsShownWhileTheStoredChoiceStays) {
+    VideoSettings& video = gameData.config.video;
+    video.display = 1;
+    video.x = 1024;
+    video.y = 600;
+    chooseWindowSettings(core.get(), gameData, PassState{});
+    ASSERT_TRUE(gameData.windowFallback);
+    open("Video");
+    ASSERT_EQ(menu->currentSubmenu, menu->videoSubmenu);
+    EXPECT_EQ(row(modeRow)->getOptionText(), "Fullscreen");
+    EXPECT_EQ(row(displayRow)->getOptionText(), "1");
+    EXPECT_EQ(row(resolutionRow)->getOptionText(), "1920 x 1080");
+    EXPECT_FALSE(row(resolutionRow)->properties.enabled);
+    EXPECT_FALSE(row(applyRow)->properties.enabled);
+
+    // Apply follows the window in use, not the stored choice.
+    moveTo(modeRow);
+    press(Direction::Left);
+    ASSERT_FALSE(menu->pendingVideo.fullscreen);
+    EXPECT_EQ(row(resolutionRow)->getOptionText(), "1280 x 720");
+    EXPECT_TRUE(row(applyRow)->properties.enabled);
+    press(Direction::Right);
+    ASSERT_TRUE(menu->pendingVideo.fullscreen);
+    EXPECT_FALSE(row(applyRow)->properties.enabled) << "the window in use";
+    moveTo(brightnessRow);
+    press(Direction::Right);
+    cancel();
+    step(1.5f);
+    ASSERT_EQ(menu->currentSubmenu, menu->optionsSubmenu);
+    Config saved;
+    saved.load();
+    EXPECT_EQ(saved.video.gamma, 1) << "the live option is saved";
+    EXPECT_EQ(saved.video.display, 1) << "the choice is kept";
+    EXPECT_FALSE(saved.video.fullscreen);
+    EXPECT_EQ(saved.video.x, 1024);
+    EXPECT_EQ(saved.video.y, 600);
+
+    // Apply stores what the page shows.
+    choose(videoRowOnOptions);
+    ASSERT_EQ(menu->currentSubmenu, menu->videoSubmenu);
+    EXPECT_EQ(row(modeRow)->getOptionText(), "Fullscreen");
+    moveTo(modeRow);
+    press(Direction::Left);
+    moveTo(applyRow);
+    select();
+    EXPECT_TRUE(gameData.restartRequested);
+    EXPECT_EQ(video.display, 0);
+    EXPECT_FALSE(video.fullscreen);
+    EXPECT_EQ(video.x, 1280);
+    EXPECT_EQ(video.y, 720);
+    EXPECT_EQ(video.gamma, 1);
+    saved.load();
+    EXPECT_EQ(saved.video.display, 0);
+    EXPECT_EQ(saved.video.x, 1280);
 }
 
 } // namespace

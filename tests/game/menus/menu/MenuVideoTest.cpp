@@ -287,7 +287,10 @@ TEST_F(MenuVideoTest, RefusedOrUnchangedSettingsLeaveAWorkingWindow) {
                                 videoPageReady(),
                                 windowIs(1280, 720),
                                 checkStep([this](vn::Core*) {
-                                    EXPECT_EQ(data.config.video.display, 0)
+                                    EXPECT_EQ(data.config.video.display, 7)
+                                        << "the player's choice is kept";
+                                    EXPECT_TRUE(data.windowFallback);
+                                    EXPECT_EQ(data.windowSettings().display, 0)
                                         << "the previous window's settings";
                                 }),
                                 applyWith([](VideoSettings& video) {
@@ -306,6 +309,10 @@ TEST_F(MenuVideoTest, RefusedOrUnchangedSettingsLeaveAWorkingWindow) {
     ASSERT_TRUE(ran);
     EXPECT_EQ(passes, 4) << "no restart beyond the three asked for";
     EXPECT_FALSE(data.restartRequested);
+    // The last Apply, of the page as it opened, stored the window in use.
+    EXPECT_FALSE(data.windowFallback);
+    EXPECT_EQ(savedSettings().x, 1280);
+    EXPECT_EQ(savedSettings().display, 0);
 }
 
 TEST_F(MenuVideoTest, RestartOptionsOnSeveralDisplays) {

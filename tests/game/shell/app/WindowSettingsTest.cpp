@@ -1,3 +1,4 @@
+#include "game/shell/Config.h"
 #include "game/shell/DisplaySource.h"
 #include "game/shell/GameData.h"
 #include "game/shell/app/Program.h"
@@ -52,50 +53,70 @@ TEST(WindowSettingsTest, WhatTheDisplaysCannotTake) {
     EXPECT_EQ(checkWindowSettings(nullptr, windowed(3, 5000, 5000)), "");
 }
 
-TEST(WindowSettingsTest, RefusedSettingsFallBackKeepingTheLiveOptions) {
+// The player's settings stay as they are whatever the window opens with: a fallback is held
+// apart (GameData::windowFallback) and the window in use is read through windowSettings.
+TEST(WindowSettingsTest, RefusedSettingsFallBackKeepingThePlayersChoice) {
     FixedDisplaySource displays = twoDisplays();
     const ScopedDisplaySource scoped(displays);
     GameData data;
     PassState state;
 
-    // Accepted settings stay as they are.
+    // Accepted settings: no fallback, and one left from an earlier pass goes.
+    data.windowFallback = windowed(0, 1280, 800);
     data.config.video = windowed(1, 1280, 720);
     chooseWindowSettings(nullptr, data, state);
-    EXPECT_TRUE(data.config.video.equals(nullptr, windowed(1, 1280, 720)));
+    EXPECT_FALSE(data.windowFallback);
+    EXPECT_TRUE(data.windowSettings().equals(nullptr, windowed(1, 1280, 720)));
 
-    // No window opened yet: the defaults' window part.
-    data.config.video = windowed(4, 1280, 720);
-    data.config.video.vsync = false;
-    data.config.video.gamma = 4;
-    data.config.video.framerate = 144;
-    data.config.video.camera = false;
-    data.config.video.lowResolution = true;
+    // No window opened yet: the defaults' window part, with the player's live options.
+    VideoSettings chosen = windowed(4, 1024, 600);
+    chosen.vsync = false;
+    chosen.gamma = 4;
+    chosen.framerate = 144;
+    chosen.camera = false;
+    chosen.noise = false;
+    chosen.minimize = false;
+    chosen.lowResolution = true;
+    data.config.video = chosen;
     chooseWindowSettings(nullptr, data, state);
+    ASSERT_TRUE(data.windowFallback);
     const VideoSettings defaults;
-    EXPECT_EQ(data.config.video.display, defaults.display);
-    EXPECT_EQ(data.config.video.fullscreen, defaults.fullscreen);
-    EXPECT_EQ(data.config.video.x, defaults.x);
-    EXPECT_EQ(data.config.video.y, defaults.y);
-    EXPECT_EQ(data.config.video.lowResolution, defaults.lowResolution);
-    EXPECT_FALSE(data.config.video.vsync) << "live options stay";
-    EXPECT_EQ(data.config.video.gamma, 4);
-    EXPECT_EQ(data.config.video.framerate, 144);
-    EXPECT_FALSE(data.config.video.camera);
+    const VideoSettings window = data.windowSettings();
+    EXPECT_EQ(window.display, defaults.display);
+    EXPECT_EQ(window.fullscreen, defaults.fullscreen);
+    EXPECT_EQ(window.x, defaults.x);
+    EXPECT_EQ(window.y, defaults.y);
+    EXPECT_EQ(window.lowResolution, defaults.lowResolution);
+    EXPECT_FALSE(window.vsync) << "live options stay";
+    EXPECT_EQ(window.gamma, 4);
+    EXPECT_EQ(window.framerate, 144);
+    EXPECT_FALSE(window.camera);
+    EXPECT_FALSE(window.noise);
+    EXPECT_FALSE(window.minimize);
+    Config expected;
+    expected.video = chosen;
+    EXPECT_EQ(data.config.videoText(), expected.videoText()) << "the player's choice is kept";
+
+    // A live option changed meanwhile is the window's too: only the window part is held.
+    data.config.video.gamma = -2;
+    EXPECT_EQ(data.windowSettings().gamma, -2);
 
     // After a window: the window it opened with.
     state.lastWindow = windowed(1, 1280, 800);
     data.config.video = windowed(1, 1920, 1080);
     chooseWindowSettings(nullptr, data, state);
-    EXPECT_TRUE(data.config.video.equals(nullptr, windowed(1, 1280, 800)));
+    EXPECT_TRUE(data.windowSettings().equals(nullptr, windowed(1, 1280, 800)));
+    EXPECT_EQ(data.config.video.x, 1920);
 
     // A last window that no longer fits (its display went away): the defaults.
     state.lastWindow = windowed(1, 1280, 800);
     displays.displays.pop_back();
     data.config.video = windowed(1, 1280, 800);
     chooseWindowSettings(nullptr, data, state);
-    EXPECT_EQ(data.config.video.display, 0);
-    EXPECT_TRUE(data.config.video.fullscreen);
-    EXPECT_TRUE(checkWindowSettings(nullptr, data.config.video).empty());
+    EXPECT_EQ(data.windowSettings().display, 0);
+    EXPECT_TRUE(data.windowSettings().fullscreen);
+    EXPECT_TRUE(checkWindowSettings(nullptr, data.windowSettings()).empty());
+    EXPECT_EQ(data.config.video.display, 1);
 }
 
 } // namespace
