@@ -154,8 +154,11 @@ void GameRunTest::start(const std::vector<std::string>& more, ProgramRun::Permis
                                         streams);
     ASSERT_GT(game->pid, 0);
     ASSERT_NE(display, nullptr) << "no X server";
+    const auto started = Clock::now();
     window = waitForWindowOf(display, game->pid, 3min);
     ASSERT_NE(window, 0u) << "no window; standard error:\n" << output();
+    std::fprintf(stderr, "the window: after %.1f s\n",
+                 std::chrono::duration<double>(Clock::now() - started).count());
 }
 
 bool GameRunTest::pressUntil(unsigned long key, Clock::duration limit,
@@ -172,9 +175,12 @@ bool GameRunTest::pressUntil(unsigned long key, Clock::duration limit,
 }
 
 void GameRunTest::loadProgress(OpenWatch& opens, const std::string& name) {
+    const auto started = Clock::now();
     ASSERT_TRUE(pressUntil(XK_F1, 3min, [&opens, &name] { return opens.opened(name); }))
         << "the progress was never read; standard error:\n"
         << output();
+    std::fprintf(stderr, "the progress read: after %.1f s\n",
+                 std::chrono::duration<double>(Clock::now() - started).count());
 }
 
 void GameRunTest::enterLevel() {
@@ -234,7 +240,9 @@ void GameRunTest::waitForPage(const std::string& what, bool unlikeLast, Clock::d
                 return;
             }
         }
-        std::this_thread::sleep_for(50ms);
+        // A few looks a second: each new frame shows, as the game draws few on a loaded
+        // machine, without taking much of its time or its X server's.
+        std::this_thread::sleep_for(200ms);
     }
     const std::string picture = failurePicturePath();
     const bool kept = shot.loaded() && writeScreenshot(shot, picture);
