@@ -27,6 +27,17 @@ int ignoreError(Display* /*display*/, XErrorEvent* /*error*/) {
     return 0;
 }
 
+// Where a colour channel of eight bits sits in a pixel value, given its mask; -1 for a
+// channel of another width.
+int channelShift(unsigned long mask) {
+    for (int shift = 0; shift + 8 <= static_cast<int>(sizeof mask * 8); ++shift) {
+        if (mask == 0xFFUL << shift) {
+            return shift;
+        }
+    }
+    return -1;
+}
+
 class IgnoredErrors {
 public:
     explicit IgnoredErrors(Display* display)
@@ -158,6 +169,26 @@ Screenshot grabWindow(Display* display, ::Window window) {
     shot.width = attributes.width;
     shot.height = attributes.height;
     shot.rgba.resize(static_cast<std::size_t>(shot.width) * shot.height * 4);
+    // On a true-colour visual of eight bits a channel (Xvfb's 24-bit screens) a pixel holds
+    // its colour: read without a request to the server, which a test that watches the window
+    // makes many times a second while the server draws the game's frames.
+    const int shifts[3] = {channelShift(image->red_mask), channelShift(image->green_mask),
+                           channelShift(image->blue_mask)};
+    if (attributes.visual != nullptr && attributes.visual->c_class == TrueColor && shifts[0] >= 0 &&
+        shifts[1] >= 0 && shifts[2] >= 0) {
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                unsigned char* out = &shot.rgba[(static_cast<std::size_t>(y) * shot.width + x) * 4];
+                for (int channel = 0; channel < 3; ++channel) {
+                    out[channel] = static_cast<unsigned char>(pixel >> shifts[channel]);
+                }
+                out[3] = 0xFF;
+            }
+        }
+        XDestroyImage(image);
+        return shot;
+    }
     // The colours of all pixels in one request to the server.
     std::vector<XColor> colours(static_cast<std::size_t>(shot.width) * shot.height);
     for (int y = 0; y < shot.height; ++y) {

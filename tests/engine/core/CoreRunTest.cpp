@@ -404,8 +404,17 @@ TEST_F(CoreRunTestDeathTest, ASignalFromAnotherThreadReachesAPausedLoop) {
         {
             catchCloses();
             onUpdate = [this](float) { core.setPaused(true); };
-            std::thread sender([] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // The first pass pauses the loop in its update; once it has drawn, every pass
+            // after it is a paused one.
+            std::atomic<bool> firstDrawn = false;
+            events->postRender.attach(&firstDrawn, [&firstDrawn] {
+                firstDrawn = true;
+                return true;
+            });
+            std::thread sender([&firstDrawn] {
+                while (!firstDrawn) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
                 ::kill(::getpid(), SIGINT);
             });
             run(100);

@@ -44,9 +44,6 @@
 
 namespace {
 
-using menutest::keyStep;
-using menutest::pageReady;
-using menutest::pressKey;
 using menutest::ScriptStep;
 using menutest::settled;
 using menutest::waitUntil;
@@ -130,22 +127,10 @@ protected:
                     return true;
                 }};
     }
-    // Presses the key unless a key went this frame already: it reaches the game with the
-    // next frame's events, so the next update sees what it did.
-    void pressOnce(vn::Core* core, int key) {
-        if (keyFrame != drawn) {
-            keyFrame = drawn;
-            pressKey(core, key);
-        }
-    }
-    // The first step: counts the frames drawn, and the game time of each level's scene,
-    // of its play (from the fall on) and of the album.
+    // The first step: counts the game time of each level's scene, of its play (from the
+    // fall on) and of the album.
     ScriptStep countFrames() {
         return {0.0f, [this](vn::Core* core) {
-                    core->getEventDispatcher()->postRender.attach(this, [this]() {
-                        ++drawn;
-                        return true;
-                    });
                     core->getEventDispatcher()->update.attach(this, [this, core](float step) {
                         const scenes::Game* game = gameOf(core);
                         if (game != clockScene) {
@@ -213,7 +198,7 @@ protected:
                     if (owner->index == row) {
                         return true;
                     }
-                    pressOnce(core, key);
+                    keys.press(core, key);
                     return false;
                 }};
     }
@@ -226,9 +211,18 @@ protected:
         }
         return -1;
     }
+    // The row of the page that shows the text; -1 when none does.
+    static int rowShowing(const Submenu* page, const std::string& text) {
+        for (std::size_t i = 0; i < page->buttons.size(); ++i) {
+            if (page->buttons[i]->getOptionText() == text) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
     // The main menu takes input, with the cursor moved to the row that opens target.
     void mainRowTo(std::vector<ScriptStep>& script, Submenu* scenes::Menu::*target) {
-        script.push_back(pageReady());
+        script.push_back(menutest::pageOn(&scenes::Menu::mainSubmenu));
         script.push_back(waitUntil([this, target](vn::Core* core) {
             scenes::Menu* menu = menuOf(core);
             if (menu->currentSubmenu != menu->mainSubmenu) {
@@ -239,7 +233,7 @@ protected:
             if (row < 0 || menu->mainSubmenu->index == row) {
                 return true;
             }
-            pressOnce(core, GLFW_KEY_DOWN);
+            keys.press(core, GLFW_KEY_DOWN);
             return false;
         }));
     }
@@ -261,7 +255,7 @@ protected:
                     record.tutorialShown = true;
                     // Slower until its first tooltip is shot.
                     options.timeScale = record.tutorialShot ? watchScale : playScale;
-                    if (keyFrame == drawn) {
+                    if (!keys.ready(core)) {
                         return false; // the last key reaches the game with the next frame
                     }
                     if (settled(tutorial->tooltip) && !shot.empty() && !record.tutorialShot) {
@@ -269,7 +263,7 @@ protected:
                         core->saveScreenshot(shot);
                     }
                     if (const int key = menutest::tutorialKey(tutorial); key != 0) {
-                        pressOnce(core, key);
+                        keys.press(core, key);
                     }
                     return false;
                 }};
@@ -305,8 +299,8 @@ protected:
                     pushed = 0;
                     movesBefore = -1;
                 }
-                if (keyFrame == drawn) {
-                    return false; // the keys of this frame reach the game with the next
+                if (!keys.ready(core)) {
+                    return false; // the last key reaches the game with the next frame
                 }
                 if (movesBefore >= 0) {
                     if (game->movesLeft < movesBefore) {
@@ -340,7 +334,7 @@ protected:
                 const Tooltip* tip = game->tooltip;
                 if (tip != nullptr) {
                     if (settled(tip)) {
-                        pressOnce(core, GLFW_KEY_ENTER);
+                        keys.press(core, GLFW_KEY_ENTER);
                     }
                     return false;
                 }
@@ -349,14 +343,15 @@ protected:
                 }
                 // A key a frame: arrows pressed together make one diagonal move.
                 const vn::Vector2<int> cell = (*line)[pushed];
-                const int key = menutest::keyTowards(game->selectedCell, cell, [game](vn::Vector2<int> c) {
-                    return game->blockAt(c) != nullptr;
-                });
+                const int key =
+                    menutest::keyTowards(game->selectedCell, cell, [game](vn::Vector2<int> c) {
+                        return game->blockAt(c) != nullptr;
+                    });
                 if (key == GLFW_KEY_ENTER) {
                     movesBefore = game->movesLeft;
                     pushedKind = static_cast<std::size_t>(game->blockAt(cell)->type);
                 }
-                pressOnce(core, key);
+                keys.press(core, key);
                 return false;
             }};
     }
@@ -370,7 +365,7 @@ protected:
                     }
                     const scenes::Game* game = gameOf(core);
                     if (game != nullptr && game->endScreen != nullptr) {
-                        pressOnce(core, GLFW_KEY_ENTER);
+                        keys.press(core, GLFW_KEY_ENTER);
                     }
                     return false;
                 }};
@@ -455,8 +450,7 @@ protected:
     const scenes::Game* clockScene = nullptr;
     LevelRecord* clockRecord = nullptr;
     float clockCarry = 0.0f;
-    int drawn = 0;          // frames drawn
-    int keyFrame = -1;      // the frame in which pressOnce last pressed
+    menutest::KeyPacer keys; // every key of the run, one at a time
     const std::vector<vn::Vector2<int>>* line = nullptr;
     vn::Vector2<int> starCell{-1, -1};
     std::size_t pushed = 0;
@@ -482,20 +476,30 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     script.push_back(shoot(2.0f, "Logos"));
     script.push_back(menutest::menuShown());
     script.push_back(shoot(5.75f, "Title"));
-    script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
+    script.push_back(waitUntil([this](vn::Core*) { return data.menuStartWaiting; }));
+    script.push_back(keys.step(0.1f, GLFW_KEY_ENTER));
     script.push_back(waitUntil([this](vn::Core*) { return data.returnTo.empty(); })); // loaded
-    script.push_back(pageReady());
+    script.push_back(menutest::pageOn(&scenes::Menu::mainSubmenu));
     script.push_back(shoot(0.5f, "MainMenu"));
     // Play: a first start asks for the difficulty, Normal standing; Start below it.
-    script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
-    script.push_back(pageReady());
+    script.push_back(keys.step(0.1f, GLFW_KEY_ENTER));
+    script.push_back(menutest::pageOn(&scenes::Menu::difficultySubmenu));
     script.push_back(shoot(0.5f, "Difficulty"));
     script.push_back(waitUntil([this](vn::Core*) {
         EXPECT_EQ(data.config.difficulty, 1) << "Normal";
         return true;
     }));
-    script.push_back(keyStep(0.1f, GLFW_KEY_DOWN));
-    script.push_back(keyStep(0.6f, GLFW_KEY_ENTER));
+    script.push_back(waitUntil([this](vn::Core* core) {
+        Submenu* page = menuOf(core)->difficultySubmenu;
+        const int start = rowShowing(page, data.texts.menu.start);
+        EXPECT_GE(start, 0) << "the difficulty page has Start";
+        if (start < 0 || page->index == start) {
+            return true;
+        }
+        keys.press(core, GLFW_KEY_DOWN);
+        return false;
+    }));
+    script.push_back(keys.step(0.1f, GLFW_KEY_ENTER));
     script.push_back(timeScale(watchScale));
     // The intro before the first level: a line over the logo, the picture gathered.
     script.push_back(waitUntil([this](vn::Core* core) {
@@ -563,7 +567,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
             return screen != nullptr ? screen->submenu : nullptr;
         },
         2, GLFW_KEY_DOWN));
-    script.push_back(keyStep(0.2f, GLFW_KEY_ENTER));
+    script.push_back(keys.step(0.2f, GLFW_KEY_ENTER));
 
     // The album: the stickers of the stars won are new.
     mainRowTo(script, &scenes::Menu::albumSubmenu);
@@ -572,7 +576,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         beforeAlbum.stickers = data.stats.stickers;
         return true;
     }));
-    script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
+    script.push_back(keys.step(0.1f, GLFW_KEY_ENTER));
     script.push_back(waitUntil([](vn::Core* core) {
         scenes::Menu* menu = menuOf(core);
         auto* album = menu != nullptr ? dynamic_cast<Album*>(menu->getChild("Album")) : nullptr;
@@ -589,7 +593,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
             return true;
         }
         if (settled(tip)) {
-            pressOnce(core, GLFW_KEY_ENTER);
+            keys.press(core, GLFW_KEY_ENTER);
         }
         return false;
     }));
@@ -600,7 +604,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
                                                                : std::string());
         return true;
     }));
-    script.push_back(keyStep(1.0f, GLFW_KEY_RIGHT));
+    script.push_back(keys.step(1.0f, GLFW_KEY_RIGHT));
     script.push_back(waitUntil([this](vn::Core* core) {
         const auto* album = dynamic_cast<Album*>(menuOf(core)->getChild("Album"));
         return album->selectedSlot != albumSlots.front();
@@ -614,15 +618,15 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         afterAlbum.stickers = data.stats.stickers;
         return true;
     }));
-    script.push_back(keyStep(0.1f, GLFW_KEY_ESCAPE));
+    script.push_back(keys.step(0.1f, GLFW_KEY_ESCAPE));
 
     // The stats pages, from the extras.
     mainRowTo(script, &scenes::Menu::extrasSubmenu);
-    script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
-    script.push_back(pageReady());
+    script.push_back(keys.step(0.1f, GLFW_KEY_ENTER));
+    script.push_back(menutest::pageOn(&scenes::Menu::extrasSubmenu));
     script.push_back(cursorTo(pageOnShow(&scenes::Menu::extrasSubmenu), 2, GLFW_KEY_DOWN));
     for (int page = 0; page < 3; ++page) {
-        script.push_back(keyStep(0.2f, GLFW_KEY_ENTER)); // Stats, then Next, Next
+        script.push_back(keys.step(0.2f, GLFW_KEY_ENTER)); // Stats, then Next, Next
         script.push_back(waitUntil([this, page](vn::Core* core) {
             scenes::Menu* menu = menuOf(core);
             Submenu* current = menu->statsPages[static_cast<std::size_t>(page)];
@@ -635,19 +639,21 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
         }));
         script.push_back(shoot(0.5f, "StatsPage" + std::to_string(page + 1)));
     }
-    script.push_back(keyStep(0.2f, GLFW_KEY_ESCAPE)); // to the extras
-    script.push_back(pageReady());
-    script.push_back(keyStep(0.2f, GLFW_KEY_ESCAPE)); // to the main menu
+    script.push_back(keys.step(0.2f, GLFW_KEY_ESCAPE)); // to the extras
+    script.push_back(menutest::pageOn(&scenes::Menu::extrasSubmenu));
+    script.push_back(keys.step(0.2f, GLFW_KEY_ESCAPE)); // to the main menu
 
     // Quit Game, Yes: the closing screen was shown by this menu already, so the game ends.
     mainRowTo(script, &scenes::Menu::confirmationSubmenu);
-    script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
-    script.push_back(pageReady());
+    script.push_back(keys.step(0.1f, GLFW_KEY_ENTER));
+    script.push_back(menutest::pageOn(&scenes::Menu::confirmationSubmenu));
     script.push_back(cursorTo(pageOnShow(&scenes::Menu::confirmationSubmenu), 1, GLFW_KEY_UP));
     script.push_back(shoot(0.3f, "QuitQuestion"));
     // Yes, the script's last step: the game must end within a few seconds.
     script.push_back({0.1f, [this](vn::Core* core) {
-                          pressKey(core, GLFW_KEY_ENTER);
+                          if (!keys.press(core, GLFW_KEY_ENTER)) {
+                              return false;
+                          }
                           core->getEventDispatcher()->update.attach(
                               &afterQuit, [this, core](float step) {
                                   afterQuit += step;
@@ -757,8 +763,7 @@ TEST_F(DemoRunTest, ANewPlayerPlaysTheWholeDemo) {
     EXPECT_EQ(saved.record.repetitions, 0U) << "no level needed a second attempt";
     // The seconds in the levels' scenes, counted whole per scene; a scene's clock may run
     // on while the next scene fades in, counting what it owed and a second or two more.
-    EXPECT_GE(saved.time + 1U, clockSeconds)
-        << "the run spent " << sceneTime << " s in the levels";
+    EXPECT_GE(saved.time + 1U, clockSeconds) << "the run spent " << sceneTime << " s in the levels";
     EXPECT_LE(saved.time, clockSeconds + owed + 2U * lastLevel + 2U)
         << "the run spent " << sceneTime << " s in the levels, " << owed << " s owed";
     EXPECT_LE(static_cast<float>(saved.time), sceneTime + 2.0f * lastLevel + 2.0f)

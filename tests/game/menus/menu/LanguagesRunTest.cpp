@@ -19,11 +19,9 @@
 #include <GLFW/glfw3.h>
 #include <fmt/format.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,7 +29,6 @@
 namespace {
 
 using menutest::checkStep;
-using menutest::keyStep;
 using menutest::quitStep;
 using menutest::runScript;
 using menutest::screenshotPath;
@@ -51,52 +48,13 @@ scenes::Menu* menuOf(vn::Core* core) {
     return dynamic_cast<scenes::Menu*>(core->getScene());
 }
 
-// Waits until the menu shows the page and it takes input.
-ScriptStep pageIs(Submenu* scenes::Menu::*page) {
-    return {0.0f, [page](vn::Core* core) {
-                const scenes::Menu* menu = menuOf(core);
-                return menu != nullptr && menu->*page != nullptr &&
-                       menu->currentSubmenu == menu->*page && menu->currentSubmenu->active &&
-                       menu->currentSubmenu->interactive;
-            }};
-}
-
-// Moves the cursor of the menu's current page, a key at a time, to the first row the test
-// picks, and with enter presses Enter on it. Each key gets a fifth of a second (real time)
-// to arrive before the row is looked at again.
-ScriptStep moveToRow(std::function<bool(std::size_t, const Button*)> pick, bool enter) {
-    auto lastKey = std::make_shared<std::chrono::steady_clock::time_point>();
-    return {0.3f, [pick = std::move(pick), enter, lastKey](vn::Core* core) {
-                const scenes::Menu* menu = menuOf(core);
-                if (menu == nullptr || menu->currentSubmenu == nullptr ||
-                    !menu->currentSubmenu->interactive) {
-                    return false;
-                }
-                const auto& rows = menu->currentSubmenu->buttons;
-                int row = -1;
-                for (std::size_t i = 0; i < rows.size() && row < 0; ++i) {
-                    row = pick(i, rows[i]) ? static_cast<int>(i) : -1;
-                }
-                const auto now = std::chrono::steady_clock::now();
-                if (row < 0 || now - *lastKey < std::chrono::milliseconds(200)) {
-                    return false;
-                }
-                *lastKey = now;
-                const int index = menu->currentSubmenu->index;
-                if (index == row) {
-                    if (enter) {
-                        menutest::pressKey(core, GLFW_KEY_ENTER);
-                    }
-                    return true;
-                }
-                menutest::pressKey(core, index < row ? GLFW_KEY_DOWN : GLFW_KEY_UP);
-                return false;
-            }};
-}
-
-ScriptStep moveToRow(int row) {
-    return moveToRow([row](std::size_t i, const Button*) { return static_cast<int>(i) == row; },
-                     false);
+// The menu's page on show once it takes every key (menutest::pageOn), else null.
+Submenu* pageTakingKeys(vn::Core* core) {
+    const scenes::Menu* menu = menuOf(core);
+    Submenu* page = menu != nullptr ? menu->currentSubmenu : nullptr;
+    return page != nullptr && page->active && page->interactive && page->getOpacity() > 0.125f
+               ? page
+               : nullptr;
 }
 
 class LanguagesRunTest : public vn::test::DisplaySuite {
@@ -134,6 +92,34 @@ protected:
                 }};
     }
 
+    // Moves the cursor of the menu's current page, a key at a time, to the first row the
+    // test picks, and with enter presses Enter on it. Each key goes once the last has acted.
+    ScriptStep moveToRow(std::function<bool(std::size_t, const Button*)> pick, bool enter) {
+        return {0.3f, [this, pick = std::move(pick), enter](vn::Core* core) {
+                    const Submenu* page = pageTakingKeys(core);
+                    if (page == nullptr || !keys.ready(core)) {
+                        return false;
+                    }
+                    const auto& rows = page->buttons;
+                    int row = -1;
+                    for (std::size_t i = 0; i < rows.size() && row < 0; ++i) {
+                        row = pick(i, rows[i]) ? static_cast<int>(i) : -1;
+                    }
+                    if (row < 0) {
+                        return false;
+                    }
+                    if (page->index == row) {
+                        return !enter || keys.press(core, GLFW_KEY_ENTER);
+                    }
+                    keys.press(core, page->index < row ? GLFW_KEY_DOWN : GLFW_KEY_UP);
+                    return false;
+                }};
+    }
+    ScriptStep moveToRow(int row) {
+        return moveToRow([row](std::size_t i, const Button*) { return static_cast<int>(i) == row; },
+                         false);
+    }
+
     // The row that opens the page, or the row showing the text (taken from the texts of
     // the moment: the language changes during the run), pressed.
     ScriptStep choosePage(Submenu* scenes::Menu::*page) {
@@ -155,23 +141,18 @@ protected:
         return chooseText([](const Texts& texts) -> const std::string& { return texts.menu.back; });
     }
 
-    // From the page on show back to the main page with Backspace.
+    // From the page on show back to the main page with Backspace, a page at a time, once
+    // each takes it.
     ScriptStep backToMainPage() {
-        auto lastKey = std::make_shared<std::chrono::steady_clock::time_point>();
-        return {0.3f, [lastKey](vn::Core* core) {
-                    const scenes::Menu* menu = menuOf(core);
-                    if (menu == nullptr || menu->currentSubmenu == nullptr ||
-                        !menu->currentSubmenu->interactive) {
+        return {0.3f, [this](vn::Core* core) {
+                    const Submenu* page = pageTakingKeys(core);
+                    if (page == nullptr || !keys.ready(core)) {
                         return false;
                     }
-                    if (menu->currentSubmenu == menu->mainSubmenu) {
+                    if (page == menuOf(core)->mainSubmenu) {
                         return true;
                     }
-                    const auto now = std::chrono::steady_clock::now();
-                    if (now - *lastKey > std::chrono::milliseconds(400)) {
-                        *lastKey = now;
-                        menutest::pressKey(core, GLFW_KEY_BACKSPACE);
-                    }
+                    keys.press(core, GLFW_KEY_BACKSPACE);
                     return false;
                 }};
     }
@@ -193,19 +174,46 @@ protected:
         });
     }
 
+    // The pause overlay's page once it is open on it and takes every key, else null.
+    static Submenu* pausePage(vn::Core* core, Submenu* Pause::*page) {
+        auto* game = dynamic_cast<scenes::Game*>(core->getScene());
+        const Pause* pause = game != nullptr ? game->getPause() : nullptr;
+        return pause != nullptr && pause->enabled && pause->current == pause->*page &&
+                       pause->current->interactive && pause->current->getOpacity() > 0.125f
+                   ? pause->current
+                   : nullptr;
+    }
     // Waits until the pause overlay is open on the page.
     static ScriptStep pausePageIs(Submenu* Pause::*page) {
-        return waitUntil([page](vn::Core* core) {
-            auto* game = dynamic_cast<scenes::Game*>(core->getScene());
-            const Pause* pause = game != nullptr ? game->getPause() : nullptr;
-            return pause != nullptr && pause->enabled && pause->current == pause->*page &&
-                   pause->current->interactive;
+        return waitUntil([page](vn::Core* core) { return pausePage(core, page) != nullptr; });
+    }
+    // Moves the cursor of the pause overlay's page to the row showing the text and presses
+    // Enter on it, each key once the last has acted.
+    ScriptStep choosePauseRow(Submenu* Pause::*page,
+                              std::function<const std::string&(const Texts&)> text) {
+        return waitUntil([this, page, text = std::move(text)](vn::Core* core) {
+            const Submenu* shown = pausePage(core, page);
+            if (shown == nullptr || !keys.ready(core)) {
+                return false;
+            }
+            int row = -1;
+            for (std::size_t i = 0; i < shown->buttons.size() && row < 0; ++i) {
+                row = shown->buttons[i]->getOptionText() == text(data.texts) ? static_cast<int>(i)
+                                                                             : -1;
+            }
+            EXPECT_GE(row, 0) << "the pause page has the row " << text(data.texts);
+            if (row < 0 || shown->index == row) {
+                return row < 0 || keys.press(core, GLFW_KEY_ENTER);
+            }
+            keys.press(core, shown->index < row ? GLFW_KEY_DOWN : GLFW_KEY_UP);
+            return false;
         });
     }
 
     GameData data;
     menutest::RunOptions options;
     menutest::GlyphCoverage coverage;
+    menutest::KeyPacer keys; // every key of the run, one at a time
     int shots = 0;
     int screensChecked = 0;
 };
@@ -241,16 +249,16 @@ TEST_F(LanguagesRunTest, VideoRestartCzechAndBackALevelInEach) {
     const bool ran = runScript(
         data,
         {
-            pageIs(&scenes::Menu::videoSubmenu),
+            menutest::pageOn(&scenes::Menu::videoSubmenu),
             shoot(1.5f, "Video"),
             // A new window size, applied: the program restarts into the page.
             moveToRow(resolutionRow),
-            keyStep(0.1f, GLFW_KEY_RIGHT),
+            keys.step(0.1f, GLFW_KEY_RIGHT),
             waitUntil([](vn::Core* core) { return menuOf(core)->pendingVideo.y == 800; }),
             moveToRow(applyRow),
-            keyStep(0.1f, GLFW_KEY_ENTER),
+            keys.step(0.1f, GLFW_KEY_ENTER),
             waitUntil([&passes](vn::Core*) { return passes == 2; }),
-            pageIs(&scenes::Menu::videoSubmenu),
+            menutest::pageOn(&scenes::Menu::videoSubmenu),
             checkStep([](vn::Core* core) {
                 int width = 0;
                 int height = 0;
@@ -261,27 +269,26 @@ TEST_F(LanguagesRunTest, VideoRestartCzechAndBackALevelInEach) {
             shoot(1.0f, "VideoApplied"),
             // Options > Game > Language: Czech.
             chooseBack(),
-            pageIs(&scenes::Menu::optionsSubmenu),
+            menutest::pageOn(&scenes::Menu::optionsSubmenu),
             choosePage(&scenes::Menu::gameSubmenu),
-            pageIs(&scenes::Menu::gameSubmenu),
+            menutest::pageOn(&scenes::Menu::gameSubmenu),
             moveToRow(languageRow),
-            keyStep(0.1f, GLFW_KEY_RIGHT),
+            keys.step(0.1f, GLFW_KEY_RIGHT),
             language(1),
             shoot(1.0f, "GameCzech"),
             chooseBack(),
-            pageIs(&scenes::Menu::optionsSubmenu),
+            menutest::pageOn(&scenes::Menu::optionsSubmenu),
             shoot(1.0f, "OptionsCzech"),
             choosePage(&scenes::Menu::videoSubmenu),
-            pageIs(&scenes::Menu::videoSubmenu),
+            menutest::pageOn(&scenes::Menu::videoSubmenu),
             shoot(1.0f, "VideoCzech"),
             backToMainPage(),
             shoot(1.0f, "MainCzech"),
             // Play: a first start asks for the difficulty, then level 1 starts.
             chooseText([](const Texts& texts) -> const std::string& { return texts.menu.play; }),
-            pageIs(&scenes::Menu::difficultySubmenu),
+            menutest::pageOn(&scenes::Menu::difficultySubmenu),
             shoot(1.0f, "DifficultyCzech"),
-            keyStep(0.1f, GLFW_KEY_DOWN), // Start
-            keyStep(0.6f, GLFW_KEY_ENTER),
+            chooseText([](const Texts& texts) -> const std::string& { return texts.menu.start; }),
             shoot(20.0f, "IntroCzech"), // the story before level 1, a subtitle on show
             // The rest of the story only waits: on a fast clock until level 1 is the scene.
             menutest::clockStep(options, storyClock),
@@ -302,24 +309,25 @@ TEST_F(LanguagesRunTest, VideoRestartCzechAndBackALevelInEach) {
             introOver(2),
             menutest::clockStep(options, menuClock),
             shoot(2.5f, "Level2Czech", true),
-            keyStep(0.5f, GLFW_KEY_ESCAPE),
+            keys.step(0.5f, GLFW_KEY_ESCAPE),
             pausePageIs(&Pause::mainSubmenu),
             shoot(0.5f, "PauseCzech"),
-            keyStep(0.1f, GLFW_KEY_UP), // round to Quit Game
-            keyStep(0.6f, GLFW_KEY_ENTER),
+            choosePauseRow(
+                &Pause::mainSubmenu,
+                [](const Texts& texts) -> const std::string& { return texts.menu.quitGame; }),
             pausePageIs(&Pause::quitSubmenu),
             shoot(0.5f, "QuitCzech"),
-            keyStep(0.1f, GLFW_KEY_ENTER), // Quit to Main Menu
+            keys.step(0.1f, GLFW_KEY_ENTER), // Quit to Main Menu
             menutest::pageReady(),
             shoot(1.0f, "BackInMenuCzech"),
             // Back to English.
             backToMainPage(),
             choosePage(&scenes::Menu::optionsSubmenu),
-            pageIs(&scenes::Menu::optionsSubmenu),
+            menutest::pageOn(&scenes::Menu::optionsSubmenu),
             choosePage(&scenes::Menu::gameSubmenu),
-            pageIs(&scenes::Menu::gameSubmenu),
+            menutest::pageOn(&scenes::Menu::gameSubmenu),
             moveToRow(languageRow),
-            keyStep(0.1f, GLFW_KEY_LEFT),
+            keys.step(0.1f, GLFW_KEY_LEFT),
             language(0),
             shoot(1.0f, "GameEnglish"),
             backToMainPage(),

@@ -19,6 +19,12 @@
 
 namespace menutest {
 
+namespace {
+
+long framesOfScript = 0; // frames drawn since the running script began
+
+} // namespace
+
 ScriptStep ScriptClock::start() {
     return {0.0f, [this](vn::Core* core) {
                 core->getEventDispatcher()->update.attach(this, [this](float step) {
@@ -55,6 +61,7 @@ bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions&
     float total = 0.0f;
     bool finished = false;
     int frames = 0;
+    framesOfScript = 0;
     const auto started = std::chrono::steady_clock::now();
     auto lastFrame = started;
     double longestFrame = 0.0; // real seconds between two drawn frames, at most
@@ -103,6 +110,7 @@ bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions&
                     lastScene = core->getScene();
                     std::fprintf(stderr, "a new scene drawn after a frame of %.3f s\n", gap);
                 }
+                ++framesOfScript;
                 if (++frames == 1) {
                     std::fprintf(
                         stderr, "first frame after %.2f s\n",
@@ -125,11 +133,41 @@ bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions&
     return finished;
 }
 
+long drawnFrames() {
+    return framesOfScript;
+}
+
+bool KeyPacer::ready(vn::Core* core) const {
+    return keyFrame != drawnFrames() && !core->getScheduler()->isScheduled("Key", core);
+}
+
+bool KeyPacer::press(vn::Core* core, int key) {
+    if (!ready(core)) {
+        return false;
+    }
+    keyFrame = drawnFrames();
+    pressKey(core, key);
+    return true;
+}
+
+ScriptStep KeyPacer::step(float wait, int key) {
+    return {wait, [this, key](vn::Core* core) { return press(core, key); }};
+}
+
 ScriptStep pageReady() {
     return {0.0f, [](vn::Core* core) {
                 const auto* menu = dynamic_cast<scenes::Menu*>(core->getScene());
                 return menu != nullptr && menu->currentSubmenu != nullptr &&
                        menu->currentSubmenu->active && menu->currentSubmenu->interactive;
+            }};
+}
+
+ScriptStep pageOn(Submenu* scenes::Menu::*page) {
+    return {0.0f, [page](vn::Core* core) {
+                const auto* menu = dynamic_cast<scenes::Menu*>(core->getScene());
+                const Submenu* shown = menu != nullptr ? menu->*page : nullptr;
+                return shown != nullptr && menu->currentSubmenu == shown && shown->active &&
+                       shown->interactive && shown->getOpacity() > 0.125f;
             }};
 }
 

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+class Submenu;
+namespace scenes {
+class Menu;
+}
+
 namespace menutest {
 
 // One step of a scripted run of the game: after `wait` seconds of game time since the
@@ -47,6 +52,10 @@ bool runScript(GameData& data, std::vector<ScriptStep> script, const RunOptions&
 
 // Waits until the menu is the scene and its current page takes input.
 [[nodiscard]] ScriptStep pageReady();
+// Waits until the menu shows the page and it takes every key: it is the current page, active
+// and interactive, and it has faded in far enough for Enter and Backspace (arrows act from
+// its first frame on, those two only above an opacity of 0.125).
+[[nodiscard]] ScriptStep pageOn(Submenu* scenes::Menu::*page);
 // Waits until the menu is the scene (after the splash logos of a first pass, the step
 // after the switch to the menu).
 [[nodiscard]] ScriptStep menuShown();
@@ -67,6 +76,30 @@ public:
 
 // Presses and releases a key (a GLFW key code) through the display server.
 void pressKey(vn::Core* core, int key);
+
+// The frames drawn since the running script began, over all its passes.
+[[nodiscard]] long drawnFrames();
+
+// Presses a script's keys one at a time, each once the game has taken the one before: a
+// frame has been drawn since it was pressed (the game reads its window's events at the start
+// of each pass) and no arrow waits to move (the shell moves 0.05 s of game time after the
+// press, so that arrows pressed together make one diagonal move). Keys that reach the game
+// in one pass act in one step, an Enter before the arrow pressed ahead of it, and one that
+// arrives as a page is replaced goes to a page that does not take it yet; on a loaded machine
+// a pass spans many update steps, so a wait of game time between two keys does not keep
+// them apart.
+class KeyPacer {
+public:
+    // Whether a key may go now.
+    [[nodiscard]] bool ready(vn::Core* core) const;
+    // Presses the key if a key may go now; whether it did.
+    bool press(vn::Core* core, int key);
+    // A step that presses the key as soon as one may go, from wait game seconds on.
+    [[nodiscard]] ScriptStep step(float wait, int key);
+
+private:
+    long keyFrame = -1; // drawnFrames() when the last key went
+};
 
 // Steps: a screenshot to screenshotPath(name) (an older one removed first), and a key
 // pressed and released.

@@ -34,8 +34,6 @@
 
 namespace {
 
-using menutest::keyStep;
-using menutest::pageReady;
 using menutest::pressKey;
 using menutest::ScriptStep;
 using menutest::waitUntil;
@@ -110,8 +108,8 @@ protected:
         stats.reset(false);
     }
 
-    // Presses the key every few updates until the page's cursor stands on the row that
-    // rowOf gives (-1: not there yet).
+    // Presses the key, each time once the last has acted, until the page's cursor stands on
+    // the row that rowOf gives (-1: not there yet).
     ScriptStep cursorTo(std::function<RowOwner*(vn::Core*)> page,
                         std::function<int(vn::Core*, const RowOwner*)> rowOf, int key) {
         return {0.0f,
@@ -124,18 +122,17 @@ protected:
                     if (owner->index == row) {
                         return true;
                     }
-                    if (++updates % 6 == 0) {
-                        pressKey(core, key);
-                    }
+                    keys.press(core, key);
                     return false;
                 }};
     }
-    // The menu's page while it is on show and takes input.
+    // The menu's page while it is on show and takes every key (menutest::pageOn).
     static std::function<RowOwner*(vn::Core*)> pageOnShow(Submenu* scenes::Menu::*page) {
         return [page](vn::Core* core) -> RowOwner* {
             scenes::Menu* menu = menuOf(core);
-            return menu != nullptr && menu->currentSubmenu == menu->*page &&
-                           menu->currentSubmenu->active && menu->currentSubmenu->interactive
+            const Submenu* shown = menu != nullptr ? menu->currentSubmenu : nullptr;
+            return shown != nullptr && shown == menu->*page && shown->active &&
+                           shown->interactive && shown->getOpacity() > 0.125f
                        ? menu->*page
                        : nullptr;
         };
@@ -178,6 +175,7 @@ protected:
     std::filesystem::path previousFolder;
     menutest::RunOptions options;
     menutest::LevelPlayer player{data};
+    menutest::KeyPacer keys; // the keys of the menus, one at a time
     int updates = 0;
     int movesBefore = -1;
     bool introShown = false;
@@ -196,9 +194,9 @@ TEST_F(ThreadsRunTest, TheWorkerThreadsRunTogetherFromTheTitleToTheAlbum) {
     // The title; a key starts the loader, which reads the progress file.
     script.push_back(menutest::menuShown());
     script.push_back(waitUntil([this](vn::Core*) { return data.menuStartWaiting; })); // 4.75 s
-    script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
+    script.push_back(keys.step(0.1f, GLFW_KEY_ENTER));
     script.push_back(waitUntil([this](vn::Core*) { return data.returnTo.empty(); }));
-    script.push_back(pageReady());
+    script.push_back(menutest::pageOn(&scenes::Menu::mainSubmenu));
     script.push_back(waitUntil([this](vn::Core*) {
         EXPECT_EQ(data.stats.last, endingLevel) << "the progress file was read";
         return true;
@@ -206,11 +204,11 @@ TEST_F(ThreadsRunTest, TheWorkerThreadsRunTogetherFromTheTitleToTheAlbum) {
 
     // The intro, replayed from the extras (their second row), back to the extras.
     script.push_back(cursorTo(mainPage(), rowOpening(&scenes::Menu::extrasSubmenu), GLFW_KEY_DOWN));
-    script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
+    script.push_back(keys.step(0.1f, GLFW_KEY_ENTER));
     script.push_back(cursorTo(
         pageOnShow(&scenes::Menu::extrasSubmenu), [](vn::Core*, const RowOwner*) { return 1; },
         GLFW_KEY_DOWN));
-    script.push_back(keyStep(0.2f, GLFW_KEY_ENTER));
+    script.push_back(keys.step(0.2f, GLFW_KEY_ENTER));
     script.push_back(waitUntil([this](vn::Core* core) {
         introShown = dynamic_cast<scenes::Intro*>(core->getScene()) != nullptr;
         return introShown;
@@ -218,14 +216,14 @@ TEST_F(ThreadsRunTest, TheWorkerThreadsRunTogetherFromTheTitleToTheAlbum) {
     script.push_back(timeScale(watchScale));
     script.push_back(waitUntil([](vn::Core* core) { return menuOf(core) != nullptr; }));
     script.push_back(timeScale(menuScale));
-    script.push_back(pageReady());
-    script.push_back(keyStep(0.2f, GLFW_KEY_ESCAPE));
+    script.push_back(menutest::pageOn(&scenes::Menu::extrasSubmenu));
+    script.push_back(keys.step(0.2f, GLFW_KEY_ESCAPE));
 
     // Continue, the main menu's first row, leads to level 20. One push by key, then the
     // level is won; the end screen's Continue starts the chapter ending.
     script.push_back(cursorTo(
         mainPage(), [](vn::Core*, const RowOwner*) { return 0; }, GLFW_KEY_UP));
-    script.push_back(keyStep(0.1f, GLFW_KEY_ENTER));
+    script.push_back(keys.step(0.1f, GLFW_KEY_ENTER));
     script.push_back(player.levelRuns(endingLevel, true));
     script.push_back({0.5f, [this](vn::Core* core) {
                           const scenes::Game* game = gameOf(core);
@@ -266,12 +264,15 @@ TEST_F(ThreadsRunTest, TheWorkerThreadsRunTogetherFromTheTitleToTheAlbum) {
                        : nullptr;
         },
         [](vn::Core*, const RowOwner*) { return 2; }, GLFW_KEY_DOWN));
-    script.push_back(keyStep(0.2f, GLFW_KEY_ENTER));
+    script.push_back(keys.step(0.2f, GLFW_KEY_ENTER));
 
     // The album: its loader brings in the sheets beside the one shown, and the next ones
     // as the selection steps along the stickers.
     script.push_back(cursorTo(mainPage(), rowOpening(&scenes::Menu::albumSubmenu), GLFW_KEY_DOWN));
     script.push_back({0.1f, [this](vn::Core* core) {
+                          if (!keys.ready(core)) {
+                              return false;
+                          }
                           core->getEventDispatcher()->update.attach(
                               &sheetsRequested, [this, core](float) {
                                   if (const Album* album = albumOf(core)) {
@@ -282,7 +283,7 @@ TEST_F(ThreadsRunTest, TheWorkerThreadsRunTogetherFromTheTitleToTheAlbum) {
                                   }
                                   return true;
                               });
-                          pressKey(core, GLFW_KEY_ENTER);
+                          keys.press(core, GLFW_KEY_ENTER);
                           return true;
                       }});
     script.push_back(waitUntil([this](vn::Core* core) {
@@ -307,7 +308,7 @@ TEST_F(ThreadsRunTest, TheWorkerThreadsRunTogetherFromTheTitleToTheAlbum) {
     for (int step = 0; step < 8; ++step) {
         script.push_back(waitUntil(
             [](vn::Core* core) { return albumOf(core)->loader.getRequestedPage() == -1; }));
-        script.push_back(keyStep(0.3f, GLFW_KEY_RIGHT));
+        script.push_back(keys.step(0.3f, GLFW_KEY_RIGHT));
     }
     script.push_back(
         waitUntil([](vn::Core* core) { return albumOf(core)->loader.getRequestedPage() == -1; }));

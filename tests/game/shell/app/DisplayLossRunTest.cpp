@@ -12,7 +12,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -30,10 +29,9 @@ TEST_F(DisplayLossRunTest, AServerThatEndsUnderTheMenuIsAnOrderlyEnd) {
     writeProgress(45);
     vn::test::OpenWatch opens(data);
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(loadProgress(opens));
     // The pages are built in the frame after the loader has read the file; the menu's fix of
     // Continue (level 45 is not in the demo) is a change that only the final save writes.
-    std::this_thread::sleep_for(2s);
+    ASSERT_NO_FATAL_FAILURE(reachMainMenu(opens));
 
     disconnect();
     ASSERT_TRUE(server.end());

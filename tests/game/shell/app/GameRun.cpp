@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -37,6 +38,15 @@ double litShare(Display* display, XWindow window) {
         }
     }
     return seen > 0 ? static_cast<double>(lit) / seen : -1.0;
+}
+
+// Where a wait that failed keeps the window: screenshots/RunFailures/<suite>.<test>.png.
+std::string failurePicturePath() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name()
+                                       : std::string("unknown");
+    std::replace(name.begin(), name.end(), '/', '-');
+    return std::string(GLIMMERFALL_SCREENSHOTS) + "/RunFailures/" + name + ".png";
 }
 
 } // namespace
@@ -138,14 +148,17 @@ std::string GameRunTest::output() {
     return game ? game->standardError() : std::string();
 }
 
-void GameRunTest::start(const std::vector<std::string>& more,
-                        ProgramRun::Permissions permissions, ProgramRun::Streams streams) {
+void GameRunTest::start(const std::vector<std::string>& more, ProgramRun::Permissions permissions,
+                        ProgramRun::Streams streams) {
     game = std::make_unique<ProgramRun>(GLIMMERFALL_PROGRAM, gameEnvironment(more), permissions,
                                         streams);
     ASSERT_GT(game->pid, 0);
     ASSERT_NE(display, nullptr) << "no X server";
-    window = waitForWindowOf(display, game->pid, 60s);
+    const auto started = Clock::now();
+    window = waitForWindowOf(display, game->pid, 3min);
     ASSERT_NE(window, 0u) << "no window; standard error:\n" << output();
+    std::fprintf(stderr, "the window: after %.1f s\n",
+                 std::chrono::duration<double>(Clock::now() - started).count());
 }
 
 bool GameRunTest::pressUntil(unsigned long key, Clock::duration limit,
@@ -162,21 +175,94 @@ bool GameRunTest::pressUntil(unsigned long key, Clock::duration limit,
 }
 
 void GameRunTest::loadProgress(OpenWatch& opens, const std::string& name) {
-    ASSERT_TRUE(pressUntil(XK_F1, 90s, [&opens, &name] { return opens.opened(name); }))
+    const auto started = Clock::now();
+    ASSERT_TRUE(pressUntil(XK_F1, 3min, [&opens, &name] { return opens.opened(name); }))
         << "the progress was never read; standard error:\n"
         << output();
+    std::fprintf(stderr, "the progress read: after %.1f s\n",
+                 std::chrono::duration<double>(Clock::now() - started).count());
 }
 
 void GameRunTest::enterLevel() {
-    ASSERT_TRUE(pressUntil(XK_Return, 60s, [this] {
-        const double lit = litShare(display, window);
-        return lit >= 0.0 && lit < 0.001;
-    })) << "the menu never handed over";
-    const auto deadline = Clock::now() + 30s;
+    ASSERT_TRUE(pressUntil(XK_Return, 3min,
+                           [this] {
+                               const double lit = litShare(display, window);
+                               return lit >= 0.0 && lit < 0.001;
+                           }))
+        << "the menu never handed over; standard error:\n"
+        << output();
+    const auto deadline = Clock::now() + 3min;
     while (litShare(display, window) < 0.004) {
-        ASSERT_LT(Clock::now(), deadline) << "the level never showed";
+        ASSERT_LT(Clock::now(), deadline) << "the level never showed; standard error:\n"
+                                          << output();
         std::this_thread::sleep_for(100ms);
     }
+}
+
+void GameRunTest::waitForBoard() {
+    const auto deadline = Clock::now() + 3min;
+    while (litShare(display, window) < 0.5) {
+        ASSERT_LT(Clock::now(), deadline) << "the level's board never showed; standard error:\n"
+                                          << output();
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
+void GameRunTest::waitForPage(const std::string& what, bool unlikeLast, Clock::duration limit) {
+    // Frames in a row with the same text on the panel: enough to outlast the slowest of the
+    // page's movements (a row's highlight marks slide in over 0.65 s, eased out) at the few
+    // steps of game time that one frame may advance.
+    constexpr int stillFrames = 4;
+    // Text pixels that may differ between two frames of a page that stands still, and that
+    // must differ from the page last seen for a change (a highlight or a value is dozens).
+    constexpr int jitter = 3;
+    constexpr int change = 20;
+    const PageView before = page;
+    const auto started = Clock::now();
+    Screenshot shot;
+    PageView last;
+    int frames = 0;
+    int still = 0;
+    while (Clock::now() - started < limit) {
+        Screenshot next = grabWindow(display, window);
+        PageView seen(next);
+        if (seen.loaded() && (!last.loaded() || seen.newFrameSince(last))) {
+            ++frames;
+            const bool same = last.loaded() && seen.textDifference(last) <= jitter;
+            still = seen.pageShown() && same ? still + 1 : 0;
+            last = std::move(seen);
+            shot = std::move(next);
+            if (still >= stillFrames && (!unlikeLast || last.textDifference(before) > change)) {
+                page = last;
+                std::fprintf(stderr, "%s: after %.1f s, %d frames; %s\n", what.c_str(),
+                             std::chrono::duration<double>(Clock::now() - started).count(), frames,
+                             page.describe().c_str());
+                return;
+            }
+        }
+        // A few looks a second: each new frame shows, as the game draws few on a loaded
+        // machine, without taking much of its time or its X server's.
+        std::this_thread::sleep_for(200ms);
+    }
+    const std::string picture = failurePicturePath();
+    const bool kept = shot.loaded() && writeScreenshot(shot, picture);
+    FAIL() << "waited " << std::chrono::duration_cast<std::chrono::seconds>(limit).count()
+           << " s for " << what << (unlikeLast ? " (a change on the page)" : "") << "; " << frames
+           << " new frames seen meanwhile, the last with " << last.describe()
+           << (still > 0 ? ", standing still" : "")
+           << (kept ? "; the window is kept in " + picture : std::string()) << "; standard error:\n"
+           << output();
+}
+
+void GameRunTest::reachMainMenu(OpenWatch& opens, const std::string& name) {
+    ASSERT_NO_FATAL_FAILURE(loadProgress(opens, name));
+    ASSERT_NO_FATAL_FAILURE(waitForPage("the main menu"));
+}
+
+void GameRunTest::pressOnPage(unsigned long key, const std::string& effect) {
+    ASSERT_TRUE(page.pageShown()) << "no page seen to press " << effect << " on";
+    pressKey(display, window, key);
+    ASSERT_NO_FATAL_FAILURE(waitForPage(effect, true));
 }
 
 int GameRunTest::endWith(int number) {

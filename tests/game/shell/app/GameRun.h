@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 // clang-format on
 
+#include "tests/game/shell/app/PageView.h"
 #include "tests/support/BoxWindow.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TemporaryFolder.h"
@@ -40,7 +41,11 @@ private:
 // The game program, started as a player starts it from a terminal, with a data folder of
 // the test's own (small window, English, no sound device) and driven from outside by what
 // it does: keys sent to its window, the opening of "Stats" (the menu's loader reading it),
-// the window going dark as the menu hands over to a level.
+// the menu's pages as the window shows them, the window going dark as the menu hands over
+// to a level. Each key waits for what the window or the files show first, never for a
+// time: on a loaded machine the game draws few frames a second, and its animations, which
+// count the time of the frames it draws, take many times as long as they would on a free
+// one. Each wait has a deadline of minutes and fails naming what it waited for.
 class GameRunTest : public testing::Test {
 protected:
     static constexpr std::uint32_t timeBefore = 1000; // seconds in levels before the run
@@ -78,6 +83,29 @@ protected:
     // name.
     void enterLevel();
 
+    // After enterLevel: waits until the level's board shows, the window lit all over. The
+    // cover behind the level's name lifts 5.4 s into the level's own time, which its
+    // seconds in the progress count.
+    void waitForBoard();
+
+    // Waits until the menu shows a page that has come in and stands still: the panel with
+    // text on it, the same over several frames that the game drew (the backdrop moved
+    // between them). With unlikeLast, the page must also differ from the one last seen
+    // (page): a key's effect, a row highlighted or a value changed or another page. A page
+    // that has come in takes keys (the main menu after the title screen takes them before
+    // its rows stop moving). Keeps what it saw in page; a test failure naming what, with the
+    // window kept as a picture, when limit passes first.
+    void waitForPage(const std::string& what, bool unlikeLast = false,
+                     std::chrono::steady_clock::duration limit = std::chrono::minutes(3));
+
+    // The title left and the progress read (loadProgress), then waitForPage for the main
+    // menu: the menu has made its pages and the changes it makes to the progress as it does.
+    void reachMainMenu(OpenWatch& opens, const std::string& name = "Stats");
+
+    // Presses the key once on the page last seen, and waits until the window shows what it
+    // did: waitForPage(effect, true).
+    void pressOnPage(unsigned long key, const std::string& effect);
+
     // Sends the signal; the wait status once the game has ended (-1: it did not).
     int endWith(int number);
 
@@ -109,6 +137,7 @@ protected:
     Display* display = nullptr;
     std::unique_ptr<ProgramRun> game;
     XWindow window = 0;
+    PageView page; // the menu's page as waitForPage last saw it settled
 
 private:
     std::vector<std::string> serverEnvironment;

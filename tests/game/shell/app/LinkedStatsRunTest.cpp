@@ -9,27 +9,23 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 class LinkedStatsRunTest : public vn::test::GameRunTest {
 protected:
     // Plays up to the menu, which makes Continue point at a level of the demo (the file names
     // level 45 of the full game): a change that only the final save writes. Then SIGTERM.
-    // The menu has read the progress once the file named opens in that folder.
-    // Its wait status in status.
+    // The menu's loader has read the progress once the file named opens in that folder; the
+    // menu has made its pages from it once the main menu shows. Its wait status in status.
     void playToTheMenuAndQuit(const std::string& watched, const std::string& name, int& status) {
         vn::test::OpenWatch opens(watched);
         ASSERT_NO_FATAL_FAILURE(start());
-        ASSERT_NO_FATAL_FAILURE(loadProgress(opens, name));
-        std::this_thread::sleep_for(2s);
+        ASSERT_NO_FATAL_FAILURE(reachMainMenu(opens, name));
         status = endWith(SIGTERM);
     }
 

@@ -4,7 +4,6 @@
 // after the other). The page writes "Config" only when it is left; the way out writes it
 // too, so the change is kept either way.
 #include "tests/game/shell/app/GameRun.h"
-#include "tests/support/Pixels.h"
 
 #include <X11/keysym.h>
 #include <signal.h>
@@ -19,47 +18,23 @@ using namespace std::chrono_literals;
 
 enum class Way { closeButton, sessionEnd };
 
-class SettingsRunTest : public vn::test::GameRunTest, public testing::WithParamInterface<Way> {
-protected:
-    // Whether the menu's panel has come in on the left: dark where the background is blue.
-    bool panelShown() {
-        const vn::test::Screenshot shot = vn::test::grabWindow(display, window);
-        if (!shot.loaded()) {
-            return false;
-        }
-        const vn::test::Pixel panel = shot.at(shot.width * 17 / 100, shot.height / 5);
-        return panel.b < 50;
-    }
-
-    // Keys one after the other, with time for the menu's animations between them.
-    void press(std::initializer_list<unsigned long> keys) {
-        for (const unsigned long key : keys) {
-            vn::test::pressKey(display, window, key);
-            std::this_thread::sleep_for(700ms);
-        }
-    }
-};
+class SettingsRunTest : public vn::test::GameRunTest, public testing::WithParamInterface<Way> {};
 
 TEST_P(SettingsRunTest, AVolumeChangedOnAnOpenPageIsSavedOnTheWayOut) {
     writeProgress(45);
     vn::test::OpenWatch opens(data);
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(loadProgress(opens));
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!panelShown()) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the menu never came";
-        std::this_thread::sleep_for(100ms);
-    }
-    // Its rows take their places.
-    std::this_thread::sleep_for(1s);
+    ASSERT_NO_FATAL_FAILURE(reachMainMenu(opens));
 
-    // The main page: Continue, Play, Album, Options. Options' first page is Audio, whose
-    // first row is the music's volume.
-    press({XK_Down, XK_Down, XK_Down, XK_Return});
-    std::this_thread::sleep_for(1s);
-    press({XK_Return});
-    std::this_thread::sleep_for(1s);
-    press({XK_Right});
+    // The main page: Continue, Play, Album, Options, Extras, Quit Game. Options' first page
+    // is Audio, whose first row is the music's volume. Each key waits until the window shows
+    // what the one before did.
+    for (const char* row : {"Play", "Album", "Options"}) {
+        ASSERT_NO_FATAL_FAILURE(pressOnPage(XK_Down, std::string("the highlight on ") + row));
+    }
+    ASSERT_NO_FATAL_FAILURE(pressOnPage(XK_Return, "the options page"));
+    ASSERT_NO_FATAL_FAILURE(pressOnPage(XK_Return, "the audio page"));
+    ASSERT_NO_FATAL_FAILURE(pressOnPage(XK_Right, "the music at 80%"));
     ASSERT_EQ(folder.read("data/Glimmerfall/Config").find("\"music\""), std::string::npos)
         << "the page was left, or the settings written before the way out:\n"
         << folder.read("data/Glimmerfall/Config");

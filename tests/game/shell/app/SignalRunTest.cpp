@@ -43,7 +43,7 @@ TEST_F(SignalRunTest, ASessionThatEndsInALevelSavesItsSeconds) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(loadProgress(opens));
     ASSERT_NO_FATAL_FAILURE(enterLevel());
-    std::this_thread::sleep_for(3s);
+    ASSERT_NO_FATAL_FAILURE(waitForBoard());
     ASSERT_EQ(folder.read("data/Glimmerfall/Stats"), before) << "saved before the signal";
 
     // As systemd-logind ends the programs of a session (SendSIGHUP).
@@ -65,8 +65,7 @@ TEST_F(SignalRunTest, AStandardErrorWithoutReaderDoesNotEndTheFinalSave) {
     fs::create_directory(data + "/Stats");
     vn::test::OpenWatch opens(data);
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(loadProgress(opens));
-    std::this_thread::sleep_for(2s);
+    ASSERT_NO_FATAL_FAILURE(reachMainMenu(opens));
     game->closeStandardError();
 
     const int status = endWith(SIGTERM);
@@ -94,8 +93,7 @@ TEST_F(SignalRunTest, AGameStartedWithoutStandardStreamsEndsAsEver) {
     vn::test::OpenWatch opens(data);
     ASSERT_NO_FATAL_FAILURE(start({}, vn::test::ProgramRun::Permissions::asThisProcess,
                                   vn::test::ProgramRun::Streams::closed));
-    ASSERT_NO_FATAL_FAILURE(loadProgress(opens));
-    std::this_thread::sleep_for(2s);
+    ASSERT_NO_FATAL_FAILURE(reachMainMenu(opens));
 
     const int status = endWith(SIGTERM);
     ASSERT_NE(status, -1) << "the game did not end";
@@ -127,9 +125,8 @@ TEST_P(SignalRunTestShort, SignalOnceTheMenuHasReadTheProgressSavesIt) {
     writeProgress(45);
     vn::test::OpenWatch opens(data);
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(loadProgress(opens));
     // The pages are built in the frame after the loader has read the file.
-    std::this_thread::sleep_for(2s);
+    ASSERT_NO_FATAL_FAILURE(reachMainMenu(opens));
 
     expectOrderlyEnd(endWith(number), closedBy(name));
     const rapidjson::Document saved = progress("Stats");

@@ -201,8 +201,7 @@ TEST_F(TerminalRunTest, AClosedTerminalIsAnOrderlyEnd) {
     writeProgress(45);
     vn::test::OpenWatch opens(data);
     ASSERT_NO_FATAL_FAILURE(startInTerminal());
-    ASSERT_NO_FATAL_FAILURE(loadProgress(opens));
-    std::this_thread::sleep_for(2s);
+    ASSERT_NO_FATAL_FAILURE(reachMainMenu(opens));
 
     closeTerminal();
     const int status = waitForGame();
@@ -221,8 +220,7 @@ TEST_F(TerminalRunTest, AWriteToTheGoneTerminalDoesNotStopTheFinalSave) {
     fs::create_directory(data + "/Stats");
     vn::test::OpenWatch opens(data);
     ASSERT_NO_FATAL_FAILURE(startInTerminal());
-    ASSERT_NO_FATAL_FAILURE(loadProgress(opens));
-    std::this_thread::sleep_for(2s);
+    ASSERT_NO_FATAL_FAILURE(reachMainMenu(opens));
 
     closeTerminal();
     const int status = waitForGame();
@@ -242,8 +240,7 @@ TEST_F(TerminalRunTest, ALogoutWithTheGameInATerminalIsAnOrderlyEnd) {
     writeProgress(45);
     vn::test::OpenWatch opens(data);
     ASSERT_NO_FATAL_FAILURE(startInTerminal());
-    ASSERT_NO_FATAL_FAILURE(loadProgress(opens));
-    std::this_thread::sleep_for(2s);
+    ASSERT_NO_FATAL_FAILURE(reachMainMenu(opens));
 
     ::kill(gamePid, SIGTERM);
     closeTerminal();

@@ -10,14 +10,12 @@
 #include "game/shell/Stats.h"
 #include "tests/game/shell/app/GameRun.h"
 
-#include <X11/keysym.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -34,13 +32,9 @@ TEST_F(UnreadableStatsRunTest, TheGameServesTheBackupAndKeepsTheFileItCannotRead
 
     vn::test::OpenWatch opens(data);
     ASSERT_NO_FATAL_FAILURE(start({}, vn::test::ProgramRun::Permissions::bits));
-    // F1 passes the logos and the title screen and does nothing in the menu. "Stats" never
-    // opens; the backup does once the loader has passed over "Stats".
-    ASSERT_TRUE(pressUntil(XK_F1, 90s, [&opens] { return opens.opened("Stats.backup.1"); }))
-        << "the progress was never read; standard error:\n"
-        << game->standardError();
-    // The menu's pages are built in the frame after the loader has read the progress.
-    std::this_thread::sleep_for(2s);
+    // "Stats" never opens; the backup does once the loader has passed over "Stats". The
+    // menu's pages are built in the frame after the loader has read the progress.
+    ASSERT_NO_FATAL_FAILURE(reachMainMenu(opens, "Stats.backup.1"));
     vn::test::requestClose(display, window);
     const int status = game->waitForEnd(60s);
     ASSERT_NE(status, -1) << "the game did not end; standard error:\n" << game->standardError();
