@@ -166,7 +166,7 @@ void forgetInChild() {
 
 // The signals the program was started ignoring (under nohup, SIGHUP), of those this file
 // changes, and the mask it was started with: what its children are to start with.
-void recordStart(const sigset_t& startMask) {
+void recordStart(const sigset_t& mask) {
     sigset_t ignored;
     sigemptyset(&ignored);
     for (const int number : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) {
@@ -175,7 +175,7 @@ void recordStart(const sigset_t& startMask) {
             sigaddset(&ignored, number);
         }
     }
-    platform::posix::recordStartSignals(startMask, ignored);
+    platform::posix::recordStartSignals(mask, ignored);
 }
 
 // The wake-up pipe: close-on-exec (programs started later do not get it), and a write end
@@ -202,9 +202,9 @@ void closeOnTerminationSignals() {
         return;
     }
     installed = true;
-    sigset_t startMask;
-    ::pthread_sigmask(SIG_BLOCK, nullptr, &startMask);
-    recordStart(startMask);
+    sigset_t mask;
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    recordStart(mask);
     if (!forkHandlerRegistered) {
         forkHandlerRegistered = ::pthread_atfork(nullptr, nullptr, forgetInChild) == 0;
     }
