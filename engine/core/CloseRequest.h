@@ -34,8 +34,11 @@ namespace vn {
 // threads start: it blocks the three on the calling thread, so that every thread started
 // from then on has them blocked, and starts the thread that takes them. A signal sent to
 // the process reaches it; one sent to a single thread of the process (raise, pthread_kill)
-// stays pending there. Programs the process starts inherit the blocked signals and the
-// ignored SIGPIPE, so the engine's launcher unblocks the one and resets the other for them.
+// stays pending there. Every program the process starts, by the engine or by a library
+// it loads (SDL's boxes through zenity, libdbus's dbus-launch), begins with the mask the
+// process was started with and these four signals at the actions they had then, as a
+// program started from the shell; so does a child of fork that runs no program, which
+// takes the close signals only if it calls this function itself.
 void closeOnTerminationSignals();
 
 // Whether a close was requested by one of those signals. Once true it stays true: the

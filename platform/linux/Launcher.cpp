@@ -24,7 +24,9 @@ bool launchDetached(const std::string& program, const std::vector<std::string>& 
     // threads, under the sound layer, block some): a browser it opens must still end on a
     // logout. The game's own signal handlers are reset by the system as the program begins;
     // SIGPIPE, which the game ignores, is not, and goes back to its default action here, as
-    // programs started from a shell expect.
+    // programs started from a shell expect. Once the game takes the close signals, the mask
+    // and the actions it was itself started with take the place of these (ChildLaunch.cpp),
+    // as for every program the process starts.
     posix_spawnattr_t attributes;
     if (::posix_spawnattr_init(&attributes) != 0) {
         return false;

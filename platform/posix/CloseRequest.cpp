@@ -7,8 +7,13 @@
 // it in lock-free atomics and writes one byte to a pipe, or, for one that came before, puts
 // the default action back and raises the signal again, all of which POSIX allows in a
 // handler.
+//
+// A child of fork is a process of its own, for which none of this holds: it starts with the
+// signals as this process was started with them (ChildSignals.h), and takes the close
+// signals itself only when it calls closeOnTerminationSignals in turn.
 #include "engine/core/CloseRequest.h"
 
+#include "platform/posix/ChildSignals.h"
 #include "platform/posix/CloseRequest.h"
 
 #include <fcntl.h>
@@ -130,6 +135,49 @@ bool startWaiter() {
     return started;
 }
 
+// Whether closeOnTerminationSignals has run in this process.
+bool installed = false;
+// Whether forgetInChild is registered: once for the process and the children it forks,
+// which inherit the registration.
+bool forkHandlerRegistered = false;
+
+// Run in the child of every fork (from any thread, by the game or a library), before fork
+// returns there. The child has one thread, not the one that takes the signals: left
+// blocked, a close signal would wait there for ever, and a child that unblocks one would
+// take it with the handler, which writes into the pipe it shares with this process and so
+// tells the parent that a close was requested. So the child gets the start's signals (the
+// actions first, so that none finds the handler once unblocked), lets go of the pipe and
+// holds no request: a babysitter that never runs another program ends at SIGTERM as a
+// program started from the shell does. Async-signal-safe throughout.
+void forgetInChild() {
+    platform::posix::SignalsBefore before;
+    platform::posix::useStartSignals(before);
+    const int readEnd = wakeReadEnd.exchange(-1);
+    const int writeEnd = wakeWriteEnd.exchange(-1);
+    for (const int end : {readEnd, writeEnd}) {
+        if (end >= 0) {
+            ::close(end);
+        }
+    }
+    closeSignal = 0;
+    signalsSeen = 0;
+    installed = false;
+}
+
+// The signals the program was started ignoring (under nohup, SIGHUP), of those this file
+// changes, and the mask it was started with: what its children are to start with.
+void recordStart(const sigset_t& mask) {
+    sigset_t ignored;
+    sigemptyset(&ignored);
+    for (const int number : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) {
+        struct sigaction inherited {};
+        if (::sigaction(number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) {
+            sigaddset(&ignored, number);
+        }
+    }
+    platform::posix::recordStartSignals(mask, ignored);
+}
+
 // The wake-up pipe: close-on-exec (programs started later do not get it), and a write end
 // that never blocks the handler.
 void openWakePipe() {
@@ -150,11 +198,16 @@ void openWakePipe() {
 namespace vn {
 
 void closeOnTerminationSignals() {
-    static bool installed = false;
     if (installed) {
         return;
     }
     installed = true;
+    sigset_t mask;
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    recordStart(mask);
+    if (!forkHandlerRegistered) {
+        forkHandlerRegistered = ::pthread_atfork(nullptr, nullptr, forgetInChild) == 0;
+    }
     openWakePipe();
 
     // A write to a pipe or socket whose reader has gone (a launcher that closed the

@@ -212,6 +212,84 @@ TEST(CloseRequestTestDeathTest, ASignalFromAnotherThreadWakesAWaitOnTheDescripto
                 "poll gave 1, requested by SIGTERM, woken\n");
 }
 
+// How a forked child that runs no program (a babysitter) ended at SIGTERM, sent from
+// outside within a few seconds of its start: "killed by SIGTERM", "exited N" or "still
+// running" (then killed).
+std::string endOfChildAtSigterm(pid_t child, int ready) {
+    char byte = 0;
+    if (::read(ready, &byte, 1) != 1) {
+        return "never ready";
+    }
+    ::kill(child, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 500; ++i) {
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            if (WIFSIGNALED(status)) {
+                return WTERMSIG(status) == SIGTERM ? "killed by SIGTERM" : "killed";
+            }
+            return "exited " + std::to_string(WEXITSTATUS(status));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return "still running";
+}
+
+// A child forked from a thread of the process, which goes on with the process's code; when
+// takesSignals, it takes the close signals itself, and exits 0 once a close is requested in
+// it (1 when it waits in vain).
+pid_t forkFromAThread(int ready, bool takesSignals) {
+    pid_t child = -1;
+    std::thread([&child, ready, takesSignals] {
+        child = ::fork();
+        if (child != 0) {
+            return;
+        }
+        if (takesSignals) {
+            vn::closeOnTerminationSignals();
+        }
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t told = ::write(ready, &byte, 1);
+        if (takesSignals) {
+            pollfd watched{platform::posix::closeRequestDescriptor(), POLLIN, 0};
+            const bool requested = ::poll(&watched, 1, 5000) == 1 && vn::isCloseRequested();
+            ::_exit(requested ? 0 : 1);
+        }
+        for (;;) {
+            ::pause();
+        }
+    }).join();
+    return child;
+}
+
+// The child of a fork is a process of its own, whichever thread forks: SIGTERM ends it as
+// it ends a program started from the shell, or, once it takes the close signals itself,
+// asks it to close; neither tells this process that a close was requested.
+TEST(CloseRequestTestDeathTest, AForkedChildTakesSignalsAsAProcessOfItsOwn) {
+    EXPECT_EXIT(
+        {
+            ::alarm(childLimit);
+            vn::closeOnTerminationSignals();
+            for (const bool takesSignals : {false, true}) {
+                int ready[2];
+                if (::pipe(ready) != 0) {
+                    std::exit(2);
+                }
+                const pid_t child = forkFromAThread(ready[1], takesSignals);
+                const std::string end = endOfChildAtSigterm(child, ready[0]);
+                ::close(ready[0]);
+                ::close(ready[1]);
+                report(std::string(takesSignals ? "taking the signals" : "babysitter") + ": " +
+                       end + "; this process: " + state());
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "babysitter: killed by SIGTERM; this process: not requested, asleep\n"
+        "taking the signals: exited 0; this process: not requested, asleep\n");
+}
+
 // SIGHUP and SIGTERM sent to the process one right after the other, as `kill -HUP; kill
 // -TERM` does, while threads of its own wait beside the main thread (the system hands a
 // signal for the process to whichever thread can take it at once): the request names the
