@@ -159,8 +159,8 @@ std::optional<std::string> missingFileOfLink(const std::string& path) {
 // stays a link, and what it leads to gets the new bytes; where only that file is missing
 // from its folder, the save creates it there. False, with the reason in error, when a link
 // there leads nowhere that can be reached (a folder on its way is missing, or a loop):
-// nothing is written then, neither through it (a drive that is not mounted would get the
-// file in an empty folder where it used to be) nor in its place.
+// nothing is written then, neither through it (its folders are not made anew, where a drive
+// that is not mounted would have them) nor in its place.
 bool saveTarget(const std::string& path, std::string& target, std::string* error) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
