@@ -57,14 +57,19 @@ inline constexpr std::size_t maxFileSize = std::size_t{1} << 30;
 
 // What readFile found at a path.
 enum class ReadResult {
-    Read,     // out holds the file
-    Missing,  // nothing of that name, a link that leads nowhere, or a file where the path
-              // needs a folder
-    Empty,    // a regular file without bytes
-    NotAFile, // a folder, a pipe, a socket or a device: never read, never waited on
-    TooLarge, // more than maxSize bytes, or more than fits in memory (logged)
-    Failed,   // there, but not readable: the account may not open it, a loop of links,
-              // no descriptor left, a read error midway, a file that shrank as it was read
+    Read,        // out holds the file
+    Missing,     // nothing of that name, a file where the path needs a folder, or a link whose
+                 // file alone is missing from a folder that is there (writeFile creates it
+                 // through the link)
+    Empty,       // a regular file without bytes
+    NotAFile,    // a folder, a pipe, a socket or a device: never read, never waited on
+    TooLarge,    // more than maxSize bytes, or more than fits in memory (logged)
+    Failed,      // there, but not readable: the account may not open it, a loop of links,
+                 // no descriptor left, a read error midway, a file that shrank as it was read
+    Unreachable, // a link whose file cannot be reached now: a folder on its way is missing
+                 // (a drive that is not mounted) or is a file. The link is the player's and
+                 // may lead to the file again later; writeFile neither writes through it
+                 // nor replaces it
 };
 
 // Replaces out with the whole file. With raw false one zero byte is appended, so
@@ -74,8 +79,8 @@ enum class ReadResult {
 // that does not fit in memory, is also logged as an error under "Platform". On Failed,
 // error, when given, tells why in the system's words ("Permission denied"). Only a name
 // that leads to nothing is Missing: a file that is there but cannot be opened is Failed,
-// so that a caller never takes it for an absent one and replaces it; so is a link whose
-// file cannot be reached (error names where it leads). Readers of small
+// so that a caller never takes it for an absent one and replaces it. A link whose file
+// cannot be reached is Unreachable (error names where it leads). Readers of small
 // files (settings, progress) pass a small maxSize. Any thread.
 ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
                     std::size_t maxSize = maxFileSize, std::string* error = nullptr);
@@ -90,10 +95,11 @@ ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
 // one) is never replaced nor written through: false, error "Is a directory" for a folder,
 // else "it is a pipe, not a file" (a socket, a device). A symbolic link at path stays: the
 // file it leads to (followed to the end) is the one replaced, from a new file in that
-// file's folder; a link whose file cannot be reached is a failure ("it is a link to "…",
-// which cannot be reached (…)"), and nothing is written. A killed process leaves its new
-// file behind (see removeLeftoverTemporaries). Any thread; saves of one path must not
-// overlap.
+// file's folder, or created there when that folder is there but the file is not; a link
+// whose file cannot be reached (a folder on its way missing, a loop) is a failure ("it is a
+// link to "…", which cannot be reached (…)"), and nothing is written. A killed process
+// leaves its new file behind (see removeLeftoverTemporaries). Any thread; saves of one path
+// must not overlap.
 [[nodiscard]] bool writeFile(const std::string& path, std::string_view bytes,
                              std::string* error = nullptr);
 

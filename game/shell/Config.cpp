@@ -216,7 +216,8 @@ int framerateInUse(int framerate) {
 
 // For a settings file that gave no text: says why unless it is simply missing. True when
 // it is there and a save can replace it (a regular file); moveAside is set when it must
-// be moved aside first (it is there but could not be read).
+// be moved aside first (it is there but could not be read). A link that leads nowhere now
+// is neither: the saves fail on it until its file is back (see reportSave).
 bool reportUnread(const std::string& path, const Found& found, bool& moveAside) {
     switch (found.result) {
     case vn::ReadResult::Missing:
@@ -227,6 +228,15 @@ bool reportUnread(const std::string& path, const Found& found, bool& moveAside) 
             "Config",
             "\"{}\" is {}: it is left as it is, and these settings cannot be saved there.", path,
             vn::folderExists(path) ? "a folder, not a settings file" : "not a file");
+        return false;
+    case vn::ReadResult::Unreachable:
+        // The player's link, to a drive that is not mounted say: it stays, and nothing is
+        // written in its place. The settings reach its file again once it is back.
+        vn::log<vn::LogLevel::Warning>("Config",
+                                       "\"{}\" cannot be read ({}): it stays as it is, and these "
+                                       "settings are saved through it once it leads to its file "
+                                       "again.",
+                                       path, found.error);
         return false;
     case vn::ReadResult::TooLarge:
     case vn::ReadResult::Failed:

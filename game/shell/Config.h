@@ -40,8 +40,11 @@ public:
     // the record, as they are when "Config" gives no language (missing, damaged). A file
     // that is there but cannot be read (no permission, a loop of links, a read error, too
     // large) is logged with the reason and moved aside before that save replaces it (see
-    // KeepAside.h). A folder in a file's place is logged and left as it is. First removes
-    // what saves killed midway left behind (vn::removeLeftoverTemporaries). Takes mutex.
+    // KeepAside.h). A link whose file cannot be reached now (a drive that is not mounted)
+    // is logged and stays: nothing is written in its place, and the saves fail on it, told
+    // once, until it leads to its file again. A folder in a file's place is logged and
+    // left as it is. First removes what saves killed midway left behind
+    // (vn::removeLeftoverTemporaries). Takes mutex.
     void load();
 
     // Writes both files from the record, replacing them; nothing before the first load.

@@ -36,6 +36,8 @@ std::optional<std::string> keepAside(const std::string& category, const std::str
         case vn::ReadResult::Missing:
         case vn::ReadResult::Empty:
         case vn::ReadResult::NotAFile:
+        // A link that leads nowhere now holds nothing to copy, and stays: no save replaces it.
+        case vn::ReadResult::Unreachable:
             return std::nullopt;
         case vn::ReadResult::TooLarge:
         case vn::ReadResult::Failed:

@@ -28,10 +28,10 @@ enum class Keeping {
 
 // Keeps the file at path aside so that a save may replace it, and logs where it went
 // (Warning, under category). Nothing when it is kept or there is nothing to keep (no name
-// there; for a copy also an empty file or one that is no regular file, which a save never
-// replaces); otherwise why the file must not be replaced (every kept name is taken, or the
-// system refused), for the save's failure report. Any thread; calls for one path must not
-// overlap.
+// there; for a copy also an empty file, one that is no regular file, or a link that leads
+// nowhere now, which a save never replaces); otherwise why the file must not be replaced
+// (every kept name is taken, or the system refused), for the save's failure report. Any
+// thread; calls for one path must not overlap.
 [[nodiscard]] std::optional<std::string> keepAside(const std::string& category,
                                                    const std::string& path, Keeping keeping,
                                                    std::size_t maxSize);

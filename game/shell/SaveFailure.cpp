@@ -89,7 +89,9 @@ void reportSave(SaveSubject subject, const std::string& category,
             written.push_back(&file);
         }
     }
-    if (failed.empty()) {
+    // Files the player was told of already lose nothing that the player does not know.
+    if (std::all_of(failed.begin(), failed.end(),
+                    [](const SavedFile* file) { return file->told; })) {
         return;
     }
     // Each "Config" and "Video" holds settings of its own, so any file not written loses

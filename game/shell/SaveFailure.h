@@ -16,6 +16,9 @@ enum class SaveSubject { settings, progress };
 struct SavedFile {
     std::string path;
     std::optional<std::string> failure; // why it was not written; none when it was
+    // The player was told already that it cannot be written, and why (when the progress was
+    // read: a link that leads nowhere now).
+    bool told = false;
 };
 
 // Reports one save of subject, given every file it meant to write, in the order written
@@ -25,7 +28,8 @@ struct SavedFile {
 // what is lost; at most one box per run for the settings, and for the progress one each time
 // a save loses more than before: a backup not written (the progress is in "Stats"), then
 // "Stats" not written (the progress is in a backup only), then nothing written (what changes
-// is lost). Once the game is ending (noteGameEnding) a box says what is lost rather than
+// is lost). A save that failed only on files the player was told of already shows no box.
+// Once the game is ending (noteGameEnding) a box says what is lost rather than
 // that the game goes on. Any thread (off the main thread the box waits for the main thread,
 // see vn::showError); the files not written stay as they were (vn::writeFile).
 void reportSave(SaveSubject subject, const std::string& category,

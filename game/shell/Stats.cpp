@@ -207,28 +207,57 @@ Progress progressOf(const Stats& stats) {
 // What one file of the rotation gave.
 struct Reading {
     enum Kind {
-        nothing,    // missing or empty
-        notAFile,   // a folder, a pipe, a socket or a device: left as it is
-        unreadable, // too large to read, or there but not readable (error says why)
-        unusable,   // not a progress text the game knows, or no value to take
-        damaged,    // values skipped, or no "levels" list
-        whole,      // every value taken
+        nothing,     // missing or empty
+        notAFile,    // a folder, a pipe, a socket or a device: left as it is
+        unreadable,  // too large to read, or there but not readable (error says why)
+        unreachable, // a link whose file cannot be reached now (error says where it leads)
+        unusable,    // not a progress text the game knows, or no value to take
+        damaged,     // values skipped, or no "levels" list
+        whole,       // every value taken
     };
     Reading() = default;
     explicit Reading(Kind kind) : kind(kind) {}
 
     Kind kind = nothing;
-    // Of an unreadable file: why, in the system's words; empty when it is too large (which
-    // the reader logs itself).
+    // Of an unreadable or unreachable file: why, in the system's words; empty when it is
+    // too large (which the reader logs itself).
     std::string error;
-    // Of an unreadable or unusable file: why, in a few words for the player.
+    // Of an unreadable, unreachable or unusable file: why, in a few words for the player.
     std::string why;
     // Of a damaged or whole file: the plain text (zero-terminated), how many values it
-    // gives and the progress they hold.
+    // gives, the progress they hold and its save counter ("index"), when it gives one.
     std::vector<char> text;
     int taken = 0;
     Progress progress;
+    std::optional<std::uint32_t> counter;
 };
+
+// Whether save counter a is newer than b. The counter starts again from 0 after its
+// largest value, so it is read on a circle: a is newer when it lies ahead of b by less than
+// half the circle (2^31 saves), which no player reaches between two files of one rotation.
+// So 3 is newer than 4294967290, and 4294967290 than 4294967280.
+bool isNewerCounter(std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::int32_t>(a - b) > 0;
+}
+
+// Whether the save read from row a is newer than the one from row b: by their counters; a
+// file without one is older than any with one; on a tie the earlier row ("Stats" first).
+bool isNewerSave(const std::array<Reading, Stats::fileCount>& readings, std::size_t a,
+                 std::size_t b) {
+    const std::optional<std::uint32_t>& first = readings[a].counter;
+    const std::optional<std::uint32_t>& second = readings[b].counter;
+    if (first && second) {
+        if (isNewerCounter(*first, *second)) {
+            return true;
+        }
+        if (isNewerCounter(*second, *first)) {
+            return false;
+        }
+    } else if (first || second) {
+        return first.has_value();
+    }
+    return a < b;
+}
 
 // Whether a gives more than b: more progress, else more values.
 bool givesMore(const Reading& a, const Reading& b) {
@@ -252,7 +281,9 @@ Reading unusable(const char* why) {
 // no regular file or cannot be read is left to the caller.
 Reading readProgressFile(const std::string& path) {
     Reading reading;
-    switch (vn::readFile(reading.text, path, false, maxFileSize, &reading.error)) {
+    const vn::ReadResult result =
+        vn::readFile(reading.text, path, false, maxFileSize, &reading.error);
+    switch (result) {
     case vn::ReadResult::Read:
         break;
     case vn::ReadResult::Missing:
@@ -265,8 +296,12 @@ Reading readProgressFile(const std::string& path) {
         unreadable.why = "it is too large";
         return unreadable;
     }
-    case vn::ReadResult::Failed: {
+    case vn::ReadResult::Failed:
+    case vn::ReadResult::Unreachable: {
         Reading unreadable(Reading::unreadable);
+        if (result == vn::ReadResult::Unreachable) {
+            unreadable.kind = Reading::unreachable;
+        }
         unreadable.why = reading.error;
         unreadable.error = std::move(reading.error);
         return unreadable;
@@ -308,6 +343,10 @@ Reading readProgressFile(const std::string& path) {
     }
     reading.taken = reader.taken;
     reading.progress = progressOf(scratch);
+    if (const auto index = object.FindMember("index");
+        index != object.MemberEnd() && index->value.IsUint()) {
+        reading.counter = index->value.GetUint();
+    }
     reading.kind = Reading::whole;
     // Without its levels a file says nothing of the progress, however much else it gives.
     if (const auto levels = object.FindMember("levels");
@@ -330,7 +369,13 @@ Reading readProgressFile(const std::string& path) {
 // Logs why a file of the rotation that is there cannot be read, as it is found (one too
 // large the reader logs itself).
 void reportUnreadable(const std::string& path, const Reading& reading) {
-    if (!reading.error.empty()) {
+    if (reading.kind == Reading::unreachable) {
+        vn::log<vn::LogLevel::Error>("Stats",
+                                     "The stats in \"{}\" cannot be read ({}): the link stays as "
+                                     "it is, and the progress is saved through it once it leads "
+                                     "to its file again.",
+                                     path, reading.error);
+    } else if (!reading.error.empty()) {
         vn::log<vn::LogLevel::Error>("Stats",
                                      "The stats in \"{}\" cannot be read ({}): the file is kept, "
                                      "and moved aside before a save replaces it.",
@@ -338,12 +383,41 @@ void reportUnreadable(const std::string& path, const Reading& reading) {
     }
 }
 
+// A file of the rotation the player is told of: its path and what was read there.
+using ToldFile = std::pair<std::string, const Reading*>;
+
+// What the player is told of the links of the rotation that lead nowhere now: each with
+// where it leads, that it stays, and what becomes of the progress until it leads to its
+// file again. savedElsewhere: a file that every save writes is no such link.
+std::string aboutLinks(const std::vector<ToldFile>& links, bool savedElsewhere) {
+    std::vector<std::string> named;
+    for (const auto& [path, reading] : links) {
+        named.push_back(fmt::format("\"{}\" ({})", path, reading->why));
+    }
+    const bool one = links.size() == 1;
+    const std::string untilBack = one ? "it leads to its file" : "they lead to their files";
+    return fmt::format("{} {}: ", listInWords(named), one ? "stays as it is" : "stay as they are") +
+           (savedElsewhere
+                ? fmt::format("the progress is saved in the other progress files, and once {} "
+                              "again, the game plays on from the newest save and saves it "
+                              "through {}.",
+                              untilBack, one ? "the link" : "the links")
+                : fmt::format("nothing is saved until {} again; then the game plays on from the "
+                              "newest save.",
+                              untilBack));
+}
+
 // Where progress files are there but none could be read, the game starts anew: the player is
 // told so, with the files named, why each was of no use, and where each is kept before the
-// new progress is saved over it.
-void tellNothingWasRead(const std::vector<std::pair<std::string, const Reading*>>& files) {
+// new progress is saved over it; a link that leads nowhere now stays (aboutLinks).
+void tellNothingWasRead(const std::vector<ToldFile>& files, bool savedElsewhere) {
     std::vector<std::string> kept;
+    std::vector<ToldFile> links;
     for (const auto& [path, reading] : files) {
+        if (reading->kind == Reading::unreachable) {
+            links.emplace_back(path, reading);
+            continue;
+        }
         const std::optional<std::string> aside = nextKeptName(path);
         kept.push_back(fmt::format("\"{}\" ({}) ", path, reading->why) +
                        (aside ? fmt::format("{} \"{}\"",
@@ -352,11 +426,27 @@ void tellNothingWasRead(const std::vector<std::pair<std::string, const Reading*>
                                             *aside)
                               : std::string("stays where it is")));
     }
+    std::string message = "Your progress cannot be read, so the game starts anew.";
+    if (!kept.empty()) {
+        message += fmt::format(" Nothing is lost: {} before the new progress is saved. Put a file "
+                               "back under its first name, with the game closed, to play on from "
+                               "it.",
+                               listInWords(kept));
+    }
+    if (!links.empty()) {
+        message += " " + aboutLinks(links, savedElsewhere);
+    }
+    vn::showError("Stats", message, false, nullptr);
+}
+
+// Where the progress was taken from one file while links of the rotation lead nowhere now
+// (a drive that is not mounted), the player is told which, and that the game goes on.
+void tellLinksLeadNowhere(const std::vector<ToldFile>& links, const std::string& taken,
+                          bool savedElsewhere) {
     vn::showError("Stats",
-                  fmt::format("Your progress cannot be read, so the game starts anew. Nothing is "
-                              "lost: {} before the new progress is saved. Put a file back under "
-                              "its first name, with the game closed, to play on from it.",
-                              listInWords(kept)),
+                  fmt::format("Your progress cannot be read from every file, so the game goes on "
+                              "with the progress in \"{}\". {}",
+                              taken, aboutLinks(links, savedElsewhere)),
                   false, nullptr);
 }
 
@@ -382,7 +472,7 @@ void Stats::reset(bool loadedState) {
     collectables = 0;
     levels.fill(levelLocked);
     stickers.fill(stickerLocked);
-    index = 0;
+    // index goes on: see the declaration.
     loaded = loadedState;
 }
 
@@ -393,21 +483,18 @@ void Stats::load() {
         vn::removeLeftoverTemporaries(vn::getWritablePath(folder, file.path), keptSuffix);
     }
 
-    // Each file is read into a record of its own, up to the first whole one; the files
-    // behind it are looked at when a save first replaces them.
-    fileChecks.fill(FileCheck::unchecked);
+    // Every file is read into a record of its own, and looked at before a save replaces it.
+    std::array<std::string, fileCount> paths;
     std::array<Reading, fileCount> readings;
-    std::optional<std::size_t> whole;
-    std::optional<std::size_t> damaged; // the damaged file that gives the most
-    for (std::size_t row = 0; row < statsFiles.size() && !whole; ++row) {
-        const std::string path = vn::getWritablePath(folder, statsFiles[row].path);
+    std::optional<std::size_t> whole; // the whole file of the newest save
+    for (std::size_t row = 0; row < statsFiles.size(); ++row) {
+        const std::string& path = paths[row] = vn::getWritablePath(folder, statsFiles[row].path);
         Reading& reading = readings[row];
         reading = readProgressFile(path);
         fileChecks[row] = FileCheck::replaceable;
         switch (reading.kind) {
         case Reading::nothing:
-            vn::log<vn::LogLevel::Error>("Stats", "Unable to load the stats from \"{}\".", path);
-            break;
+            break; // logged below where it matters
         case Reading::notAFile:
             vn::log<vn::LogLevel::Error>("Stats",
                                          "Unable to load the stats from \"{}\": it is {}, which "
@@ -425,60 +512,133 @@ void Stats::load() {
             reportUnreadable(path, reading);
             fileChecks[row] = FileCheck::moveAside;
             break;
+        case Reading::unreachable:
+            // The player's link stays: the saves go to the other files until it leads to its
+            // file again, and that file is looked at then.
+            reportUnreadable(path, reading);
+            fileChecks[row] = FileCheck::unreachable;
+            break;
         case Reading::unusable:
             fileChecks[row] = FileCheck::copyAside;
             break;
         case Reading::damaged:
             // Its values are the player's as much as any: kept before they are replaced.
             fileChecks[row] = FileCheck::copyAside;
-            if (!damaged || givesMore(reading, readings[*damaged])) {
-                damaged = row;
-            }
             break;
         case Reading::whole:
-            whole = row;
+            if (!whole || isNewerSave(readings, row, *whole)) {
+                whole = row;
+            }
             break;
+        }
+        if (reading.kind != Reading::unreachable) {
+            unreachableTold[row] = false;
         }
     }
 
-    // A whole file is taken before a damaged one, unless the damaged one holds more
-    // progress; then the whole one is what the save must not lose.
+    // The newest whole save is taken, unless a damaged file of a save no older holds more
+    // progress (a damaged "Stats" beside older backups); then the whole one is what the save
+    // must not lose. Between damaged ones: more progress, then more values, then the first.
+    std::optional<std::size_t> damaged;
+    for (std::size_t row = 0; row < statsFiles.size(); ++row) {
+        if (readings[row].kind == Reading::damaged &&
+            (!whole || isNewerSave(readings, row, *whole)) &&
+            (!damaged || givesMore(readings[row], readings[*damaged]))) {
+            damaged = row;
+        }
+    }
     std::optional<std::size_t> taken = whole;
     if (damaged && (!whole || readings[*damaged].progress > readings[*whole].progress)) {
         taken = damaged;
-        const std::string path = vn::getWritablePath(folder, statsFiles[*damaged].path);
         if (whole) {
             fileChecks[*whole] = FileCheck::copyAside;
             vn::log<vn::LogLevel::Warning>(
                 "Stats",
-                "The progress is taken from the damaged \"{}\": it holds more than \"{}\".", path,
-                vn::getWritablePath(folder, statsFiles[*whole].path));
+                "The progress is taken from the damaged \"{}\": it holds more than \"{}\".",
+                paths[*damaged], paths[*whole]);
         } else {
             vn::log<vn::LogLevel::Warning>(
-                "Stats", "The progress is taken from the damaged \"{}\": no file is whole.", path);
+                "Stats", "The progress is taken from the damaged \"{}\": no file is whole.",
+                paths[*damaged]);
         }
     } else if (whole && *whole > 0) {
-        vn::log<vn::LogLevel::Warning>("Stats", "The progress is taken from \"{}\".",
-                                       vn::getWritablePath(folder, statsFiles[*whole].path));
+        if (const Reading& main = readings[0]; main.kind == Reading::whole) {
+            vn::log<vn::LogLevel::Warning>(
+                "Stats",
+                "The progress is taken from \"{}\": its save ({}) is newer than the one in "
+                "\"{}\" ({}).",
+                paths[*whole], readings[*whole].counter.value_or(0), paths[0],
+                main.counter ? fmt::format("{}", *main.counter) : std::string("no counter"));
+        } else {
+            vn::log<vn::LogLevel::Warning>("Stats", "The progress is taken from \"{}\".",
+                                           paths[*whole]);
+        }
     }
+    // A missing file is worth a line only before the file taken: the backups behind a whole
+    // "Stats" are written on every 10th and 50th save, and a new player has none yet.
+    for (std::size_t row = 0; row < (taken ? *taken : statsFiles.size()); ++row) {
+        if (readings[row].kind == Reading::nothing) {
+            vn::log<vn::LogLevel::Error>("Stats", "Unable to load the stats from \"{}\".",
+                                         paths[row]);
+        }
+    }
+
     if (taken) {
+        // A whole file that is not taken but holds more progress than the one taken (the
+        // progress before a reset, whose save is newer) is kept before a save replaces it.
+        for (std::size_t row = 0; row < statsFiles.size(); ++row) {
+            if (readings[row].kind == Reading::whole && row != *taken &&
+                readings[row].progress > readings[*taken].progress) {
+                fileChecks[row] = FileCheck::copyAside;
+            }
+        }
         rapidjson::Document document;
         if (parse(document, readings[*taken].text)) {
             readMembers(document, *this);
         }
-    } else {
-        std::vector<std::pair<std::string, const Reading*>> unused;
-        for (std::size_t row = 0; row < statsFiles.size(); ++row) {
-            if (readings[row].kind == Reading::unreadable ||
-                readings[row].kind == Reading::unusable) {
-                unused.emplace_back(vn::getWritablePath(folder, statsFiles[row].path),
-                                    &readings[row]);
+        // The counter goes on from the newest save of any file, so that every save from now
+        // on is newer than each of them.
+        for (const Reading& reading : readings) {
+            if (reading.counter && isNewerCounter(*reading.counter, index)) {
+                index = *reading.counter;
             }
         }
+    }
+
+    // The player is told once of what cannot be read: where nothing can, that the game starts
+    // anew; else of links that lead nowhere now.
+    std::vector<ToldFile> unused;
+    std::vector<ToldFile> links;
+    bool untold = false;         // a link that leads nowhere has not been told of
+    bool savedElsewhere = false; // a file that every save writes is no such link
+    for (std::size_t row = 0; row < statsFiles.size(); ++row) {
+        const Reading& reading = readings[row];
+        if (reading.kind == Reading::unreachable) {
+            links.emplace_back(paths[row], &reading);
+            untold = untold || !unreachableTold[row];
+        }
+        if (reading.kind == Reading::unreadable || reading.kind == Reading::unusable ||
+            reading.kind == Reading::unreachable) {
+            unused.emplace_back(paths[row], &reading);
+        }
+        savedElsewhere =
+            savedElsewhere || (statsFiles[row].period == 1 && reading.kind != Reading::unreachable);
+    }
+    const auto markTold = [this, &readings] {
+        for (std::size_t row = 0; row < statsFiles.size(); ++row) {
+            unreachableTold[row] =
+                unreachableTold[row] || readings[row].kind == Reading::unreachable;
+        }
+    };
+    if (!taken) {
         if (!unused.empty() && !nothingReadTold) {
             nothingReadTold = true;
-            tellNothingWasRead(unused);
+            markTold();
+            tellNothingWasRead(unused, savedElsewhere);
         }
+    } else if (untold) {
+        markTold();
+        tellLinksLeadNowhere(links, paths[*taken], savedElsewhere);
     }
     loaded = true;
 }
@@ -497,26 +657,53 @@ void Stats::save(bool showIcon) {
     // Each file is replaced whole, so a save that is cut short leaves every file either
     // as it was or as it is now: "Stats" and the backups always hold some progress.
     std::vector<SavedFile> files;
+    std::vector<std::size_t> rows;
     for (std::size_t row = 0; row < statsFiles.size(); ++row) {
         if (index % statsFiles[row].period != 0) {
             continue;
         }
         SavedFile& file = files.emplace_back();
+        rows.push_back(row);
         file.path = vn::getWritablePath(folder, statsFiles[row].path);
-        file.failure = prepareReplacement(row, file.path);
+        prepareReplacement(row, file);
         if (std::string error; !file.failure && !vn::writeFile(file.path, bytes, &error)) {
             file.failure = error;
         }
     }
     reportSave(SaveSubject::progress, "Stats", files);
+    // A link that stopped leading anywhere during the game (a drive unplugged) was told of
+    // just now, in the save's box or in an earlier one of a loss as great: the saves go on
+    // without it, and the next load does not tell of it again.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i].failure && fileChecks[rows[i]] != FileCheck::unreachable) {
+            std::vector<char> probe;
+            if (vn::readFile(probe, files[i].path, true, maxFileSize) ==
+                vn::ReadResult::Unreachable) {
+                fileChecks[rows[i]] = FileCheck::unreachable;
+                unreachableTold[rows[i]] = true;
+            }
+        }
+    }
 }
 
-std::optional<std::string> Stats::prepareReplacement(std::size_t row, const std::string& path) {
+void Stats::prepareReplacement(std::size_t row, SavedFile& file) {
+    const std::string& path = file.path;
     FileCheck& check = fileChecks[row];
     // A file load did not reach (an older backup) is looked at before its first
-    // replacement: a newer game may have written it, or it may be damaged.
-    if (check == FileCheck::unchecked) {
+    // replacement: a newer game may have written it, or it may be damaged; so is one behind
+    // a link that led nowhere, once it leads somewhere again.
+    if (check == FileCheck::unchecked || check == FileCheck::unreachable) {
+        const bool wasUnreachable = check == FileCheck::unreachable;
         switch (const Reading reading = readProgressFile(path); reading.kind) {
+        case Reading::unreachable:
+            // Nothing is written through it, nor in its place.
+            if (!wasUnreachable) {
+                reportUnreadable(path, reading);
+            }
+            check = FileCheck::unreachable;
+            file.failure = reading.why;
+            file.told = unreachableTold[row];
+            return;
         case Reading::unreadable:
             reportUnreadable(path, reading);
             check = FileCheck::moveAside;
@@ -525,20 +712,33 @@ std::optional<std::string> Stats::prepareReplacement(std::size_t row, const std:
         case Reading::damaged:
             check = FileCheck::copyAside;
             break;
-        default:
+        case Reading::whole:
+            // A save this record does not hold (another computer's, through a synced folder),
+            // or more progress than it holds, is kept before it is replaced.
+            check = (reading.counter && isNewerCounter(*reading.counter, index - 1)) ||
+                            reading.progress > progressOf(*this)
+                        ? FileCheck::copyAside
+                        : FileCheck::replaceable;
+            break;
+        case Reading::nothing:
+        case Reading::notAFile:
             check = FileCheck::replaceable;
             break;
         }
+        if (wasUnreachable) {
+            unreachableTold[row] = false;
+            vn::log<vn::LogLevel::Warning>(
+                "Stats", "\"{}\" leads to its file again: the progress is saved through it.", path);
+        }
     }
     if (check != FileCheck::replaceable) {
-        if (std::optional<std::string> failure = keepAside(
-                "Stats", path, check == FileCheck::moveAside ? Keeping::move : Keeping::copy,
-                maxFileSize)) {
-            return failure;
+        file.failure =
+            keepAside("Stats", path, check == FileCheck::moveAside ? Keeping::move : Keeping::copy,
+                      maxFileSize);
+        if (!file.failure) {
+            check = FileCheck::replaceable;
         }
-        check = FileCheck::replaceable;
     }
-    return std::nullopt;
 }
 
 int Stats::getCompletion() const {

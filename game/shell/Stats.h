@@ -8,6 +8,7 @@
 #include <string>
 
 class GameData;
+struct SavedFile;
 
 namespace vn {
 class Core;
@@ -23,9 +24,13 @@ class Core;
 // damaged. A save never replaces the only copy of progress: a file that is damaged, that
 // the game cannot use (another version, not a progress text) or read (too large, or there
 // but not to be opened or read: no permission, a loop of links, a read error), or a whole
-// one whose progress was not taken, is first kept beside it as "<name>.unusable" (see
-// KeepAside.h); one that cannot be kept is never replaced. A name of the rotation that is no
-// regular file (a folder, a pipe) is left as it is.
+// one whose progress was not taken and holds more (or a newer save), is first kept beside
+// it as "<name>.unusable" (see KeepAside.h); one that cannot be kept is never replaced. A
+// name of the rotation that is no regular file (a folder, a pipe) is left as it is. A file
+// may be a link to one elsewhere (a synced folder): the saves replace the file it leads to.
+// A link that leads nowhere now (a drive that is not mounted) stays as it is: the saves go
+// to the other files meanwhile, and once it leads to its file again, the newest save wins
+// and is saved through it.
 class Stats {
 public:
     static constexpr int levelCount = 100;
@@ -90,35 +95,44 @@ public:
     Stats() { reset(false); }
 
     // Every progress field to its start value (levels locked, stickers locked, `last`
-    // -1, one skip token, everything else 0 or false); `loaded` to the argument.
+    // -1, one skip token, everything else 0 or false); `loaded` to the argument. The save
+    // counter `index` goes on (0 in a new record), so that the save after a reset is newer
+    // than every file of the progress before it, which load would take otherwise.
     void reset(bool loaded);
 
-    // Takes the progress from "Stats", "Stats.backup.1", ".2", ".3", read in this order up
-    // to the first whole file (every value of the right kind and range, a list of
-    // "levels"). A file that skipped values or holds no "levels" list is damaged: the
-    // whole file is taken unless a damaged one before it holds more progress (levels won,
-    // then stars); with no whole file, the damaged one that holds the most (then gives the
-    // most values; then the first). Each file is read into a record of its own, so only
-    // the taken file's values reach this record; fields it lacks keep what they held. A
-    // file that is missing, no regular file, unreadable (too large, or not to be opened
-    // or read), not a progress text, of another "version", or that gives no value at all
-    // is never taken. An error is logged for each file that is not whole (with the
-    // system's reason for one that cannot be read), and which file was taken when it is
-    // not "Stats" or is damaged. When files are there but none is taken (each unreadable or
-    // not a progress file), the player is told in a box, once per record, before the game
-    // starts anew: which files, why, and where each is kept before the next save. Sets
-    // `loaded` whatever was found. First removes what saves killed midway left behind, of
-    // the files and of their kept copies (vn::removeLeftoverTemporaries). Takes mutex.
+    // Takes the progress from "Stats", "Stats.backup.1", ".2" or ".3", each read into a
+    // record of its own. Of the whole files (every value of the right kind and range, a list
+    // of "levels"), the one of the newest save is taken: the highest save counter "index",
+    // read on a circle so that a counter that started again from 0 is newer than one near
+    // its largest value (see isNewerCounter in Stats.cpp); a file without a counter is older
+    // than any with one; on a tie, the first of the order above ("Stats"). A file that
+    // skipped values or holds no "levels" list is damaged: it is taken instead when its save
+    // is no older and it holds more progress (levels won, then stars); with no whole file,
+    // the damaged one that holds the most (then gives the most values; then the first). Only
+    // the taken file's values reach this record; fields it lacks keep what they held, and
+    // `index` goes on from the newest counter of any file. A file that is missing, no
+    // regular file, unreadable (too large, or not to be opened or read), a link that leads
+    // nowhere now, not a progress text, of another "version", or that gives no value at all
+    // is never taken. An error is logged for each file that is not whole (with the system's
+    // reason for one that cannot be read; a missing one only before the file taken), and
+    // which file was taken when it is not "Stats" or is damaged. The player is told in a
+    // box, once per record, when files are there but none is taken (each unreadable, not a
+    // progress file or a link that leads nowhere), before the game starts anew: which
+    // files, why, and where each is kept before the next save; and, when a file is taken,
+    // once per link that leads nowhere. Sets `loaded` whatever was found. First removes
+    // what saves killed midway left behind, of the files and of their kept copies
+    // (vn::removeLeftoverTemporaries). Takes mutex.
     void load();
 
     // Counts the save in `index` and writes the file text to "Stats", "Stats.backup.1"
     // and the backups whose period divides `index`; with showIcon the save icon is shown
     // first. Nothing at all before the record is loaded. Before a file is first replaced
-    // it is kept aside when it must be (see the class comment; a file load did not reach
-    // is looked at then); one that cannot be kept is not replaced. A file that cannot be
-    // written (also a name that is no regular file) stays as it was; what was and was not
-    // written is reported (reportSave: logged, and a box when it loses more than the
-    // player was told). Takes mutex.
+    // it is kept aside when it must be (see the class comment; a file load did not reach,
+    // or behind a link that led nowhere, is looked at then); one that cannot be kept is not
+    // replaced. A file that cannot be written (also a name that is no regular file, or a
+    // link that leads nowhere) stays as it was; what was and was not written is reported
+    // (reportSave: logged, and a box when it loses more than the player was told; a link
+    // the player was told of at load brings no box of its own). Takes mutex.
     void save(bool showIcon);
 
     // Completion in thousandths, 0 to 1000: 6 per solved level, 9 per level solved with
@@ -131,13 +145,24 @@ public:
 private:
     // What a save must do before it replaces a file of the rotation, by row ("Stats"
     // first): look at it (load did not reach it), keep a copy of it, move it aside whole
-    // (it could not be read), or nothing. Guarded by mutex.
-    enum class FileCheck : std::uint8_t { unchecked, copyAside, moveAside, replaceable };
+    // (it could not be read), nothing, or look at it again (a link that led nowhere: no
+    // save goes through it while it still does). Guarded by mutex.
+    enum class FileCheck : std::uint8_t {
+        unchecked,
+        copyAside,
+        moveAside,
+        replaceable,
+        unreachable
+    };
     std::array<FileCheck, fileCount> fileChecks{};
     // The player was told that no progress file could be read. Guarded by mutex.
     bool nothingReadTold = false;
+    // By row: the player was told that it is a link that leads nowhere now (until it is
+    // found to lead somewhere again). Guarded by mutex.
+    std::array<bool, fileCount> unreachableTold{};
 
-    // Makes the file of that row ready for the save to replace it, keeping it aside first
-    // when it must. Nothing when it may be replaced; otherwise why it must not. mutex held.
-    std::optional<std::string> prepareReplacement(std::size_t row, const std::string& path);
+    // Makes file, of that row, ready for the save to replace it, keeping it aside first
+    // when it must; otherwise sets its failure: why it must not be replaced, and whether
+    // the player was told of it. mutex held.
+    void prepareReplacement(std::size_t row, SavedFile& file);
 };

@@ -22,6 +22,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace vn {
 
@@ -111,12 +112,55 @@ std::string unreachableTarget(const std::string& path, int code) {
            platform::posix::systemReason(code) + ")";
 }
 
+// Where a link at path would have its file created, when the file is all that is missing:
+// the link's chain followed by hand to the name it ends at, in its folder as the system
+// names it. Nothing when that folder is not there (a drive that is not mounted), is no
+// folder, or the chain goes round in a loop: then the link cannot lead anywhere now.
+std::optional<std::string> missingFileOfLink(const std::string& path) {
+    // As many links as the system follows in one path before it gives up.
+    constexpr int maxLinks = 40;
+    std::string name = path;
+    for (int links = 0; links < maxLinks; ++links) {
+        struct stat info {};
+        if (::lstat(name.c_str(), &info) == 0) {
+            if (!S_ISLNK(info.st_mode)) {
+                return std::nullopt; // there after all: not the missing file
+            }
+            const std::string text = linkText(name);
+            if (text.empty()) {
+                return std::nullopt;
+            }
+            name = text.front() == '/' ? text : folderOf(name) + "/" + text;
+            continue;
+        }
+        if (errno != ENOENT) {
+            return std::nullopt;
+        }
+        const std::size_t slash = name.find_last_of('/');
+        const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+        if (base.empty() || base == "." || base == "..") {
+            return std::nullopt;
+        }
+        const std::unique_ptr<char, void (*)(void*)> folder(
+            ::realpath(folderOf(name).c_str(), nullptr), std::free);
+        struct stat folderInfo {};
+        if (folder == nullptr || ::stat(folder.get(), &folderInfo) != 0 ||
+            !S_ISDIR(folderInfo.st_mode)) {
+            return std::nullopt;
+        }
+        const std::string found = folder.get();
+        return found == "/" ? "/" + base : found + "/" + base;
+    }
+    return std::nullopt;
+}
+
 // The file a save of path replaces: path itself, or where a link there leads, followed to
 // the end (a player keeps the progress in a synced or backed-up folder that way). The link
-// stays a link, and what it leads to gets the new bytes. False, with the reason in error,
-// when a link there leads nowhere that can be reached: nothing is written then, neither
-// through it (a drive that is not mounted would get the file in its empty mount point) nor
-// in its place.
+// stays a link, and what it leads to gets the new bytes; where only that file is missing
+// from its folder, the save creates it there. False, with the reason in error, when a link
+// there leads nowhere that can be reached (a folder on its way is missing, or a loop):
+// nothing is written then, neither through it (its folders are not made anew, where a drive
+// that is not mounted would have them) nor in its place.
 bool saveTarget(const std::string& path, std::string& target, std::string* error) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
@@ -126,8 +170,14 @@ bool saveTarget(const std::string& path, std::string& target, std::string* error
     const std::unique_ptr<char, void (*)(void*)> resolved(::realpath(path.c_str(), nullptr),
                                                           std::free);
     if (resolved == nullptr) {
+        const int code = errno;
+        if (std::optional<std::string> missing =
+                code == ENOENT ? missingFileOfLink(path) : std::nullopt) {
+            target = std::move(*missing);
+            return true;
+        }
         if (error != nullptr) {
-            *error = unreachableTarget(path, errno);
+            *error = unreachableTarget(path, code);
         }
         return false;
     }
@@ -194,12 +244,17 @@ ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw, s
         struct stat link {};
         if ((code == ENOENT || code == ENOTDIR) && ::lstat(path.c_str(), &link) == 0 &&
             S_ISLNK(link.st_mode)) {
-            // A link whose file is not there now (on a drive that is not mounted, say) is the
-            // player's, and the progress may be behind it again later: never missing.
+            // Only the file missing from a folder that is there: a save creates it through
+            // the link.
+            if (missingFileOfLink(path)) {
+                return ReadResult::Missing;
+            }
+            // A link whose file cannot be reached now (on a drive that is not mounted, say)
+            // is the player's, and the file may be behind it again later: never missing.
             if (error != nullptr) {
                 *error = unreachableTarget(path, code);
             }
-            return ReadResult::Failed;
+            return ReadResult::Unreachable;
         }
         if (code == ENOENT || code == ENOTDIR) {
             return ReadResult::Missing;

@@ -82,6 +82,9 @@ Result readBankFile(const std::string& path, const std::string& key, std::unique
     case vn::ReadResult::NotAFile:
         error = fmt::format("{} is not a file", path);
         return Result::FileNotFound;
+    case vn::ReadResult::Unreachable:
+        error = fmt::format("the bank {} cannot be opened ({})", path, reason);
+        return Result::FileNotFound;
     case vn::ReadResult::TooLarge:
         error = fmt::format("the bank {} is too large", path);
         return Result::FileBad;

@@ -5,6 +5,7 @@
 #include "tests/game/shell/ShellTestSupport.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/NonFiles.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -247,6 +248,82 @@ TEST_F(ConfigTest, APipeInPlaceOfASettingsFileIsNamedAndLeftAlone) {
         EXPECT_EQ(data.read(other),
                   std::string(other) == "Config" ? fresh.configText() : fresh.videoText());
         EXPECT_EQ(fresh.video.x, std::string(file) == "Video" ? 1280 : 1600);
+        std::filesystem::remove(path);
+    }
+    platform::linux::setBoxPresenter(previous);
+}
+
+// "Config" or "Video" a link into a folder that is not there (a synced folder on a drive
+// that is not mounted): named with where it leads and kept as a link, with nothing written
+// in its place; its saves fail, told in one box for the run, and the other file is read and
+// written as ever. Once the folder is back, the saves write through the link, creating the
+// file it leads to, and the next load reads it there.
+TEST_F(ConfigTest, ALinkThatLeadsNowhereStaysALink) {
+    std::vector<std::string> boxes;
+    const platform::linux::BoxPresenter previous = platform::linux::setBoxPresenter(
+        [&boxes](platform::linux::BoxIcon, const std::string&, const std::string& message) {
+            boxes.push_back(message);
+        });
+    const vn::test::TemporaryFolder drive;
+    std::filesystem::create_directories(drive.file("unmounted"));
+    const struct {
+        const char* file;
+        const char* other;
+        int failedSaves; // a "Config" that gives no language: load saves too
+    } cases[] = {{"Config", "Video", 4}, {"Video", "Config", 2}};
+    for (const auto& [file, other, failedSaves] : cases) {
+        SCOPED_TRACE(file);
+        std::filesystem::remove_all(drive.file("unmounted/synced"));
+        detail::resetSaveFailureReport();
+        boxes.clear();
+        writeConfig("\"music\" : 0.35");
+        data.write("Video", "{ \"x\" : 1600 }");
+        const std::string path = data.file(file);
+        const std::string target = drive.file(std::string("unmounted/synced/") + file);
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(target, path);
+        const std::string reason = "it is a link to \"" + target +
+                                   "\", which cannot be reached (No such file or directory)";
+        const shelltest::LogCapture caseLog;
+        Config fresh;
+        fresh.load();
+        fresh.music = 0.5f;
+        fresh.save(true);
+        fresh.load();
+        fresh.save(true);
+
+        EXPECT_TRUE(std::filesystem::is_symlink(path));
+        EXPECT_EQ(std::filesystem::read_symlink(path), target);
+        EXPECT_FALSE(std::filesystem::exists(path + ".unusable"));
+        EXPECT_TRUE(std::filesystem::is_empty(drive.file("unmounted")));
+        EXPECT_EQ(caseLog.count("| Warning | Config | \"" + path + "\" cannot be read (" + reason +
+                                "): it stays as it is, and these settings are saved through it "
+                                "once it leads to its file again.\n"),
+                  2)
+            << caseLog.str();
+        EXPECT_EQ(caseLog.count("| Warning | Config | \"" + path + "\" was not saved (" + reason +
+                                ").\n"),
+                  failedSaves)
+            << caseLog.str();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "Some of your settings cannot be saved: \"" + path +
+                                "\" cannot be written (" + reason +
+                                ").\nThe game goes on, but what changes in them from now on is "
+                                "lost when it ends. Those in \"" +
+                                data.file(other) + "\" are saved.");
+        EXPECT_EQ(data.read(other),
+                  std::string(other) == "Config" ? fresh.configText() : fresh.videoText());
+
+        std::filesystem::create_directories(drive.file("unmounted/synced"));
+        fresh.save(true);
+        EXPECT_TRUE(std::filesystem::is_symlink(path));
+        EXPECT_EQ(drive.read(std::string("unmounted/synced/") + file),
+                  std::string(file) == "Config" ? fresh.configText() : fresh.videoText());
+        Config next;
+        next.load();
+        EXPECT_FLOAT_EQ(next.music, 0.5f);
+        EXPECT_EQ(next.video.x, fresh.video.x);
+        EXPECT_EQ(boxes.size(), 1u) << boxes.back();
         std::filesystem::remove(path);
     }
     platform::linux::setBoxPresenter(previous);

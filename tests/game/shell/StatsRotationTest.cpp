@@ -1,5 +1,6 @@
 // Which file of the progress rotation is taken when some are damaged, and what the saves
 // keep of the others.
+#include "game/shell/SaveFailure.h"
 #include "game/shell/Stats.h"
 #include "tests/game/shell/StatsTestSupport.h"
 #include "tests/support/FileFaults.h"
@@ -11,7 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -69,9 +72,28 @@ std::string aheadText() {
     return ahead.text();
 }
 
+// The plain text of a record of that save counter with its first `won` levels solved; skips
+// names it.
+std::string progressText(std::uint32_t counter, int won, int skips = 1) {
+    Stats record;
+    for (int i = 0; i < won; ++i) {
+        record.levels[static_cast<std::size_t>(i)] = Stats::levelSolved;
+    }
+    record.index = counter;
+    record.skips = skips;
+    return record.text();
+}
+
+int levelsWon(const Stats& stats) {
+    return static_cast<int>(
+        std::count(stats.levels.begin(), stats.levels.end(), Stats::levelSolved) +
+        std::count(stats.levels.begin(), stats.levels.end(), Stats::levelSolvedWithStar));
+}
+
 // A main file that is damaged or cannot be read, beside a whole "Stats.backup.1" that
 // holds less progress than the main file once did: the backup's progress is served, and
-// nothing of the main file reaches it; the saves write it on, and the main file's bytes
+// nothing of the main file reaches it but its save counter, where it gives one, from which
+// the saves count on; the saves write the backup's progress on, and the main file's bytes
 // stay in the folder, kept once.
 TEST_F(StatsRotationTest, ADamagedMainFileGivesWayToAWholeBackup) {
     const std::string ahead = aheadText();
@@ -80,31 +102,32 @@ TEST_F(StatsRotationTest, ADamagedMainFileGivesWayToAWholeBackup) {
         std::function<std::string()> bytes;
         const char* logged; // after "The stats in \"<path>\"", or the whole line's start
         const char* kept;   // how the save keeps the bytes
+        std::uint32_t counter; // the save counter after the load
     } cases[] = {
         // Numbers turned into strings while the flags stay as they were.
         {"numbers as strings", [&] { return scrambled(quoteNumbers(ahead)); },
-         " are damaged: values skipped (wrong kind or out of range): 227.", "kept as"},
+         " are damaged: values skipped (wrong kind or out of range): 227.", "kept as", 1},
         {"no levels", [&] { return scrambled(replaceLine(ahead, "levels", "")); },
          " are damaged: no list of \"levels\"; values skipped (wrong kind or out of range): 0.",
-         "kept as"},
+         "kept as", 5},
         {"levels of the wrong kind",
          [&] { return scrambled(replaceLine(ahead, "levels", "    \"levels\" : { \"1\" : 4 },")); },
          " are damaged: no list of \"levels\"; values skipped (wrong kind or out of range): 1.",
-         "kept as"},
+         "kept as", 5},
         {"one good member only", [] { return scrambled("{ \"skips\" : 9 }"); },
          " are damaged: no list of \"levels\"; values skipped (wrong kind or out of range): 0.",
-         "kept as"},
+         "kept as", 1},
         // Whole but for its size: not read, moved aside whole.
         {"too large",
          [&] { return scrambled(ahead + std::string((1 << 20) + 1 - ahead.size(), ' ')); },
-         "Unable to load the stats from", "moved to"},
+         "Unable to load the stats from", "moved to", 1},
     };
     Stats saved;
     saved.reset(true);
     fill(saved).save(false);
     const std::string backup = data.read("Stats.backup.1");
     const std::string path = data.file("Stats");
-    for (const auto& [name, bytes, logged, kept] : cases) {
+    for (const auto& [name, bytes, logged, kept, counter] : cases) {
         SCOPED_TRACE(name);
         for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
             fs::remove(entry.path());
@@ -116,6 +139,7 @@ TEST_F(StatsRotationTest, ADamagedMainFileGivesWayToAWholeBackup) {
 
         Stats fresh;
         fresh.load();
+        saved.index = counter;
         expectSameProgress(fresh, saved);
         const std::string line = std::string(logged).starts_with(' ')
                                      ? "The stats in \"" + path + "\"" + logged
@@ -139,7 +163,7 @@ TEST_F(StatsRotationTest, ADamagedMainFileGivesWayToAWholeBackup) {
         const shelltest::LogCapture nextLog;
         Stats next;
         next.load();
-        EXPECT_EQ(next.index, 3u);
+        EXPECT_EQ(next.index, counter + 2);
         expectSameProgress(next, fresh);
         EXPECT_EQ(nextLog.str(), "");
     }
@@ -429,46 +453,262 @@ TEST_F(StatsRotationTest, TheProgressKeptThroughALinkStaysThere) {
     EXPECT_TRUE(boxes.empty());
 }
 
-// "Stats" a link to a file that cannot be reached (its drive is not mounted): never taken
-// for a missing file. The player is told that the progress cannot be read and where the link
-// is kept; the first save moves the link itself aside, as it is, and writes a file in its
-// place; nothing is written where it leads.
-TEST_F(StatsRotationTest, ALinkThatLeadsNowhereIsKeptAndThePlayerIsTold) {
+// "Stats" a link into a folder that is not there (a synced folder on a drive that is not
+// mounted), across two starts, the folder made in between. At the first, the link is never
+// taken for a missing file nor moved aside: the player is told once, at the load, and the
+// saves go to the backups without a box of their own; nothing is written where it leads. At
+// the next, with the folder back, the newest save is taken, the backup's or the file's, and
+// saved through the link.
+TEST_F(StatsRotationTest, ALinkIntoAMissingFolderStaysAndTheNewestSaveGoesThroughIt) {
     const vn::test::TemporaryFolder drive;
-    const std::string target = drive.file("unmounted/Stats");
     fs::create_directories(drive.file("unmounted"));
-    fs::create_symlink(target, data.file("Stats"));
+    const std::string target = drive.file("unmounted/synced/Stats");
     const std::string path = data.file("Stats");
-    const std::string reason = "it is a link to \"" + target +
-                               "\", which cannot be reached (No such file or directory)";
+    const std::string stays = "\"" + path + "\" (it is a link to \"" + target +
+                              "\", which cannot be reached (No such file or directory)) stays "
+                              "as it is: the progress is saved in the other progress files, and "
+                              "once it leads to its file again, the game plays on from the "
+                              "newest save and saves it through the link.";
+    const std::string besideBackup = "Your progress cannot be read from every file, so the game "
+                                     "goes on with the progress in \"" +
+                                     data.file("Stats.backup.1") + "\". " + stays;
+    const struct {
+        const char* name;
+        bool withBackup; // a whole "Stats.backup.1": save 7, five levels won
+        bool fileBack;   // the folder comes back with the file it held (save 6, three won)
+        std::string box;
+        int won;               // levels won in the progress the next start takes
+        std::uint32_t counter; // its save counter
+    } cases[] = {
+        {"beside a backup, the folder back empty", true, false, besideBackup, 5, 9},
+        {"beside a backup, the folder back with its older file", true, true, besideBackup, 5, 9},
+        {"alone, the folder back with its file", false, true,
+         "Your progress cannot be read, so the game starts anew. " + stays, 3, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+            fs::remove_all(entry.path());
+        }
+        fs::remove_all(drive.file("unmounted/synced"));
+        detail::resetSaveFailureReport();
+        boxes.clear();
+        fs::create_symlink(target, path);
+        if (c.withBackup) {
+            writePlain("Stats.backup.1", progressText(7, 5));
+        }
+        const shelltest::LogCapture caseLog;
+        {
+            Stats first;
+            first.load();
+            EXPECT_EQ(levelsWon(first), c.withBackup ? 5 : 0);
+            EXPECT_EQ(caseLog.count(errorLine("The stats in \"" + path +
+                                              "\" cannot be read (it is a link to \"" + target +
+                                              "\", which cannot be reached (No such file or "
+                                              "directory)): the link stays as it is, and the "
+                                              "progress is saved through it once it leads to its "
+                                              "file again.")),
+                      1)
+                << caseLog.str();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0], c.box);
+            first.save(false);
+            first.load(); // the menu reads the progress again
+            first.save(false);
+            EXPECT_EQ(boxes.size(), 1u) << "told once: " << boxes.back();
+            EXPECT_EQ(caseLog.count("\" was not saved (it is a link to \"" + target + "\""), 2)
+                << caseLog.str();
+        }
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_EQ(fs::read_symlink(path), target);
+        EXPECT_FALSE(fs::exists(data.file("Stats.unusable")));
+        EXPECT_TRUE(fs::is_empty(drive.file("unmounted"))) << "written where it leads";
+        EXPECT_EQ(storedIndex("Stats.backup.1"), c.withBackup ? 9 : 2);
 
+        fs::create_directories(drive.file("unmounted/synced"));
+        if (c.fileBack) {
+            drive.write("unmounted/synced/Stats", scrambled(progressText(6, 3)));
+        }
+        Stats next;
+        next.load();
+        EXPECT_EQ(levelsWon(next), c.won);
+        EXPECT_EQ(next.index, c.counter);
+        next.save(false);
+        EXPECT_EQ(boxes.size(), 1u) << boxes.back();
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_EQ(drive.read("unmounted/synced/Stats"), data.read("Stats.backup.1"));
+        EXPECT_EQ(storedIndex("Stats"), c.counter + 1) << "through the link";
+        EXPECT_FALSE(fs::exists(data.file("Stats.unusable")));
+        fs::remove(path);
+    }
+}
+
+// A drive unplugged during the game and put back. The save that finds the link leading
+// nowhere says so in its box, once, and the next load of the same game does not tell of it
+// again; once the drive is back, the saves go through the link again. A file found there then
+// with a save the game does not hold (made on another computer meanwhile) is kept before it
+// is replaced.
+TEST_F(StatsRotationTest, ADriveUnpluggedDuringTheGameIsToldOnce) {
+    const vn::test::TemporaryFolder drive;
+    fs::create_directories(drive.file("synced"));
+    const std::string target = drive.file("synced/Stats");
+    const std::string path = data.file("Stats");
+    drive.write("synced/Stats", scrambled(progressText(5, 2)));
+    fs::create_symlink(target, path);
+    detail::resetSaveFailureReport();
     stats.load();
-    Stats start;
-    start.reset(true);
-    expectSameProgress(stats, start);
-    EXPECT_EQ(log.count(errorLine("The stats in \"" + path + "\" cannot be read (" + reason +
-                                  "): the file is kept, and moved aside before a save replaces "
-                                  "it.")),
-              1)
-        << log.str();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Your progress cannot be read, so the game starts anew. Nothing is lost: \"" +
-                            path + "\" (" + reason + ") is moved to \"" +
-                            data.file("Stats.unusable") +
-                            "\" before the new progress is saved. Put a file back under its "
-                            "first name, with the game closed, to play on from it.");
 
+    fs::rename(drive.file("synced"), drive.file("away"));
     stats.save(false);
-    EXPECT_TRUE(fs::is_symlink(data.file("Stats.unusable")));
-    EXPECT_EQ(fs::read_symlink(data.file("Stats.unusable")), target);
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
-    EXPECT_TRUE(fs::is_empty(drive.file("unmounted")));
-    EXPECT_EQ(storedIndex("Stats"), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Your progress is saved in \"" + data.file("Stats.backup.1") +
+                            "\", but \"" + path + "\" cannot be written (it is a link to \"" +
+                            target + "\", which cannot be reached (No such file or directory)).");
+    stats.save(false);
+    stats.load();
+    stats.save(false);
+    EXPECT_EQ(boxes.size(), 1u) << boxes.back();
+    EXPECT_EQ(storedIndex("Stats.backup.1"), 8);
+
+    fs::rename(drive.file("away"), drive.file("synced"));
+    const shelltest::LogCapture backLog;
+    stats.save(false);
+    EXPECT_EQ(storedIndex("Stats"), 9) << "through the link";
+    EXPECT_EQ(backLog.count("| Warning | Stats | \"" + path +
+                            "\" leads to its file again: the progress is saved through it.\n"),
+              1)
+        << backLog.str();
+
+    fs::rename(drive.file("synced"), drive.file("away"));
+    stats.save(false);
+    drive.write("away/Stats", scrambled(progressText(40, 9)));
+    const std::string otherComputers = drive.read("away/Stats");
+    fs::rename(drive.file("away"), drive.file("synced"));
+    stats.save(false);
+    EXPECT_EQ(data.read("Stats.unusable"), otherComputers);
+    EXPECT_EQ(storedIndex("Stats"), 11);
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(boxes.size(), 1u) << boxes.back();
+}
+
+// Of the whole files, the one of the newest save is taken, by the save counter read on a
+// circle: one that started again from 0 is newer than one near the largest counter, one
+// ahead by less than half the circle is newer; a file without a counter is older than any
+// with one; on a tie, the first of "Stats" and its backups. A damaged file is taken instead
+// when its save is no older and it holds more progress. The counter goes on from the newest
+// save of any file. Before the next save replaces them, the damaged files are kept (a taken
+// one too), and the whole ones not taken that hold more progress, or that a damaged file was
+// taken over.
+TEST_F(StatsRotationTest, TheNewestSaveIsTaken) {
+    constexpr std::int64_t none = -1;
+    struct File {
+        char kind = ' ';             // ' ' none, 'w' whole, 'd' damaged, 'u' a newer game's
+        std::int64_t counter = none; // its "index"; none: no member
+        int won = 0;                 // levels solved
+    };
+    const struct {
+        const char* name;
+        std::array<File, Stats::fileCount> files;
+        int taken;             // its row, "Stats" 0
+        std::uint32_t counter; // after the load
+        std::set<int> kept;    // the rows kept before the save replaces them
+    } cases[] = {
+        {"a backup newer than a whole Stats", {{{'w', 7, 4}, {'w', 8, 5}}}, 1, 8, {}},
+        {"the same save", {{{'w', 8, 5}, {'w', 8, 5}}}, 0, 8, {}},
+        {"the newest of four",
+         {{{'w', 100, 5}, {'w', 105, 6}, {'w', 110, 7}, {'w', 100, 5}}},
+         2,
+         110,
+         {}},
+        {"past the largest counter", {{{'w', 4294967295, 5}, {'w', 2, 5}}}, 1, 2, {}},
+        {"past it the other way", {{{'w', 3, 5}, {'w', 4294967290, 5}}}, 0, 3, {}},
+        {"near the largest counter",
+         {{{'w', 4294967290, 5}, {'w', 4294967295, 5}}},
+         1,
+         4294967295,
+         {}},
+        {"no counter", {{{'w', none, 9}, {'w', 1, 1}}}, 1, 1, {0}},
+        {"a damaged newer save with more progress", {{{'d', 9, 6}, {'w', 8, 5}}}, 0, 9, {0, 1}},
+        {"a damaged older save with more progress", {{{'d', 7, 6}, {'w', 8, 5}}}, 1, 8, {0}},
+        {"a damaged newer save with less progress", {{{'d', 9, 3}, {'w', 8, 5}}}, 1, 9, {0}},
+        {"a damaged Stats of the same save", {{{'d', 8, 6}, {'w', 8, 5}}}, 0, 8, {0, 1}},
+        {"a damaged backup of the same save", {{{'w', 8, 5}, {'d', 8, 6}}}, 0, 8, {1}},
+        {"none whole", {{{'d', 5, 2}, {'d', 9, 1}}}, 0, 9, {0, 1}},
+        {"a newer game's counter", {{{'u', 900, 9}, {'w', 3, 1}}}, 1, 3, {0}},
+        // The progress before a reset: the reset's save is newer.
+        {"more progress in an older backup",
+         {{{'w', 29, 0}, {'w', 29, 0}, {'w', 20, 7}}},
+         0,
+         29,
+         {2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry :
+             fs::directory_iterator(fs::path(data.file("Stats")).parent_path())) {
+            fs::remove_all(entry.path());
+        }
+        for (std::size_t row = 0; row < c.files.size(); ++row) {
+            const auto& [kind, counter, won] = c.files[row];
+            if (kind == 'u') {
+                writePlain(statstest::fileNames[row],
+                           "{ \"version\" : 2, \"index\" : " + std::to_string(counter) +
+                               ", \"levels\" : [ 3, 3, 3, 3, 3, 3, 3, 3, 3 ] }");
+            } else if (kind != ' ') {
+                std::string plain = progressText(counter < 0 ? 0 : std::uint32_t(counter), won,
+                                                 10 + static_cast<int>(row));
+                if (counter < 0) {
+                    plain = replaceLine(plain, "index", "");
+                }
+                if (kind == 'd') {
+                    plain = replaceLine(plain, "turns", "    \"turns\" : -1,");
+                }
+                writePlain(statstest::fileNames[row], plain);
+            }
+        }
+        Stats fresh;
+        fresh.load();
+        EXPECT_EQ(fresh.skips, 10 + c.taken);
+        EXPECT_EQ(levelsWon(fresh), c.files[std::size_t(c.taken)].won);
+        EXPECT_EQ(fresh.index, c.counter);
+        fresh.save(false);
+        for (std::size_t row = 0; row < c.files.size(); ++row) {
+            EXPECT_EQ(fs::exists(data.file(std::string(statstest::fileNames[row]) + ".unusable")),
+                      c.kept.contains(static_cast<int>(row)))
+                << statstest::fileNames[row];
+        }
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// A reset of the progress counts on from the save counter, so that the progress before it,
+// which the older backups hold until their next turn, is not taken at the next start; each
+// of those backups is kept before it is replaced.
+TEST_F(StatsRotationTest, AResetIsNewerThanTheProgressBeforeIt) {
+    for (const auto& [name, counter] : {std::pair<const char*, std::uint32_t>{"Stats", 537},
+                                        {"Stats.backup.1", 537},
+                                        {"Stats.backup.2", 530},
+                                        {"Stats.backup.3", 500}}) {
+        writePlain(name, progressText(counter, 60));
+    }
+    const std::string before2 = data.read("Stats.backup.2");
+    const std::string before3 = data.read("Stats.backup.3");
+    stats.load();
+    EXPECT_EQ(levelsWon(stats), 60);
+    stats.reset(true);
+    stats.save(false);
+    EXPECT_EQ(storedIndex("Stats"), 538);
 
     Stats next;
     next.load();
-    expectSameProgress(next, stats);
-    EXPECT_EQ(boxes.size(), 1u) << "the progress is read again";
+    EXPECT_EQ(levelsWon(next), 0);
+    EXPECT_EQ(next.index, 538u);
+    while (next.index < 550) {
+        next.save(false);
+    }
+    EXPECT_EQ(data.read("Stats.backup.2.unusable"), before2);
+    EXPECT_EQ(data.read("Stats.backup.3.unusable"), before3);
+    EXPECT_EQ(storedIndex("Stats.backup.3"), 550);
 }
 
 // Where progress files are there and none can be read, the player is told once, with each

@@ -74,16 +74,20 @@ TEST(FilesTest, WhatIsNoFileIsNeitherReadNorWaitedOnNorReplaced) {
     EXPECT_FALSE(pipe.waitedOn());
 }
 
-// Only a name that leads to nothing is missing. A file that is there but cannot be opened
-// (a link whose file is not there, a loop of links, a file the account may not read, no
-// descriptor left) is a failure with
-// the system's reason, so that no caller takes it for an absent file and replaces it; a
-// folder that cannot be opened is no file. out stays as it was.
+// Only a name that leads to nothing is missing, a link's included when only its file is
+// missing from a folder that is there (a save creates it through the link). A link whose
+// file cannot be reached (a folder on its way missing, as on a drive that is not mounted, or
+// a file) is unreachable, with where it leads. A file that is there but cannot be opened (a
+// loop of links, a file the account may not read, no descriptor left) is a failure with the
+// system's reason, so that no caller takes it for an absent file and replaces it; a folder
+// that cannot be opened is no file. out stays as it was.
 TEST(FilesTest, OnlyANameThatLeadsToNothingIsMissing) {
     vn::test::TemporaryFolder folder;
     folder.write("file", "bytes");
     folder.write("unreadable", "the player's");
     fs::create_symlink("nowhere", folder.file("dangling"));
+    fs::create_symlink("unmounted/nowhere", folder.file("unreachable"));
+    fs::create_symlink("file/inside", folder.file("through a file"));
     fs::create_symlink("loop", folder.file("loop"));
     fs::create_directory(folder.file("closed"));
     const struct {
@@ -93,8 +97,12 @@ TEST(FilesTest, OnlyANameThatLeadsToNothingIsMissing) {
     } cases[] = {
         {"missing", vn::ReadResult::Missing, "untouched"},
         {"file/inside", vn::ReadResult::Missing, "untouched"},
-        {"dangling", vn::ReadResult::Failed, "it is a link to \"nowhere\", which cannot be "
-                                             "reached (No such file or directory)"},
+        {"dangling", vn::ReadResult::Missing, "untouched"},
+        {"unreachable", vn::ReadResult::Unreachable,
+         "it is a link to \"unmounted/nowhere\", which cannot be reached (No such file or "
+         "directory)"},
+        {"through a file", vn::ReadResult::Unreachable,
+         "it is a link to \"file/inside\", which cannot be reached (Not a directory)"},
         {"loop", vn::ReadResult::Failed, "Too many levels of symbolic links"},
         {"unreadable", vn::ReadResult::Failed, "Permission denied"},
         {"closed", vn::ReadResult::NotAFile, "untouched"},
@@ -170,8 +178,9 @@ TEST(FilesTest, AWriteThatFailsKeepsTheOldFileAndSaysWhy) {
 
 // A file kept elsewhere through a link (a synced or backed-up folder): a save replaces the
 // file the link leads to, through a chain of links and a relative one alike, from a new
-// file in that file's folder; the links stay. A link whose file cannot be reached is a
-// failure that names it, and nothing is written, there or in its place.
+// file in that file's folder; the links stay. A link whose file cannot be reached (its
+// folder is missing, or it leads round in a loop) is a failure that names it, and nothing is
+// written, there or in its place.
 TEST(FilesTest, ASaveGoesThroughALinkAndTheLinkStays) {
     vn::test::TemporaryFolder folder;
     fs::create_directories(folder.file("data"));
@@ -197,16 +206,58 @@ TEST(FilesTest, ASaveGoesThroughALinkAndTheLinkStays) {
     EXPECT_EQ(namesIn(folder.file("synced")),
               (std::set<std::string>{"Config", "Config.link", "Stats"}));
 
-    // The drive the link leads to is not there.
+    // The drive the link leads to is not there: its mount point is, the folder on it is not.
     fs::create_directories(folder.file("unmounted"));
-    fs::create_symlink(folder.file("unmounted/Stats"), folder.file("data/Lost"));
-    std::string error;
-    EXPECT_FALSE(vn::writeFile(folder.file("data/Lost"), "newer", &error));
-    EXPECT_EQ(error, "it is a link to \"" + folder.file("unmounted/Stats") +
-                         "\", which cannot be reached (No such file or directory)");
-    EXPECT_TRUE(fs::is_symlink(folder.file("data/Lost")));
+    fs::create_symlink(folder.file("unmounted/synced/Stats"), folder.file("data/Lost"));
+    fs::create_symlink("Loop", folder.file("data/Loop"));
+    const struct {
+        const char* name;
+        std::string error;
+    } unreachable[] = {
+        {"Lost", "it is a link to \"" + folder.file("unmounted/synced/Stats") +
+                     "\", which cannot be reached (No such file or directory)"},
+        {"Loop", "it is a link to \"Loop\", which cannot be reached (Too many levels of symbolic "
+                 "links)"},
+    };
+    for (const auto& [name, expected] : unreachable) {
+        SCOPED_TRACE(name);
+        std::string error;
+        EXPECT_FALSE(vn::writeFile(folder.file(std::string("data/") + name), "newer", &error));
+        EXPECT_EQ(error, expected);
+        EXPECT_TRUE(fs::is_symlink(folder.file(std::string("data/") + name)));
+    }
     EXPECT_TRUE(fs::is_empty(folder.file("unmounted"))) << "nothing written through it";
-    EXPECT_EQ(namesIn(folder.file("data")), (std::set<std::string>{"Config", "Lost", "Stats"}));
+    EXPECT_EQ(namesIn(folder.file("data")),
+              (std::set<std::string>{"Config", "Lost", "Loop", "Stats"}));
+}
+
+// A link whose folder is there but whose file is not (a synced folder whose file was
+// removed, a link made before the first save): the save creates the file through it, in
+// that folder, through a relative link, an absolute one and a chain alike; the links stay.
+TEST(FilesTest, ASaveCreatesTheFileALinkLeadsTo) {
+    vn::test::TemporaryFolder folder;
+    fs::create_directories(folder.file("data"));
+    fs::create_directories(folder.file("synced/deeper"));
+    fs::create_symlink("../synced/Stats", folder.file("data/Stats"));
+    fs::create_symlink(folder.file("synced/Config"), folder.file("data/Config"));
+    // A link to a link in a folder reached through "..", the last one leading nowhere yet.
+    fs::create_symlink("../Video.link", folder.file("synced/deeper/Video.link"));
+    fs::create_symlink("Video", folder.file("synced/Video.link"));
+    fs::create_symlink("../synced/deeper/Video.link", folder.file("data/Video"));
+    for (const char* name : {"Stats", "Config", "Video"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.file(std::string("data/") + name);
+        std::vector<char> read;
+        EXPECT_EQ(vn::readFile(read, path, true), vn::ReadResult::Missing);
+        std::string error;
+        EXPECT_TRUE(vn::writeFile(path, name, &error)) << error;
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_EQ(folder.read(std::string("synced/") + name), name);
+        EXPECT_EQ(vn::readFile(read, path, true), vn::ReadResult::Read);
+    }
+    EXPECT_EQ(namesIn(folder.file("data")), (std::set<std::string>{"Config", "Stats", "Video"}));
+    EXPECT_EQ(namesIn(folder.file("synced")),
+              (std::set<std::string>{"Config", "Stats", "Video", "Video.link", "deeper"}));
 }
 
 // A save through a link that was killed midway leaves its new file beside the link's file:
@@ -223,6 +274,12 @@ TEST(FilesTest, LeftoversBesideALinksFileAreRemoved) {
     EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("data/Stats")), 1u);
     EXPECT_EQ(namesIn(folder.file("synced")), std::set<std::string>{"Stats"});
     EXPECT_TRUE(fs::is_symlink(folder.file("data/Stats")));
+
+    // The first save through a link whose file was not there yet, killed midway.
+    fs::create_symlink(folder.file("synced/Config"), folder.file("data/Config"));
+    folder.write("synced/Config." + std::to_string(ended) + ".1.tmp", "half");
+    EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("data/Config")), 1u);
+    EXPECT_EQ(namesIn(folder.file("synced")), std::set<std::string>{"Stats"});
 }
 
 TEST(FilesTest, LeftoversOfEndedWritersAreRemoved) {
