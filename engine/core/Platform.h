@@ -87,8 +87,9 @@ ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
 // exclusive lock (flock) from its creation until it is renamed or removed, so that no
 // removeLeftoverTemporaries of any process takes it away meanwhile (where the file system
 // takes no locks, it is written without). It gets the permission bits of the file it
-// replaces before it holds a byte (a new file: 0666 less the umask), so a file kept private
-// stays so and nothing is ever readable wider than it was. False, with the old file
+// replaces before it holds a byte, so a file kept private stays so and nothing is ever
+// readable wider than it was; a new file gets those of the regular file at copyOf when
+// given (a copy of that file's bytes), else 0666 less the umask. False, with the old file
 // as it was and the new one removed, when a step fails (a folder that cannot be
 // written, a full disk); error, when given, then tells why in the system's words. A name
 // that is there but no regular file (a folder, a pipe, a socket, a device, or a link to
@@ -100,7 +101,7 @@ ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
 // file behind (see removeLeftoverTemporaries). Any thread; saves of one path must not
 // overlap.
 [[nodiscard]] bool writeFile(const std::string& path, std::string_view bytes,
-                             std::string* error = nullptr);
+                             std::string* error = nullptr, const std::string& copyOf = {});
 
 // Removes the new files of writeFile calls for path that a killed process left behind:
 // the regular files "<path>.<pid>.<n>.tmp" beside path that removeUnlessWritten finds

@@ -371,7 +371,8 @@ ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw, s
     return ReadResult::Read;
 }
 
-bool writeFile(const std::string& given, std::string_view bytes, std::string* error) {
+bool writeFile(const std::string& given, std::string_view bytes, std::string* error,
+               const std::string& copyOf) {
     // Beside the file that is replaced, so that the rename stays on its file system.
     std::string path;
     if (!saveTarget(given, path, error)) {
@@ -380,7 +381,10 @@ bool writeFile(const std::string& given, std::string_view bytes, std::string* er
     const auto fail = [error](int code) { return failWith(error, code); };
     // The new file is made with the replaced file's permission bits less the umask, never
     // wider than they were, and gets them in full before it holds a byte.
-    const std::optional<mode_t> mode = replacedMode(path);
+    std::optional<mode_t> mode = replacedMode(path);
+    if (!mode && !copyOf.empty()) {
+        mode = replacedMode(copyOf);
+    }
     std::string temporary;
     Descriptor descriptor(createTemporary(path, mode.value_or(0666), temporary));
     if (descriptor.get() < 0) {
@@ -422,6 +426,11 @@ bool writeFile(const std::string& given, std::string_view bytes, std::string* er
 }
 
 bool removeUnlessWritten(const std::string& path, unsigned long writer) {
+    // Nothing but a regular file is even opened (a device might act on it).
+    struct stat found {};
+    if (::lstat(path.c_str(), &found) != 0 || !S_ISREG(found.st_mode)) {
+        return false;
+    }
     // Opened for writing where it may be: over NFS an exclusive lock needs that.
     const auto openToJudge = [&path](int access) {
         int descriptor = -1;

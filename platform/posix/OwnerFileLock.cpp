@@ -320,11 +320,12 @@ OwnerFileLock::Result OwnerFileLock::tryLock(const std::string& path, std::strin
         }
         struct stat judged {};
         const bool judgedRead = ::fstat(descriptor, &judged) == 0;
+        const int code = errno;
         const std::optional<std::string> said =
             judgedRead && S_ISREG(judged.st_mode) ? readSome(descriptor) : std::nullopt;
         ::close(descriptor);
         if (!judgedRead) {
-            return refuse(error, errno);
+            return refuse(error, code);
         }
         if (S_ISDIR(judged.st_mode)) {
             return refuse(error, EISDIR);

@@ -319,7 +319,8 @@ TEST(FilesTest, LeftoversOfNumberedCopiesAreRemovedWhenAsked) {
 }
 
 // A save keeps the permission bits of the file it replaces, whatever the umask, directly or
-// through a link, so a file kept private stays so; a new file gets 0666 less the umask.
+// through a link, so a file kept private stays so; a new file gets 0666 less the umask, or
+// those of the file it copies.
 TEST(FilesTest, ASaveKeepsThePermissionBitsOfTheFileItReplaces) {
     const mode_t umask = ::umask(022);
     vn::test::TemporaryFolder folder;
@@ -355,6 +356,11 @@ TEST(FilesTest, ASaveKeepsThePermissionBitsOfTheFileItReplaces) {
         EXPECT_EQ(info.st_mode & 07777, c.after);
         EXPECT_EQ(folder.read(name), "new");
     }
+    // A new copy of a file (one kept aside) gets that file's bits.
+    ASSERT_TRUE(vn::writeFile(folder.file("private.copy"), "old", nullptr, folder.file("private")));
+    struct stat copy {};
+    ASSERT_EQ(::stat(folder.file("private.copy").c_str(), &copy), 0);
+    EXPECT_EQ(copy.st_mode & 07777, 0600u);
     ::umask(umask);
 }
 
