@@ -367,40 +367,47 @@ TEST(DataFolderLockTest, WhatCannotBeLockedIsLoggedWithItsReason) {
 
 // On a folder where every lock fails (a network share without a lock service), the file
 // that names the copy holding the folder stops a second copy, which writes nothing; it goes
-// when the first copy shuts down, and the next copy starts.
+// when the first copy shuts down, also when its display went away, and the next copy starts.
 TEST(DataFolderLockTest, WhereNoLockCanBeHadTheOwnerFileStopsASecondCopy) {
-    const shelltest::DataFolder folder;
-    folder.write("Config", R"({ "music" : 0.35 })");
-    const vn::test::RefusedLocks refused;
-    const BoxCapture boxes;
-    vn::detail::resetLogging();
-    auto data = std::make_unique<GameData>();
-    ASSERT_TRUE(startUp(*data));
-    EXPECT_EQ(folder.read("Lock.owner"), vn::OwnerFileLock::describe(vn::getProcessId()));
-    const auto before = snapshot(folder.file(""));
+    const struct {
+        const char* name;
+        void (*shutDown)(GameData&);
+    } ways[] = {{"shut down", shutDown}, {"display lost", shutDownWithoutDisplay}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const shelltest::DataFolder folder;
+        folder.write("Config", R"({ "music" : 0.35 })");
+        const vn::test::RefusedLocks refused;
+        const BoxCapture boxes;
+        vn::detail::resetLogging();
+        auto data = std::make_unique<GameData>();
+        ASSERT_TRUE(startUp(*data));
+        EXPECT_EQ(folder.read("Lock.owner"), vn::OwnerFileLock::describe(vn::getProcessId()));
+        const auto before = snapshot(folder.file(""));
 
-    DataFolderLock second;
-    EXPECT_EQ(second.tryLock(), DataFolderLock::Result::Busy);
-    EXPECT_TRUE(second.getHolder().named);
-    EXPECT_TRUE(second.getHolder().owner.thisMachine);
-    EXPECT_EQ(snapshot(folder.file("")), before) << "nothing written, nothing removed";
+        DataFolderLock second;
+        EXPECT_EQ(second.tryLock(), DataFolderLock::Result::Busy);
+        EXPECT_TRUE(second.getHolder().named);
+        EXPECT_TRUE(second.getHolder().owner.thisMachine);
+        EXPECT_EQ(snapshot(folder.file("")), before) << "nothing written, nothing removed";
 
-    shutDown(*data);
-    data.reset();
-    EXPECT_FALSE(fs::exists(folder.file("Lock.owner"))) << "removed at shutdown";
-    const std::string log = folder.read("Logs/Glimmerfall.log");
-    EXPECT_NE(log.find("| Info    | Glimmerfall | The data folder cannot be locked (\"" +
-                       getDataFolderPath() + "\": No locks available; \"" +
-                       getDataFolderLockPath() + "\": No locks available; \"" +
-                       getSpareLockPath() + "\": No locks available): \"" + getOwnerLockPath() +
-                       "\", which names this computer and this process"),
-              std::string::npos)
-        << log;
-    EXPECT_EQ(second.tryLock(), DataFolderLock::Result::Taken);
-    EXPECT_TRUE(fs::exists(folder.file("Lock.owner")));
-    second.release();
-    EXPECT_FALSE(fs::exists(folder.file("Lock.owner")));
-    EXPECT_TRUE(boxes.boxes.empty());
+        way.shutDown(*data);
+        data.reset();
+        EXPECT_FALSE(fs::exists(folder.file("Lock.owner"))) << "removed on the way out";
+        const std::string log = folder.read("Logs/Glimmerfall.log");
+        EXPECT_NE(log.find("| Info    | Glimmerfall | The data folder cannot be locked (\"" +
+                           getDataFolderPath() + "\": No locks available; \"" +
+                           getDataFolderLockPath() + "\": No locks available; \"" +
+                           getSpareLockPath() + "\": No locks available): \"" +
+                           getOwnerLockPath() + "\", which names this computer and this process"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(second.tryLock(), DataFolderLock::Result::Taken);
+        EXPECT_TRUE(fs::exists(folder.file("Lock.owner")));
+        second.release();
+        EXPECT_FALSE(fs::exists(folder.file("Lock.owner")));
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
 }
 
 // The box of a copy refused by the file that names the holder: where that is a copy of this
