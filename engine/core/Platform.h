@@ -116,9 +116,10 @@ std::size_t removeLeftoverTemporaries(const std::string& path, std::string_view 
 // is being written. Its writer, in this process or another, holds an exclusive lock on it
 // (writeFile's new files, the run's log): the file stays while any process holds a lock on
 // it, whatever the process numbers say, which other machines, other process namespaces
-// (containers) or a number handed out again make meaningless. Once this call holds the lock,
-// or where the file system takes no locks, the process writer that the file's name gives
-// decides too, as it did before writers locked their files: the file stays while that
+// (containers) or a number handed out again make meaningless; so does an empty file made
+// less than a minute ago, which its writer may not have locked yet. Once this call holds the
+// lock, or where the file system takes no locks, the process writer that the file's name
+// gives decides too, as it did before writers locked their files: the file stays while that
 // process runs, unless it is this one (0: the name gives none). True when removed. Any
 // thread.
 bool removeUnlessWritten(const std::string& path, unsigned long writer);

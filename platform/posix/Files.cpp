@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <new>
@@ -242,6 +243,8 @@ constexpr int lockTries = 1000;
 constexpr useconds_t lockPause = 1000; // microseconds between tries
 // New names a save tries when each is removed under it before it is locked.
 constexpr int maxTemporaryNames = 100;
+// How long an empty file may be one that its writer has just made and not yet locked.
+constexpr std::time_t newFileSeconds = 60;
 
 // Creates the new file of a save of path, under a name of its own that it puts in temporary,
 // and takes the lock that tells removeUnlessWritten, in this process or another, that it is
@@ -452,6 +455,12 @@ bool removeUnlessWritten(const std::string& path, unsigned long writer) {
     }
     if (platform::posix::lockWithoutWaiting(descriptor.get()) ==
         platform::posix::ExclusiveLock::Busy) {
+        return false;
+    }
+    // A writer's new file is seen before its writer has locked it: an empty file of a
+    // moment ago is taken for one. (A writer whose new file went in that moment all the same,
+    // as a clock of another machine may make it seem old, goes on under a new name.)
+    if (opened.st_size == 0 && opened.st_mtime > std::time(nullptr) - newFileSeconds) {
         return false;
     }
     // Locked now, or where locks are not to be had: the process that wrote it decides, as

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <set>
@@ -28,6 +29,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 std::set<std::string> namesIn(const std::string& folder) {
     std::set<std::string> names;
@@ -427,6 +429,12 @@ TEST(FilesTest, ALeftoverIsRemovedOnlyWhenNoOneHoldsItsLock) {
     ::close(writer);
     EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("Stats")), 1u);
     EXPECT_FALSE(fs::exists(folder.file(held)));
+
+    // An empty one may be a writer's that is not locked yet, unless it is older than that.
+    folder.write(held, "");
+    EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("Stats")), 0u);
+    fs::last_write_time(folder.file(held), fs::last_write_time(folder.file(held)) - 2min);
+    EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("Stats")), 1u);
 
     const vn::test::RefusedLocks refused;
     folder.write("Stats." + ended + ".2.tmp", "half");
