@@ -121,7 +121,9 @@ std::optional<std::array<long, 7>> runOfLogName(std::string_view name,
 }
 
 // Runs that were killed leave their logs behind, and so do runs with an error: of those,
-// the newest keptRunLogs stay. current is this run's log, which is never counted.
+// the newest keptRunLogs stay. current is this run's log, which is never counted. The log of
+// a copy that still runs (on a data folder whose lock could not be had) is never removed: its
+// writer holds a lock on it, and where locks are not to be had, its process number tells.
 void removeOldRunLogs(const std::string& current, const std::string& gameName) {
     namespace fs = std::filesystem;
     const fs::path currentPath(current);
@@ -144,7 +146,8 @@ void removeOldRunLogs(const std::string& current, const std::string& gameName) {
     std::sort(runs.begin(), runs.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });
     for (std::size_t i = keptRunLogs; i < runs.size(); ++i) {
-        if (fs::remove(runs[i].second, error)) {
+        const auto writer = static_cast<unsigned long>(runs[i].first[6]);
+        if (removeUnlessWritten(runs[i].second.string(), writer)) {
             vn::log<LogLevel::Info>("Platform", "Removed the old log \"{}\".",
                                     runs[i].second.string());
         }

@@ -24,8 +24,9 @@ inline constexpr std::size_t keptRunLogs = 5;
 // "Logs" that is no folder, or the system's reason) is named in a Warning on the standard
 // error stream as it was, and the run's lines are lost. Then removes the logs of earlier
 // runs beyond the newest keptRunLogs: files of that folder named as a run's log (with or
-// without the process id), each removal logged. Only the first call of a process does
-// anything. Main thread.
+// without the process id), each removal logged, but never the log of a copy that still
+// runs and writes it (removeUnlessWritten: the open log holds a lock). Only the first call
+// of a process does anything. Main thread.
 void startLogging(const std::string& gameName, const std::string& header);
 
 // Replaces "<writable>/Glimmerfall/Logs/Glimmerfall.log" with the run's log, gives the

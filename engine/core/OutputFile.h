@@ -19,7 +19,9 @@ namespace vn {
 // opening a pipe for writing would wait for a reader that may never come, and a folder, a
 // socket or a device in a file's place is the player's. Such a name is left as it is and
 // never written through. A missing file is created (mode 0666 less the umask); an existing
-// one is emptied once it is known to be a regular file.
+// one is emptied once it is known to be a regular file. While open, the file holds an
+// exclusive lock (flock, where the file system takes one), so that removeUnlessWritten
+// leaves it be.
 //
 // Bytes go to the file when the buffer fills, at every flush of the stream and at close.
 // Not locked: one writer at a time (the log holds its own lock around every line).

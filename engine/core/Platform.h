@@ -88,7 +88,13 @@ ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
 // Replaces the file at path with bytes so that it is never seen half-written, even
 // when the process is killed or the machine stops midway: the bytes go to a new
 // file in the same folder, "<path>.<pid>.<n>.tmp", which is flushed to the disk and
-// then renamed over the old one; then the folder is flushed. False, with the old file
+// then renamed over the old one; then the folder is flushed. The new file holds an
+// exclusive lock (flock) from its creation until it is renamed or removed, so that no
+// removeLeftoverTemporaries of any process takes it away meanwhile (where the file system
+// takes no locks, it is written without). It gets the permission bits of the file it
+// replaces before it holds a byte, so a file kept private stays so and nothing is ever
+// readable wider than it was; a new file gets those of the regular file at copyOf when
+// given (a copy of that file's bytes), else 0666 less the umask. False, with the old file
 // as it was and the new one removed, when a step fails (a folder that cannot be
 // written, a full disk); error, when given, then tells why in the system's words. A name
 // that is there but no regular file (a folder, a pipe, a socket, a device, or a link to
@@ -101,16 +107,28 @@ ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw,
 // leaves its new file behind (see removeLeftoverTemporaries). Any thread; saves of one path
 // must not overlap.
 [[nodiscard]] bool writeFile(const std::string& path, std::string_view bytes,
-                             std::string* error = nullptr);
+                             std::string* error = nullptr, const std::string& copyOf = {});
 
 // Removes the new files of writeFile calls for path that a killed process left behind:
-// the regular files "<path>.<pid>.<n>.tmp" beside path whose process no longer runs (or
-// is this one), each logged under "Platform". With copies (for instance ".unusable"),
+// the regular files "<path>.<pid>.<n>.tmp" beside path that removeUnlessWritten finds
+// written by no one, each logged under "Platform". With copies (for instance ".unusable"),
 // also those of the numbered names a caller keeps beside path: "<path><copies>" and
 // "<path><copies>.<k>" for any number k; and where path is a link, those of the file it
 // leads to, beside that file. Nothing else is touched. Call it before this
 // process writes those names. Returns how many were removed. Any thread.
 std::size_t removeLeftoverTemporaries(const std::string& path, std::string_view copies = {});
+
+// Removes the regular file at path (a link there is no file, and never followed) unless it
+// is being written. Its writer, in this process or another, holds an exclusive lock on it
+// (writeFile's new files, the run's log): the file stays while any process holds a lock on
+// it, whatever the process numbers say, which other machines, other process namespaces
+// (containers) or a number handed out again make meaningless; so does an empty file made
+// less than a minute ago, which its writer may not have locked yet. Once this call holds the
+// lock, or where the file system takes no locks, the process writer that the file's name
+// gives decides too, as it did before writers locked their files: the file stays while that
+// process runs, unless it is this one (0: the name gives none). True when removed. Any
+// thread.
+bool removeUnlessWritten(const std::string& path, unsigned long writer);
 
 // True when anything has that name: a file, a folder, a pipe, a socket, a device, or a
 // link, even one that leads nowhere. Any thread.

@@ -284,4 +284,10 @@ void fillCzechTexts(Texts& texts) {
     texts.skipPromptFormat = "Pro přeskočení stiskni {}";
     texts.versionFormat = "Verze {}";
     texts.alreadyRunning = "Glimmerfall už běží. Najednou může běžet jen jedna kopie hry.";
+    texts.alreadyRunningOn =
+        "Glimmerfall už běží na počítači \"{}\". Najednou může běžet jen jedna kopie hry. "
+        "Pokud tam neběží, smaž soubor \"{}\" a spusť hru znovu.";
+    texts.alreadyRunningUnknown =
+        "Glimmerfall už nejspíš běží: říká to soubor \"{}\", ale neříká kde. Najednou může "
+        "běžet jen jedna kopie hry. Pokud neběží, smaž ten soubor a spusť hru znovu.";
 }

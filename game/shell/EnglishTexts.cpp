@@ -283,4 +283,12 @@ void fillEnglishTexts(Texts& texts) {
     texts.versionFormat = "Version {}";
     texts.alreadyRunning =
         "Glimmerfall is already running. Only one copy of the game can run at a time.";
+    texts.alreadyRunningOn =
+        "Glimmerfall is already running on the computer \"{}\". Only one copy of the game can "
+        "run at a time. If it is not running there, delete the file \"{}\" and start the game "
+        "again.";
+    texts.alreadyRunningUnknown =
+        "Glimmerfall seems to be running already: the file \"{}\" says so, but not where. Only "
+        "one copy of the game can run at a time. If it is not running, delete that file and "
+        "start the game again.";
 }

@@ -51,7 +51,7 @@ std::optional<std::string> keepAside(const std::string& category, const std::str
         const std::string& aside = *free;
         std::string error;
         if (move ? !vn::renameWithoutReplacing(path, aside, &error)
-                 : !vn::writeFile(aside, {bytes.data(), bytes.size()}, &error)) {
+                 : !vn::writeFile(aside, {bytes.data(), bytes.size()}, &error, path)) {
             return fmt::format("the file there could not be kept as \"{}\": {}", aside, error);
         }
         vn::log<vn::LogLevel::Warning>(category, "\"{}\" is {} \"{}\" before it is replaced.", path,

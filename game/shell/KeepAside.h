@@ -7,7 +7,8 @@
 // A settings or progress file that the game could not use is never replaced unseen: before a
 // save replaces it, it is kept beside it under the first free name of "<path>.unusable",
 // "<path>.unusable.2", ... "<path>.unusable.100". Nothing under such a name is ever
-// replaced, and the game never reads them: the player may put one back by hand.
+// replaced, and the game never reads them: the player may put one back by hand. A copy gets
+// the permission bits of the file it copies (one kept private stays so).
 
 // Ends the names of the kept files (vn::removeLeftoverTemporaries takes it too).
 inline constexpr const char* keptSuffix = ".unusable";

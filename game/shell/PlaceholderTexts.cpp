@@ -84,4 +84,5 @@ void fillPlaceholderTexts(Texts& texts) {
     texts.skipPromptFormat = dot;
     texts.versionFormat = "{}";
     texts.alreadyRunning = dot;
+    texts.alreadyRunningOn = texts.alreadyRunningUnknown = dot;
 }

@@ -207,6 +207,11 @@ public:
     std::string versionFormat;    // "{}": the version
     // The box of a copy of the game started while another runs on the same data folder.
     std::string alreadyRunning;
+    // The same where the file that holds the folder names another computer: "{}" the
+    // computer's name, then "{}" the file's path.
+    std::string alreadyRunningOn;
+    // The same where that file names no computer: "{}" the file's path.
+    std::string alreadyRunningUnknown;
 
     // Fills the record for language (codes of Languages.h) and sets the font names of
     // gameData (when not null). Every list is emptied first, so loading again replaces

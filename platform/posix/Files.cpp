@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "platform/posix/Descriptor.h"
+#include "platform/posix/ExclusiveLock.h"
 #include "platform/posix/MoveByCopy.h"
 #include "platform/posix/SystemReason.h"
 
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <new>
@@ -223,6 +225,60 @@ bool processRuns(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
+// The permission bits of the regular file a save replaces, for its new file: a file the
+// player keeps private (0600) stays so. Nothing when there is none yet.
+std::optional<mode_t> replacedMode(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return info.st_mode & 0777;
+}
+
+// How long a save waits for its new file's lock, held meanwhile by a start that looks at the
+// file (removeUnlessWritten holds it for a moment only), before it writes without the lock.
+constexpr int lockTries = 1000;
+constexpr useconds_t lockPause = 1000; // microseconds between tries
+// New names a save tries when each is removed under it before it is locked.
+constexpr int maxTemporaryNames = 100;
+// How long an empty file may be one that its writer has just made and not yet locked.
+constexpr std::time_t newFileSeconds = 60;
+
+// Creates the new file of a save of path, under a name of its own that it puts in temporary,
+// and takes the lock that tells removeUnlessWritten, in this process or another, that it is
+// being written: the save holds it until its file is renamed or removed. The name is seen
+// before the lock is taken; a start that removes the file in between (it took the lock first
+// and found no writer) leaves this process's descriptor on a file without a name, which is
+// given up for a new name. Where the file system takes no locks, the file is written without
+// one, as the process number in its name still keeps it from a start of this machine. The
+// descriptor, or -1 with errno set.
+int createTemporary(const std::string& path, mode_t mode, std::string& temporary) {
+    for (int names = 0; names < maxTemporaryNames; ++names) {
+        temporary = temporaryName(path);
+        Descriptor descriptor(
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (descriptor.get() < 0) {
+            return -1;
+        }
+        platform::posix::ExclusiveLock lock = platform::posix::lockWithoutWaiting(descriptor.get());
+        for (int tries = 1; lock == platform::posix::ExclusiveLock::Busy && tries < lockTries;
+             ++tries) {
+            ::usleep(lockPause);
+            lock = platform::posix::lockWithoutWaiting(descriptor.get());
+        }
+        struct stat info {};
+        if (lock == platform::posix::ExclusiveLock::Taken && ::fstat(descriptor.get(), &info) == 0 &&
+            info.st_nlink == 0) {
+            continue;
+        }
+        const int taken = descriptor.get();
+        descriptor.release();
+        return taken;
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 } // namespace
 
 bool fileExists(const std::string& path) {
@@ -321,23 +377,36 @@ ReadResult readFile(std::vector<char>& out, const std::string& path, bool raw, s
     return ReadResult::Read;
 }
 
-bool writeFile(const std::string& given, std::string_view bytes, std::string* error) {
+bool writeFile(const std::string& given, std::string_view bytes, std::string* error,
+               const std::string& copyOf) {
     // Beside the file that is replaced, so that the rename stays on its file system.
     std::string path;
     if (!saveTarget(given, path, error)) {
         return false;
     }
-    const std::string temporary = temporaryName(path);
     const auto fail = [error](int code) { return failWith(error, code); };
-    Descriptor descriptor(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    // The new file is made with the replaced file's permission bits less the umask, never
+    // wider than they were, and gets them in full before it holds a byte.
+    std::optional<mode_t> mode = replacedMode(path);
+    if (!mode && !copyOf.empty()) {
+        mode = replacedMode(copyOf);
+    }
+    std::string temporary;
+    Descriptor descriptor(createTemporary(path, mode.value_or(0666), temporary));
     if (descriptor.get() < 0) {
         return fail(errno);
     }
+    if (mode) {
+        // A file system without permission bits (FAT) may refuse: the file then keeps the
+        // narrower bits it was made with.
+        ::fchmod(descriptor.get(), *mode);
+    }
     // The new bytes reach the disk before the name points at them, so that neither a
-    // killed process nor a machine that stops can leave a half-written file behind.
+    // killed process nor a machine that stops can leave a half-written file behind. The
+    // file stays open, and so locked, until it is renamed or removed; what a late write
+    // error would say, the flush has said.
     errno = 0;
-    if (!writeAll(descriptor.get(), bytes) || !synchronise(descriptor.get()) ||
-        !descriptor.close()) {
+    if (!writeAll(descriptor.get(), bytes) || !synchronise(descriptor.get())) {
         // A write that stopped short without an error is a full disk.
         const int code = errno != 0 ? errno : ENOSPC;
         ::unlink(temporary.c_str());
@@ -357,8 +426,60 @@ bool writeFile(const std::string& given, std::string_view bytes, std::string* er
         ::unlink(temporary.c_str());
         return fail(code);
     }
+    descriptor.close();
     synchroniseFolderOf(path);
     return true;
+}
+
+bool removeUnlessWritten(const std::string& path, unsigned long writer) {
+    // Nothing but a regular file is even opened (a device might act on it).
+    struct stat found {};
+    if (::lstat(path.c_str(), &found) != 0 || !S_ISREG(found.st_mode)) {
+        return false;
+    }
+    // Opened for writing where it may be: over NFS an exclusive lock needs that.
+    const auto openToJudge = [&path](int access) {
+        int descriptor = -1;
+        do {
+            descriptor = ::open(path.c_str(),
+                                access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        } while (descriptor < 0 && errno == EINTR);
+        return descriptor;
+    };
+    int judged = openToJudge(O_RDWR);
+    if (judged < 0 && (errno == EACCES || errno == EROFS)) {
+        judged = openToJudge(O_RDONLY);
+    }
+    const Descriptor descriptor(judged);
+    struct stat opened {};
+    if (descriptor.get() < 0 || ::fstat(descriptor.get(), &opened) != 0 ||
+        !S_ISREG(opened.st_mode)) {
+        return false;
+    }
+    if (platform::posix::lockWithoutWaiting(descriptor.get()) ==
+        platform::posix::ExclusiveLock::Busy) {
+        return false;
+    }
+    // A writer's new file is seen before its writer has locked it: an empty file of a
+    // moment ago is taken for one. (A writer whose new file went in that moment all the same,
+    // as a clock of another machine may make it seem old, goes on under a new name.)
+    if (opened.st_size == 0 && opened.st_mtime > std::time(nullptr) - newFileSeconds) {
+        return false;
+    }
+    // Locked now, or where locks are not to be had: the process that wrote it decides, as
+    // it did before writers locked their files (an older version of the game locks none).
+    const bool ownOrNone = writer == 0 || writer == getProcessId();
+    if (!ownOrNone && (writer > std::uint64_t(std::numeric_limits<pid_t>::max()) ||
+                       processRuns(static_cast<pid_t>(writer)))) {
+        return false;
+    }
+    // Still the file that was judged, not one that took its name since.
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || named.st_dev != opened.st_dev ||
+        named.st_ino != opened.st_ino) {
+        return false;
+    }
+    return ::unlink(path.c_str()) == 0;
 }
 
 namespace {
@@ -404,15 +525,11 @@ std::size_t removeTemporariesOf(const std::string& path, std::string_view copies
     while (const dirent* entry = ::readdir(listing.get())) {
         const std::string_view name = entry->d_name;
         const std::optional<pid_t> writer = writerOf(name);
-        if (!writer || (*writer != ::getpid() && processRuns(*writer))) {
+        if (!writer) {
             continue;
         }
         const std::string file = folder + "/" + std::string(name);
-        struct stat info {};
-        if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-            continue;
-        }
-        if (::unlink(file.c_str()) == 0) {
+        if (removeUnlessWritten(file, static_cast<unsigned long>(*writer))) {
             ++removed;
             log<LogLevel::Info>("Platform",
                                 "Removed \"{}\", left behind by a save that was cut short.", file);

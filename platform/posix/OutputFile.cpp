@@ -1,6 +1,7 @@
 // The engine's written files on POSIX calls.
 #include "engine/core/OutputFile.h"
 
+#include "platform/posix/ExclusiveLock.h"
 #include "platform/posix/SystemReason.h"
 
 #include <fcntl.h>
@@ -64,6 +65,9 @@ OutputFile::Result OutputFile::open(const std::string& path, std::string* error)
         ::close(descriptor);
         return Result::NotAFile;
     }
+    // Held until the file closes: a copy of the game that removes old logs leaves this one.
+    // Where the file system takes no locks, the process number in the log's name tells it.
+    platform::posix::lockWithoutWaiting(descriptor);
     int emptied = -1;
     do {
         emptied = ::ftruncate(descriptor, 0);

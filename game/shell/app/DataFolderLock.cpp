@@ -6,6 +6,7 @@
 #include "game/shell/JsonReaders.h"
 #include "game/shell/Languages.h"
 
+#include <fmt/format.h>
 #include <rapidjson/document.h>
 
 #include <vector>
@@ -24,6 +25,8 @@ DataFolderLock::Result DataFolderLock::tryLock() {
     folderError.clear();
     fileError.clear();
     spareError.clear();
+    ownerError.clear();
+    holder = {};
     // The folder first: a copy that finds it held ends here, without creating "Lock".
     const vn::FileLock::Result onFolder =
         folderClaim.tryLockFolder(getDataFolderPath(), &folderError);
@@ -49,17 +52,37 @@ DataFolderLock::Result DataFolderLock::tryLock() {
     case vn::FileLock::Result::Failed:
         break;
     }
+    // No lock to be had at all: the file that names this copy is the claim.
+    switch (ownerClaim.tryLock(getOwnerLockPath(), &ownerError)) {
+    case vn::OwnerFileLock::Result::Taken:
+        return Result::Taken;
+    case vn::OwnerFileLock::Result::Busy:
+        holder = {true, ownerClaim.getHolder()};
+        release();
+        return Result::Busy;
+    case vn::OwnerFileLock::Result::Failed:
+        break;
+    }
     return Result::Failed;
 }
 
 void DataFolderLock::logWhatIsNotLocked() const {
-    if (!folderError.empty() && !fileError.empty() && !spareError.empty()) {
+    if (!folderError.empty() && !fileError.empty() && !spareError.empty() &&
+        !ownerError.empty()) {
         vn::log<vn::LogLevel::Warning>(
             "Glimmerfall",
-            "The data folder cannot be locked (\"{}\": {}; \"{}\": {}; \"{}\": {}); a second "
-            "copy of the game started on it would not be stopped.",
+            "The data folder cannot be locked (\"{}\": {}; \"{}\": {}; \"{}\": {}; \"{}\": "
+            "{}); a second copy of the game started on it would not be stopped.",
             getDataFolderPath(), folderError, getDataFolderLockPath(), fileError,
-            getSpareLockPath(), spareError);
+            getSpareLockPath(), spareError, getOwnerLockPath(), ownerError);
+    } else if (!folderError.empty() && !fileError.empty() && !spareError.empty()) {
+        vn::log<vn::LogLevel::Info>(
+            "Glimmerfall",
+            "The data folder cannot be locked (\"{}\": {}; \"{}\": {}; \"{}\": {}): \"{}\", "
+            "which names this computer and this process, stops a second copy of the game. A "
+            "copy that is killed leaves it; the next start on this computer removes it.",
+            getDataFolderPath(), folderError, getDataFolderLockPath(), fileError,
+            getSpareLockPath(), spareError, getOwnerLockPath());
     } else if (!folderError.empty() && !fileError.empty()) {
         vn::log<vn::LogLevel::Info>("Glimmerfall",
                                     "The data folder \"{}\" itself cannot be locked ({}), nor "
@@ -80,6 +103,7 @@ void DataFolderLock::logWhatIsNotLocked() const {
 }
 
 void DataFolderLock::release() {
+    ownerClaim.release();
     spareClaim.release();
     fileClaim.release();
     folderClaim.release();
@@ -97,6 +121,10 @@ std::string getSpareLockPath() {
     return vn::getWritablePath(folder, "/Lock.2");
 }
 
+std::string getOwnerLockPath() {
+    return vn::getWritablePath(folder, "/Lock.owner");
+}
+
 int readLanguageSetting() {
     std::vector<char> text;
     vn::readFile(text, vn::getWritablePath(folder, "/Config"), false, maxConfigSize);
@@ -111,15 +139,38 @@ int readLanguageSetting() {
     return getLanguageCode(name);
 }
 
-void reportAlreadyRunning(GameData& data) {
+void reportAlreadyRunning(GameData& data, const DataFolderLock::Holder& holder) {
     vn::log<vn::LogLevel::Warning>(
         "Glimmerfall",
         "The game is already running on the data folder \"{}\"; this copy ends without "
         "writing anything.",
         getDataFolderPath());
     data.texts.load(&data, readLanguageSetting());
+    // A copy of another computer, or one the file does not name, cannot be judged from here:
+    // the player is the one who knows, and is told how to let the game start.
+    std::string box = data.texts.alreadyRunning;
+    const vn::OwnerFileLock::Holder& owner = holder.owner;
+    if (holder.named && owner.host.empty()) {
+        vn::log<vn::LogLevel::Warning>("Glimmerfall",
+                                       "\"{}\" names no computer and process; if the game does "
+                                       "not run, delete that file.",
+                                       getOwnerLockPath());
+        box = fmt::format(fmt::runtime(data.texts.alreadyRunningUnknown), getOwnerLockPath());
+    } else if (holder.named && !owner.thisMachine) {
+        vn::log<vn::LogLevel::Warning>("Glimmerfall",
+                                       "\"{}\" says the game runs on the computer \"{}\" "
+                                       "(process {}); if it does not run there, delete that "
+                                       "file.",
+                                       getOwnerLockPath(), owner.host, owner.process);
+        box = fmt::format(fmt::runtime(data.texts.alreadyRunningOn), owner.host,
+                          getOwnerLockPath());
+    } else if (holder.named) {
+        vn::log<vn::LogLevel::Warning>("Glimmerfall",
+                                       "\"{}\" says the game runs on this computer (process {}).",
+                                       getOwnerLockPath(), owner.process);
+    }
     // A display lost under the box ends this copy as it would have ended: with nothing
     // saved, and the status of a copy that did not run.
     vn::setDisplayLostAction({}, 1);
-    vn::showMessage("Glimmerfall", data.texts.alreadyRunning);
+    vn::showMessage("Glimmerfall", box);
 }

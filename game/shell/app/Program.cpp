@@ -48,7 +48,7 @@ bool useHalfResolution(int screenWidth, bool lowResolution) {
 bool startUp(GameData& data) {
     // Before anything is written: the files belong to a copy that runs already.
     if (dataFolderLock().tryLock() == DataFolderLock::Result::Busy) {
-        reportAlreadyRunning(data);
+        reportAlreadyRunning(data, dataFolderLock().getHolder());
         return false;
     }
     vn::startLogging(gameName, "Glimmerfall Prologue");

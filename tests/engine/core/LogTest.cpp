@@ -3,11 +3,14 @@
 #include "tests/support/FileFaults.h"
 #include "tests/support/KilledChild.h"
 #include "tests/support/NonFiles.h"
+#include "tests/support/RefusedLocks.h"
 #include "tests/support/StandardErrorCapture.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <fmt/chrono.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -399,12 +402,13 @@ TEST_F(LogTest, ANewRunKeepsOnlyTheNewestLogsOfEarlierRuns) {
         for (const std::string& name : others) {
             std::ofstream(logs() + "/" + name) << "kept";
         }
-        // Run i started i x 13 days and i hours before this one: the newest first. Every
-        // other name carries no process id, as the logs of older versions of the game.
+        // Run i started i x 13 days and i hours before this one: the newest first, each of a
+        // process that has ended. Every other name carries no process id, as the logs of
+        // older versions of the game.
         std::vector<std::string> earlier;
         for (std::size_t i = 1; i <= c.earlier; ++i) {
             const std::time_t start = fixedTime - static_cast<std::time_t>(i) * (13 * 86400 + 3600);
-            std::string name = runLogName(start, 4000 + static_cast<pid_t>(i));
+            std::string name = runLogName(start, vn::test::endedProcess());
             if (i % 2 == 0) {
                 const std::size_t pid = name.rfind('-');
                 name.erase(pid, name.rfind('.') - pid);
@@ -438,6 +442,56 @@ TEST_F(LogTest, ANewRunKeepsOnlyTheNewestLogsOfEarlierRuns) {
                 << log;
         }
     }
+}
+
+// Two copies of the game on one data folder (where its lock could not be had): a start never
+// removes the log another copy is writing, however old its name, whatever its process number
+// says (another container's, or another machine's): the running copy holds a lock on it.
+// Where the file system takes no locks, a log whose process runs stays.
+TEST_F(LogTest, TheLogOfACopyThatRunsIsNeverRemoved) {
+    for (const bool locksRefused : {false, true}) {
+        SCOPED_TRACE(locksRefused ? "no locks" : "locks");
+        vn::detail::resetLogging();
+        std::error_code ignored;
+        fs::remove_all(logs(), ignored);
+        fs::create_directories(logs());
+        // Seven earlier runs, the newest first: the two oldest are beyond the five kept.
+        std::vector<std::string> earlier;
+        for (std::time_t i = 1; i <= 7; ++i) {
+            const pid_t writer = i == 7 && locksRefused ? ::getppid() : vn::test::endedProcess();
+            earlier.push_back(logs() + runLogName(fixedTime - i * 86400, writer));
+            std::ofstream(earlier.back()) << "earlier";
+        }
+        // The oldest is written by a copy that runs.
+        const int running = ::open(earlier.back().c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(running, 0);
+        ASSERT_EQ(::flock(running, LOCK_EX), 0);
+        {
+            std::optional<vn::test::RefusedLocks> refused;
+            if (locksRefused) {
+                refused.emplace();
+            }
+            vn::startLogging("Glimmerfall", "H");
+            vn::stopLogging();
+        }
+        ::close(running);
+        EXPECT_TRUE(fs::exists(earlier[6])) << "removed while it was written";
+        EXPECT_FALSE(fs::exists(earlier[5]));
+        EXPECT_TRUE(fs::exists(earlier[4]));
+    }
+}
+
+// The run's log is locked while it is written, so that a start of another copy leaves it.
+TEST_F(LogTest, TheRunsLogIsLockedWhileItIsWritten) {
+    vn::startLogging("Glimmerfall", "H");
+    const int other = ::open(timestamped().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    vn::log<LogLevel::Error>("Run", "kept");
+    vn::stopLogging();
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << "let go when the log closes";
+    ::close(other);
 }
 
 // A pipe in place of the last run's copy: the run neither waits on it nor writes through

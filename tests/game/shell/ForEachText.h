@@ -119,7 +119,8 @@ inline void forEachText(const Texts& t,
     for (const std::string* text :
          {&p.quitToDesktop, &p.quitToMainMenu, &p.resume, &p.restart, &p.skip, &p.skipTokensLeft,
           &t.continuePrompt, &t.finishPrompt, &t.holdToSkip, &t.level, &t.quotedActivate,
-          &t.quotedSkip, &t.quotedUndo, &t.quotedMove, &t.skipPromptFormat, &t.alreadyRunning}) {
+          &t.quotedSkip, &t.quotedUndo, &t.quotedMove, &t.skipPromptFormat, &t.alreadyRunning,
+          &t.alreadyRunningOn, &t.alreadyRunningUnknown}) {
         visit("pause, prompts, quoted names", *text);
     }
     for (std::size_t i = 0; i < t.tooltipTexts.size(); ++i) {

@@ -5,24 +5,31 @@
 #include "tests/support/FileFaults.h"
 #include "tests/support/KilledChild.h"
 #include "tests/support/NonFiles.h"
+#include "tests/support/RefusedLocks.h"
 #include "tests/support/StandardErrorCapture.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 std::set<std::string> namesIn(const std::string& folder) {
     std::set<std::string> names;
@@ -368,6 +375,134 @@ TEST(FilesTest, LeftoversOfNumberedCopiesAreRemovedWhenAsked) {
     EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("Stats")), 1u);
     EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("Stats"), ".unusable"), leftovers.size());
     EXPECT_EQ(namesIn(folder.path()), kept);
+}
+
+// A save keeps the permission bits of the file it replaces, whatever the umask, directly or
+// through a link, so a file kept private stays so; a new file gets 0666 less the umask, or
+// those of the file it copies.
+TEST(FilesTest, ASaveKeepsThePermissionBitsOfTheFileItReplaces) {
+    const mode_t umask = ::umask(022);
+    vn::test::TemporaryFolder folder;
+    fs::create_directories(folder.file("synced"));
+    const struct {
+        const char* name;
+        bool linked;   // the file is a link to a file in "synced"
+        int before;    // -1: no file yet
+        mode_t after;
+    } cases[] = {
+        {"private", false, 0600, 0600},
+        {"private, through a link", true, 0600, 0600},
+        {"shared with the group, wider than the umask", false, 0664, 0664},
+        {"read-only", false, 0444, 0444},
+        {"new", false, -1, 0644},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        std::string target = folder.file(name);
+        if (c.linked) {
+            target = folder.file("synced/" + name);
+            fs::create_symlink(target, folder.file(name));
+        }
+        if (c.before >= 0) {
+            folder.write(c.linked ? "synced/" + name : name, "old");
+            ASSERT_EQ(::chmod(target.c_str(), static_cast<mode_t>(c.before)), 0);
+        }
+        std::string error;
+        ASSERT_TRUE(vn::writeFile(folder.file(name), "new", &error)) << error;
+        struct stat info {};
+        ASSERT_EQ(::stat(folder.file(name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.after);
+        EXPECT_EQ(folder.read(name), "new");
+    }
+    // A new copy of a file (one kept aside) gets that file's bits.
+    ASSERT_TRUE(vn::writeFile(folder.file("private.copy"), "old", nullptr, folder.file("private")));
+    struct stat copy {};
+    ASSERT_EQ(::stat(folder.file("private.copy").c_str(), &copy), 0);
+    EXPECT_EQ(copy.st_mode & 07777, 0600u);
+    ::umask(umask);
+}
+
+// A copy of the game whose process number looks free or like this one to another copy (two
+// containers, each with its own numbers; two machines on one network folder) starts while the
+// other saves the same file through a shared link. Here both are this process: a save on one
+// thread, starts on another, which take the save's process number for their own. The save
+// holds its new file locked from its creation to its rename, so no start removes it midway,
+// and the new file is never readable wider than the file it replaces.
+TEST(FilesTest, AStartNeverRemovesASaveInProgress) {
+    vn::test::TemporaryFolder folder;
+    const std::string path = folder.file("Stats");
+    folder.write("Stats", "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    const std::string bytes(256 * 1024, 's');
+    std::atomic<bool> saving{true};
+    std::atomic<int> failures{0};
+    std::string firstError;
+    std::thread saves([&] {
+        for (int i = 0; i < 200; ++i) {
+            std::string error;
+            if (!vn::writeFile(path, bytes, &error) && failures++ == 0) {
+                firstError = error;
+            }
+        }
+        saving = false;
+    });
+    std::size_t removed = 0;
+    std::set<mode_t> modes;
+    while (saving) {
+        removed += vn::removeLeftoverTemporaries(path);
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            struct stat info {};
+            if (entry.path().extension() == ".tmp" && ::lstat(entry.path().c_str(), &info) == 0) {
+                modes.insert(info.st_mode & 0777);
+            }
+        }
+    }
+    saves.join();
+    EXPECT_EQ(failures, 0) << firstError;
+    EXPECT_EQ(removed, 0u);
+    EXPECT_EQ(folder.read("Stats"), bytes);
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Stats"});
+    for (const mode_t mode : modes) {
+        EXPECT_EQ(mode & 077, 0u) << "a new file readable by others: " << std::oct << mode;
+    }
+}
+
+// A leftover's lock decides: while any process holds it (a writer in another container or on
+// another machine, whose number means nothing here), it stays; once let go, it goes. Where the
+// file system takes no locks, the process number decides as it always did.
+TEST(FilesTest, ALeftoverIsRemovedOnlyWhenNoOneHoldsItsLock) {
+    vn::test::TemporaryFolder folder;
+    const std::string ended = std::to_string(vn::test::endedProcess());
+    const std::string running = std::to_string(::getppid());
+    const std::string held = "Stats." + ended + ".1.tmp";
+    folder.write("Stats", "saved");
+    folder.write(held, "half");
+    const int writer = ::open(folder.file(held).c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("Stats")), 0u);
+    EXPECT_TRUE(fs::exists(folder.file(held)));
+    ::close(writer);
+    EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("Stats")), 1u);
+    EXPECT_FALSE(fs::exists(folder.file(held)));
+
+    // An empty one may be a writer's that is not locked yet, unless it is older than that.
+    folder.write(held, "");
+    EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("Stats")), 0u);
+    fs::last_write_time(folder.file(held), fs::last_write_time(folder.file(held)) - 2min);
+    EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("Stats")), 1u);
+
+    const vn::test::RefusedLocks refused;
+    folder.write("Stats." + ended + ".2.tmp", "half");
+    folder.write("Stats." + running + ".1.tmp", "half");
+    EXPECT_EQ(vn::removeLeftoverTemporaries(folder.file("Stats")), 1u);
+    EXPECT_EQ(namesIn(folder.path()),
+              (std::set<std::string>{"Stats", "Stats." + running + ".1.tmp"}));
+    std::string error;
+    EXPECT_TRUE(vn::writeFile(folder.file("Stats"), "newer", &error)) << "saved without a lock: "
+                                                                         << error;
+    EXPECT_EQ(folder.read("Stats"), "newer");
 }
 
 TEST(FilesTest, RenamingNeverReplacesAnything) {

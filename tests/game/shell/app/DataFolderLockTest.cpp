@@ -12,18 +12,22 @@
 #include "tests/support/FileFaults.h"
 #include "tests/support/KilledChild.h"
 #include "tests/support/NonFiles.h"
+#include "tests/support/RefusedLocks.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -281,24 +285,30 @@ TEST(DataFolderLockTest, WhatCannotBeLockedIsLoggedWithItsReason) {
         bool folderReadable;
         bool lockIsFolder;
         bool spareIsFolder; // "Lock.2" a folder too
+        bool ownerIsFolder; // "Lock.owner" a folder too
         DataFolderLock::Result result;
-        const char* line; // {folder}, {lock} and {spare} stand for the paths
+        const char* line; // {folder}, {lock}, {spare} and {owner} stand for the paths
     } cases[] = {
-        {true, false, false, DataFolderLock::Result::Taken, ""},
-        {true, true, false, DataFolderLock::Result::Taken,
+        {true, false, false, false, DataFolderLock::Result::Taken, ""},
+        {true, true, false, false, DataFolderLock::Result::Taken,
          "| Info    | Glimmerfall | \"{lock}\" cannot be locked (Is a directory): it is left as "
          "it is, and the data folder itself stops a second copy of the game.\n"},
-        {false, false, false, DataFolderLock::Result::Taken,
+        {false, false, false, false, DataFolderLock::Result::Taken,
          "| Info    | Glimmerfall | The data folder \"{folder}\" itself cannot be locked "
          "(Permission denied); its lock file \"{lock}\" stops a second copy of the game.\n"},
-        {false, true, false, DataFolderLock::Result::Taken,
+        {false, true, false, false, DataFolderLock::Result::Taken,
          "| Info    | Glimmerfall | The data folder \"{folder}\" itself cannot be locked "
          "(Permission denied), nor \"{lock}\" (Is a directory): \"{spare}\" stops a second "
          "copy of the game.\n"},
-        {false, true, true, DataFolderLock::Result::Failed,
+        {false, true, true, false, DataFolderLock::Result::Taken,
+         "| Info    | Glimmerfall | The data folder cannot be locked (\"{folder}\": Permission "
+         "denied; \"{lock}\": Is a directory; \"{spare}\": Is a directory): \"{owner}\", which "
+         "names this computer and this process, stops a second copy of the game. A copy that "
+         "is killed leaves it; the next start on this computer removes it.\n"},
+        {false, true, true, true, DataFolderLock::Result::Failed,
          "| Warning | Glimmerfall | The data folder cannot be locked (\"{folder}\": Permission "
-         "denied; \"{lock}\": Is a directory; \"{spare}\": Is a directory); a second copy of "
-         "the game started on it would not be stopped.\n"},
+         "denied; \"{lock}\": Is a directory; \"{spare}\": Is a directory; \"{owner}\": Is a "
+         "directory); a second copy of the game started on it would not be stopped.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -310,6 +320,9 @@ TEST(DataFolderLockTest, WhatCannotBeLockedIsLoggedWithItsReason) {
         }
         if (c.spareIsFolder) {
             fs::create_directories(folder.file("Lock.2"));
+        }
+        if (c.ownerIsFolder) {
+            fs::create_directories(folder.file("Lock.owner"));
         }
         const std::string root = getDataFolderPath();
         DataFolderLock lock;
@@ -337,7 +350,8 @@ TEST(DataFolderLockTest, WhatCannotBeLockedIsLoggedWithItsReason) {
         for (const auto& [name, path] :
              {std::pair<std::string, std::string>{"{folder}", root},
               {"{lock}", folder.file("Lock")},
-              {"{spare}", folder.file("Lock.2")}}) {
+              {"{spare}", folder.file("Lock.2")},
+              {"{owner}", folder.file("Lock.owner")}}) {
             for (auto at = line.find(name); at != std::string::npos; at = line.find(name)) {
                 line.replace(at, name.size(), path);
             }
@@ -349,6 +363,147 @@ TEST(DataFolderLockTest, WhatCannotBeLockedIsLoggedWithItsReason) {
             EXPECT_EQ(log.count("\n"), 1) << log.str();
         }
     }
+}
+
+// On a folder where every lock fails (a network share without a lock service), the file
+// that names the copy holding the folder stops a second copy, which writes nothing; it goes
+// when the first copy shuts down, also when its display went away, and the next copy starts.
+TEST(DataFolderLockTest, WhereNoLockCanBeHadTheOwnerFileStopsASecondCopy) {
+    const struct {
+        const char* name;
+        void (*shutDown)(GameData&);
+    } ways[] = {{"shut down", shutDown}, {"display lost", shutDownWithoutDisplay}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const shelltest::DataFolder folder;
+        folder.write("Config", R"({ "music" : 0.35 })");
+        const vn::test::RefusedLocks refused;
+        const BoxCapture boxes;
+        vn::detail::resetLogging();
+        auto data = std::make_unique<GameData>();
+        ASSERT_TRUE(startUp(*data));
+        EXPECT_EQ(folder.read("Lock.owner"), vn::OwnerFileLock::describe(vn::getProcessId()));
+        const auto before = snapshot(folder.file(""));
+
+        DataFolderLock second;
+        EXPECT_EQ(second.tryLock(), DataFolderLock::Result::Busy);
+        EXPECT_TRUE(second.getHolder().named);
+        EXPECT_TRUE(second.getHolder().owner.thisMachine);
+        EXPECT_EQ(snapshot(folder.file("")), before) << "nothing written, nothing removed";
+
+        way.shutDown(*data);
+        data.reset();
+        EXPECT_FALSE(fs::exists(folder.file("Lock.owner"))) << "removed on the way out";
+        const std::string log = folder.read("Logs/Glimmerfall.log");
+        EXPECT_NE(log.find("| Info    | Glimmerfall | The data folder cannot be locked (\"" +
+                           getDataFolderPath() + "\": No locks available; \"" +
+                           getDataFolderLockPath() + "\": No locks available; \"" +
+                           getSpareLockPath() + "\": No locks available): \"" +
+                           getOwnerLockPath() + "\", which names this computer and this process"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(second.tryLock(), DataFolderLock::Result::Taken);
+        EXPECT_TRUE(fs::exists(folder.file("Lock.owner")));
+        second.release();
+        EXPECT_FALSE(fs::exists(folder.file("Lock.owner")));
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
+}
+
+// The box of a copy refused by the file that names the holder: where that is a copy of this
+// computer, as ever; where it is another computer, or the file names none, the player is told
+// how to let the game start when it does not run there. Nothing is written or removed.
+TEST(DataFolderLockTest, ACopyRefusedByTheOwnerFileSaysWhereTheGameRuns) {
+    const unsigned long ended = static_cast<unsigned long>(vn::test::endedProcess());
+    const unsigned long running = static_cast<unsigned long>(::getppid());
+    const struct {
+        const char* name;
+        std::string owner; // what "Lock.owner" holds
+        const char* box;   // {owner} stands for its path
+        const char* line;  // the Warning beside the usual one
+    } cases[] = {
+        {"a copy of this computer", vn::OwnerFileLock::describe(running),
+         "Glimmerfall is already running. Only one copy of the game can run at a time.",
+         "| Warning | Glimmerfall | \"{owner}\" says the game runs on this computer (process "
+         "{running}).\n"},
+        {"a copy of another computer", "host gaming-pc\nprocess " + std::to_string(ended) + "\n",
+         "Glimmerfall is already running on the computer \"gaming-pc\". Only one copy of the game "
+         "can run at a time. If it is not running there, delete the file \"{owner}\" and start "
+         "the game again.",
+         "| Warning | Glimmerfall | \"{owner}\" says the game runs on the computer \"gaming-pc\" "
+         "(process {ended}); if it does not run there, delete that file.\n"},
+        {"no copy named", "",
+         "Glimmerfall seems to be running already: the file \"{owner}\" says so, but not where. "
+         "Only one copy of the game can run at a time. If it is not running, delete that file and "
+         "start the game again.",
+         "| Warning | Glimmerfall | \"{owner}\" names no computer and process; if the game does "
+         "not run, delete that file.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const shelltest::DataFolder folder;
+        folder.write("Config", R"({ "language" : "english" })");
+        // As the copy that holds the folder leaves them.
+        folder.write("Lock", "");
+        folder.write("Lock.2", "");
+        folder.write("Lock.owner", c.owner);
+        const auto before = snapshot(folder.file(""));
+        const auto fill = [&](std::string text) {
+            for (const auto& [name, value] :
+                 {std::pair<std::string, std::string>{"{owner}", getOwnerLockPath()},
+                  {"{ended}", std::to_string(ended)},
+                  {"{running}", std::to_string(running)}}) {
+                for (auto at = text.find(name); at != std::string::npos; at = text.find(name)) {
+                    text.replace(at, name.size(), value);
+                }
+            }
+            return text;
+        };
+
+        const vn::test::RefusedLocks refused;
+        const BoxCapture boxes;
+        const shelltest::LogCapture log;
+        auto data = std::make_unique<GameData>();
+        EXPECT_FALSE(startUp(*data));
+        data.reset();
+
+        EXPECT_EQ(snapshot(folder.file("")), before) << "nothing written, nothing removed";
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, fill(c.box));
+        EXPECT_EQ(log.count("| Warning | Glimmerfall | The game is already running on the data "
+                            "folder"),
+                  1)
+            << log.str();
+        EXPECT_EQ(log.count(fill(c.line)), 1) << log.str();
+        EXPECT_EQ(log.count("| Warning |"), 2) << log.str();
+    }
+}
+
+// A copy killed on a folder where no lock can be had leaves its file: the next start on this
+// computer finds its process gone and runs.
+TEST(DataFolderLockTest, AKilledCopyBlocksNoStartWhereNoLockCanBeHad) {
+    const shelltest::DataFolder folder;
+    const vn::test::RefusedLocks refused;
+    const pid_t child = vn::test::repeatInChild([](long k) {
+        static DataFolderLock held;
+        if (k == 1) {
+            if (held.tryLock() != DataFolderLock::Result::Taken) {
+                ::_exit(3);
+            }
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    ASSERT_GT(child, 0);
+    DataFolderLock next;
+    EXPECT_EQ(next.tryLock(), DataFolderLock::Result::Busy) << "the child holds the folder";
+    const int status = vn::test::killChildAfter(child, std::chrono::microseconds(0));
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    EXPECT_NE(folder.read("Lock.owner").find("\nprocess " + std::to_string(child) + "\n"),
+              std::string::npos)
+        << "left by the killed copy";
+    EXPECT_EQ(next.tryLock(), DataFolderLock::Result::Taken);
+    EXPECT_EQ(folder.read("Lock.owner"), vn::OwnerFileLock::describe(vn::getProcessId()));
 }
 
 } // namespace

@@ -140,6 +140,12 @@ std::vector<std::string> GameRunTest::gameEnvironment(const std::vector<std::str
         "ASAN_OPTIONS=detect_leaks=0",
     };
     environment.insert(environment.end(), serverEnvironment.begin(), serverEnvironment.end());
+    // An entry of more takes the place of one of the same name above.
+    for (const std::string& entry : more) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(environment,
+                      [&name](const std::string& given) { return given.rfind(name, 0) == 0; });
+    }
     environment.insert(environment.end(), more.begin(), more.end());
     return environmentWith(environment);
 }

@@ -125,7 +125,8 @@ protected:
     void disconnect();
 
     // The environment the game is started with: the test's data folder, a silent sound
-    // device, the X server in use, then more.
+    // device, the X server in use, then more, whose entries take the place of those of the
+    // same names.
     [[nodiscard]] std::vector<std::string> gameEnvironment(
         const std::vector<std::string>& more = {}) const;
 
