@@ -68,13 +68,15 @@ protected:
         initializeResolutions(&gameData);
     }
     // The stored window as the next pass takes it: accepted by the check of the window
-    // against its display, and asked of the windowing library at the size that gives
-    // the entry's pixels.
+    // against its display, so that no fallback replaces it, and asked of the windowing
+    // library at the size that gives the entry's pixels.
     void expectWindowOf(const std::string& entry, float scale) {
         const vn::Vector2<int> pixels = parseResolution(entry);
         const VideoSettings& stored = gameData.config.video;
         EXPECT_EQ(vn::Vector2<int>(stored.x, stored.y), pixels) << entry << " is stored";
         EXPECT_EQ(checkWindowSettings(core.get(), stored), "") << entry;
+        chooseWindowSettings(core.get(), gameData, PassState{});
+        EXPECT_FALSE(gameData.windowFallback) << entry;
         const vn::Vector2<int> asked = windowSizeOnDisplay(stored);
         EXPECT_EQ(vn::Vector2<int>(static_cast<int>(static_cast<float>(asked.x) * scale),
                                    static_cast<int>(static_cast<float>(asked.y) * scale)),

@@ -436,8 +436,7 @@ TEST_F(MenuVideoTest, AWindowSizeAppliedOnADisplayInPointsOpensThatManyPixels) {
          windowIs(1280, 800),
          checkStep([this](vn::Core* core) {
              EXPECT_EQ(videoRow(core, resolutionRow)->getOptionText(), "2560 x 1600");
-             EXPECT_EQ(data.config.video.x, 2560) << "not replaced by an earlier window";
-             EXPECT_EQ(data.config.video.y, 1600);
+             EXPECT_FALSE(data.windowFallback) << "the window is the one chosen";
          }),
          quitStep(0.5f)},
         options);
