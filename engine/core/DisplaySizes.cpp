@@ -7,30 +7,45 @@ namespace vn {
 
 namespace {
 
-int scaled(int value, float scale) {
-    const double result = std::trunc(static_cast<double>(value) * static_cast<double>(scale));
-    // A size times a huge scale stays a size rather than overflowing.
-    if (result >= static_cast<double>(std::numeric_limits<int>::max())) {
+bool isUsableScale(float scale) {
+    return scale > 0.0f && !std::isinf(scale);
+}
+
+// A size computed in double, kept within int rather than overflowing.
+int toSize(double value) {
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) {
         return std::numeric_limits<int>::max();
     }
-    if (result <= static_cast<double>(std::numeric_limits<int>::min())) {
+    if (value <= static_cast<double>(std::numeric_limits<int>::min())) {
         return std::numeric_limits<int>::min();
     }
-    return static_cast<int>(result);
+    return static_cast<int>(value);
 }
 
 Vector2<int> scaled(Vector2<int> size, float scale) {
-    return {scaled(size.x, scale), scaled(size.y, scale)};
+    const auto one = [scale](int value) {
+        return toSize(std::trunc(static_cast<double>(value) * static_cast<double>(scale)));
+    };
+    return {one(size.x), one(size.y)};
 }
 
 } // namespace
 
 DisplaySizes scaleDisplaySizes(const DisplaySizes& sizes, float contentScale) {
-    if (!(contentScale > 0.0f) || std::isinf(contentScale)) {
+    if (!isUsableScale(contentScale)) {
         return sizes;
     }
-    return {scaled(sizes.display, contentScale), scaled(sizes.usable, contentScale),
-            scaled(sizes.window, contentScale)};
+    return {scaled(sizes.display, contentScale), scaled(sizes.usable, contentScale)};
+}
+
+Vector2<int> toDisplayUnits(Vector2<int> pixels, float contentScale) {
+    if (!isUsableScale(contentScale)) {
+        return pixels;
+    }
+    const auto one = [contentScale](int value) {
+        return toSize(std::round(static_cast<double>(value) / static_cast<double>(contentScale)));
+    };
+    return {one(pixels.x), one(pixels.y)};
 }
 
 } // namespace vn

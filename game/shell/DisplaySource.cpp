@@ -43,9 +43,10 @@ public:
         }
         int count = 0;
         GLFWmonitor** monitors = glfwGetMonitors(&count);
-        return monitors != nullptr && display >= 0 && display < count
-                   ? vn::getDisplayContentScale(monitors[display])
-                   : 1.0f;
+        if (monitors == nullptr || count <= 0) {
+            return 1.0f;
+        }
+        return vn::getDisplayContentScale(monitors[display >= 0 && display < count ? display : 0]);
     }
 };
 
@@ -91,5 +92,9 @@ std::vector<vn::Vector2<int>> FixedDisplaySource::getModes(int display) {
 }
 
 float FixedDisplaySource::getContentScale(int display) {
-    return display >= 0 && display < getDisplayCount() ? displays[display].contentScale : 1.0f;
+    if (displays.empty()) {
+        return 1.0f;
+    }
+    return display >= 0 && display < getDisplayCount() ? displays[display].contentScale
+                                                       : displays.front().contentScale;
 }

@@ -26,8 +26,11 @@ public:
     // The display's video modes as reported (any order, repeats allowed); empty outside
     // the list.
     [[nodiscard]] virtual std::vector<vn::Vector2<int>> getModes(int display) = 0;
-    // How many pixels one size unit of the display is: window sizes on systems that
-    // measure in screen points are multiplied by it. 1 where sizes are pixels.
+    // How many pixels one size unit of the display is: 1 where sizes are pixels; where
+    // they are screen points, the display's content scale, by which its sizes are
+    // multiplied to give pixels and window sizes in pixels divided to give points. Outside
+    // the list the first display's, as macOS's getCurrentSize takes the first display
+    // there; 1 without displays.
     [[nodiscard]] virtual float getContentScale(int display) = 0;
 };
 

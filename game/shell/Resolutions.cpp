@@ -61,9 +61,10 @@ void updateResolutions(GameData* gameData, const VideoSettings& video,
             : none;
 
     const auto [displaySize, usableSize] = displays.getCurrentSize(vn::getCore(), display);
-    // Sizes in screen points become pixels (a factor of 1 where they are pixels already).
-    const vn::DisplaySizes sizes = vn::scaleDisplaySizes(
-        {displaySize, usableSize, {video.x, video.y}}, displays.getContentScale(display));
+    // The display in pixels, as the window size is (a factor of 1 where displays are
+    // measured in pixels already).
+    const vn::DisplaySizes sizes =
+        vn::scaleDisplaySizes({displaySize, usableSize}, displays.getContentScale(display));
     const int width = sizes.display.x;
     const int height = sizes.display.y;
 
@@ -72,8 +73,8 @@ void updateResolutions(GameData* gameData, const VideoSettings& video,
         return;
     }
 
-    const int x = std::clamp(sizes.window.x, 0, std::max(width, 0));
-    const int y = std::clamp(sizes.window.y, 0, std::max(height, 0));
+    const int x = std::clamp(video.x, 0, std::max(width, 0));
+    const int y = std::clamp(video.y, 0, std::max(height, 0));
     bool matched = false;
     for (const vn::Vector2<int>& candidate : candidates) {
         const float aspect = static_cast<float>(candidate.x) / static_cast<float>(candidate.y);

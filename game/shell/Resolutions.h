@@ -25,7 +25,7 @@ void initializeResolutions(GameData* gameData, const MonitorModes& monitors);
 void initializeResolutions(GameData* gameData);
 
 // The window sizes the video options offer for a block of video settings, as texts
-// "W x H", and the index of the one to show.
+// "W x H" in pixels, and the index of the one to show.
 //
 // The display is the block's, or the last one with a window-size list when it is past
 // them. In full screen the only entry is the display's current size. In window mode the
@@ -33,8 +33,10 @@ void initializeResolutions(GameData* gameData);
 // width, lower than the usable height and between 16:10 and 16:9 (1.5875 < w/h <
 // 1.8125); the first size equal to the block's (clamped to the display) chooses the
 // last offered entry so far, and when none is equal the block's size is appended and
-// chosen. The list is never empty: it holds at least the display's size. Sizes are
-// first multiplied by the display's content scale. Main thread.
+// chosen. The list is never empty: it holds at least the display's size. The block's
+// window size is in pixels; the display's sizes, where displays are measured in screen
+// points, are first multiplied by its content scale. So an entry chosen is stored as it
+// reads and opens a window of that many pixels (windowSizeOnDisplay). Main thread.
 void updateResolutions(GameData* gameData, const VideoSettings& video,
                        std::vector<std::string>& list, int& selected);
 

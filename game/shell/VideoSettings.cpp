@@ -1,12 +1,23 @@
 #include "game/shell/VideoSettings.h"
 
+#include "engine/core/DisplaySizes.h"
 #include "game/shell/DisplaySource.h"
 
 #include <algorithm>
 
 int effectiveWidth(vn::Core* core, const VideoSettings& video) {
-    return video.fullscreen ? getDisplaySource().getCurrentSize(core, video.display).first.x
-                            : video.x;
+    if (!video.fullscreen) {
+        return video.x;
+    }
+    DisplaySource& displays = getDisplaySource();
+    const auto [size, usable] = displays.getCurrentSize(core, video.display);
+    return vn::scaleDisplaySizes({size, usable}, displays.getContentScale(video.display))
+        .display.x;
+}
+
+vn::Vector2<int> windowSizeOnDisplay(const VideoSettings& video) {
+    return vn::toDisplayUnits({video.x, video.y},
+                              getDisplaySource().getContentScale(video.display));
 }
 
 bool isWide(vn::Core* core, const VideoSettings& video) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Vector.h"
+
 namespace vn {
 class Core;
 }
@@ -16,6 +18,8 @@ struct VideoSettings {
     bool minimize = true;       // passed to window creation
     bool noise = true;          // fade in the renderer's noise at start
     bool vsync = true;
+    // The window's size in pixels, on every system: the size the video options list and
+    // the framebuffer the window gets (windowSizeOnDisplay).
     int x = 1280; // window width
     int y = 720;  // window height
 
@@ -33,11 +37,17 @@ struct VideoSettings {
 [[nodiscard]] VideoSettings withWindowPart(const VideoSettings& settings,
                                            const VideoSettings& window);
 
-// The width the game renders at with these settings: in full screen the width of the
-// display's current mode (from the display source), else x.
+// The width in pixels the game renders at with these settings: in full screen the width
+// of the display's current mode (from the display source; times its content scale where
+// displays are measured in screen points), else x.
 [[nodiscard]] int effectiveWidth(vn::Core* core, const VideoSettings& video);
 // Whether that width is 2560 or more.
 [[nodiscard]] bool isWide(vn::Core* core, const VideoSettings& video);
+// The window size to ask the windowing library for (vn::Core::initializeWindow), which
+// measures windows in the units of the display source: x and y divided by the content
+// scale of the settings' display, which is 1 where those units are pixels. A window of
+// x by y pixels on a display of scale 2 is asked for as x/2 by y/2 points.
+[[nodiscard]] vn::Vector2<int> windowSizeOnDisplay(const VideoSettings& video);
 // The renderer's gamma for a brightness step, clamped to [-10, 10] first: -10 gives
 // 0.75, 0 gives 1, 10 gives 1.5.
 [[nodiscard]] float getGammaForStep(int step);

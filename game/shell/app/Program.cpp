@@ -77,10 +77,14 @@ std::string checkWindowSettings(vn::Core* core, const VideoSettings& video) {
         return fmt::format("display {} is not connected ({} found)", video.display + 1, count);
     }
     if (!video.fullscreen) {
-        const vn::Vector2<int> size = displays.getCurrentSize(core, video.display).first;
-        if (size.x > 0 && size.y > 0 && (video.x > size.x || video.y > size.y)) {
+        // In pixels, as the window size is: a display measured in screen points is scaled.
+        const auto [size, usable] = displays.getCurrentSize(core, video.display);
+        const vn::Vector2<int> pixels =
+            vn::scaleDisplaySizes({size, usable}, displays.getContentScale(video.display))
+                .display;
+        if (pixels.x > 0 && pixels.y > 0 && (video.x > pixels.x || video.y > pixels.y)) {
             return fmt::format("a window of {} x {} does not fit the display of {} x {}", video.x,
-                               video.y, size.x, size.y);
+                               video.y, pixels.x, pixels.y);
         }
     }
     return {};
@@ -114,7 +118,7 @@ void openWindow(vn::Core* core, GameData& data) {
     const VideoSettings video = data.windowSettings();
     data.halfResolution = useHalfResolution(effectiveWidth(core, video), video.lowResolution);
     core->callbacksBlocked = true;
-    core->initializeWindow(gameName, video.fullscreen, video.display, {video.x, video.y},
+    core->initializeWindow(gameName, video.fullscreen, video.display, windowSizeOnDisplay(video),
                            video.minimize);
     core->initialize("/Glimmerfall", 1.6f, 1.7777778f, data.halfResolution, video.vsync, false,
                      -1.0f, 1.0f, 10.0f, 10000.0f);

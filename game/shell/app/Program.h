@@ -70,7 +70,8 @@ void openWindow(vn::Core* core, GameData& data);
 void openWindow(vn::Core* core, GameData& data, PassState& state);
 
 // Why the displays there are now cannot take a window with these settings (a display
-// that is not connected, a window larger than its display), or empty when they can.
+// that is not connected, a window larger than its display, both in pixels), or empty when
+// they can.
 [[nodiscard]] std::string checkWindowSettings(vn::Core* core, const VideoSettings& video);
 
 // When checkWindowSettings refuses the player's video settings (config.video), the window

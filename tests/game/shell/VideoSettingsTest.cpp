@@ -153,21 +153,58 @@ TEST(UpdateResolutionsTest, ListsAndChosenEntry) {
     }
 }
 
-TEST(UpdateResolutionsTest, SizesInPointsAreScaledToPixels) {
+TEST(UpdateResolutionsTest, DisplaysInPointsAreScaledToPixelsAndWindowSizesArePixels) {
+    // 1440 x 900 points at scale 2: 2880 x 1800 pixels with 2880 x 1750 usable.
     FixedDisplaySource source({{{1440, 900}, {1440, 875}, {{1440, 900}}, 2.0f}});
     const ScopedDisplaySource scoped(source);
     GameData data;
     initializeResolutions(&data);
-    Texts list;
-    int selected = -1;
-    updateResolutions(&data, windowed(0, 800, 450), list, selected);
-    // 2880 x 1800 with 2880 x 1750 usable; the window is 1600 x 900 pixels.
-    EXPECT_EQ(list,
-              (Texts{"1280 x 720", "1280 x 800", "1366 x 768", "1440 x 900", "1600 x 900",
-                     "1680 x 1050", "1920 x 1080", "1920 x 1200", "2560 x 1440", "2560 x 1600"}));
-    EXPECT_EQ(selected, 4);
-    updateResolutions(&data, fullScreen(0), list, selected);
-    EXPECT_EQ(list, Texts{"2880 x 1800"});
+    const Texts offered = {"1280 x 720",  "1280 x 800",  "1366 x 768",  "1440 x 900",
+                           "1600 x 900",  "1680 x 1050", "1920 x 1080", "1920 x 1200",
+                           "2560 x 1440", "2560 x 1600"};
+    const struct {
+        const char* name;
+        VideoSettings video;
+        Texts list;
+        int selected;
+    } cases[] = {
+        {"a window of an offered size shows as itself", windowed(0, 1600, 900), offered, 4},
+        {"the smallest", windowed(0, 1280, 720), offered, 0},
+        {"the largest", windowed(0, 2560, 1600), offered, 9},
+        {"a window of the display's pixels is its own entry", windowed(0, 2880, 1800),
+         [&] {
+             Texts list = offered;
+             list.push_back("2880 x 1800");
+             return list;
+         }(),
+         10},
+        {"full screen: the display's pixels", fullScreen(0), {"2880 x 1800"}, 0},
+    };
+    for (const auto& c : cases) {
+        Texts list;
+        int selected = -1;
+        updateResolutions(&data, c.video, list, selected);
+        EXPECT_EQ(list, c.list) << c.name;
+        EXPECT_EQ(selected, c.selected) << c.name;
+    }
+}
+
+TEST(VideoSettingsTest, PixelsOfTheWindowAndOfAFullScreen) {
+    // Both displays are 1440 x 900 in their own units; the first has two pixels a unit.
+    FixedDisplaySource source({{{1440, 900}, {1440, 875}, {}, 2.0f},
+                               {{1440, 900}, {1440, 875}, {}, 1.0f}});
+    const ScopedDisplaySource scoped(source);
+    // The window is asked for in the display's units: half the pixels at scale 2.
+    EXPECT_EQ(windowSizeOnDisplay(windowed(0, 2560, 1600)), Size(1280, 800));
+    EXPECT_EQ(windowSizeOnDisplay(windowed(1, 1280, 720)), Size(1280, 720));
+    EXPECT_EQ(windowSizeOnDisplay(windowed(7, 2560, 1440)), Size(1280, 720))
+        << "a display past the list is the first one";
+    // A full screen renders at the display's pixels: 2880 wide is wide, 1440 is not.
+    EXPECT_EQ(effectiveWidth(nullptr, fullScreen(0)), 2880);
+    EXPECT_TRUE(isWide(nullptr, fullScreen(0)));
+    EXPECT_EQ(effectiveWidth(nullptr, fullScreen(1)), 1440);
+    EXPECT_FALSE(isWide(nullptr, fullScreen(1)));
+    EXPECT_EQ(effectiveWidth(nullptr, windowed(0, 2560, 1440)), 2560) << "a window's own pixels";
 }
 
 TEST(UpdateResolutionsTest, WindowSizesComeFromTheDisplaySource) {

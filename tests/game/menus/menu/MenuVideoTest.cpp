@@ -395,6 +395,57 @@ TEST_F(MenuVideoTest, RestartOptionsOnSeveralDisplays) {
     ASSERT_TRUE(ran);
 }
 
+TEST_F(MenuVideoTest, AWindowSizeAppliedOnADisplayInPointsOpensThatManyPixels) {
+    // A stand-in for a Retina screen: 1440 x 900 points (875 usable) at two pixels a point.
+    // The windowing library here measures in pixels, so the window it opens has the size
+    // in points that the game asks for; a Mac gives such a window twice as many pixels.
+    FixedDisplaySource displays({{{1440, 900}, {1440, 875}, {{1440, 900}}, 2.0f}});
+    const ScopedDisplaySource scoped(displays);
+    data.returnTo = "Video";
+    options.size = {2560, 1440};
+    int passes = 0;
+    options.firstScene = [&passes](vn::Core* core) {
+        ++passes;
+        return new scenes::Menu(core);
+    };
+    const auto windowIs = [](int expectedWidth, int expectedHeight) {
+        return checkStep([expectedWidth, expectedHeight](vn::Core* core) {
+            int width = 0;
+            int height = 0;
+            glfwGetWindowSize(core->getWindow(), &width, &height);
+            EXPECT_EQ(width, expectedWidth);
+            EXPECT_EQ(height, expectedHeight);
+        });
+    };
+    const bool ran = runScript(
+        data,
+        {videoPageReady(),
+         windowIs(1280, 720),
+         checkStep([](vn::Core* core) {
+             EXPECT_EQ(videoRow(core, resolutionRow)->getOptionText(), "2560 x 1440");
+         }),
+         moveTo(resolutionRow),
+         keyStep(0.1f, GLFW_KEY_RIGHT),
+         waitUntil([](vn::Core* core) {
+             return videoRow(core, resolutionRow)->getOptionText() == "2560 x 1600";
+         }),
+         moveTo(applyRow),
+         keyStep(0.1f, GLFW_KEY_ENTER),
+         {0.0f, [&passes](vn::Core*) { return passes == 2; }},
+         videoPageReady(),
+         windowIs(1280, 800),
+         checkStep([this](vn::Core* core) {
+             EXPECT_EQ(videoRow(core, resolutionRow)->getOptionText(), "2560 x 1600");
+             EXPECT_FALSE(data.windowFallback) << "the window is the one chosen";
+         }),
+         quitStep(0.5f)},
+        options);
+    ASSERT_TRUE(ran);
+    const VideoSettings saved = savedSettings();
+    EXPECT_EQ(saved.x, 2560);
+    EXPECT_EQ(saved.y, 1600);
+}
+
 TEST_F(MenuVideoTest, CzechPage) {
     data.config.language = 1;
     data.texts.load(&data, 1);

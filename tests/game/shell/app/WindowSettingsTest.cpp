@@ -53,6 +53,26 @@ TEST(WindowSettingsTest, WhatTheDisplaysCannotTake) {
     EXPECT_EQ(checkWindowSettings(nullptr, windowed(3, 5000, 5000)), "");
 }
 
+TEST(WindowSettingsTest, WindowsAreCheckedInPixelsOnDisplaysMeasuredInPoints) {
+    // 1440 x 900 points at two pixels a point: 2880 x 1800 pixels.
+    FixedDisplaySource displays({{{1440, 900}, {1440, 875}, {}, 2.0f}});
+    const ScopedDisplaySource scoped(displays);
+    const struct {
+        VideoSettings video;
+        const char* refusal; // empty: accepted
+    } cases[] = {
+        {windowed(0, 2560, 1600), ""},
+        {windowed(0, 1600, 900), ""},
+        {windowed(0, 2880, 1800), ""},
+        {windowed(0, 2882, 1800), "a window of 2882 x 1800 does not fit the display of 2880 x 1800"},
+        {windowed(0, 2560, 1802), "a window of 2560 x 1802 does not fit the display of 2880 x 1800"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(checkWindowSettings(nullptr, c.video), c.refusal)
+            << c.video.x << " x " << c.video.y;
+    }
+}
+
 // The player's settings stay as they are whatever the window opens with: a fallback is held
 // apart (GameData::windowFallback) and the window in use is read through windowSettings.
 TEST(WindowSettingsTest, RefusedSettingsFallBackKeepingThePlayersChoice) {
