@@ -146,6 +146,8 @@ void Core::initializeWindow(const std::string& title, bool fullScreenWindow, int
     glfwSetCursorPosCallback(created, callbacks::mousePosition);
     glfwSetMouseButtonCallback(created, callbacks::mouseButton);
     glfwSetWindowFocusCallback(created, callbacks::focus);
+    glfwSetWindowContentScaleCallback(created, callbacks::contentScale);
+    glfwSetFramebufferSizeCallback(created, callbacks::framebufferSize);
     if (native != nullptr) {
         native->connectNotifications(created);
     }
@@ -159,7 +161,11 @@ void Core::initializeWindow(const std::string& title, bool fullScreenWindow, int
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     glfwGetWindowContentScale(window, &scaleX, &scaleY);
-    contentScale = scaleY > 0.0f ? scaleY : 1.0f;
+    setContentScale(scaleY);
+}
+
+void Core::setFramebufferSize(Vector2<int> size) {
+    detail::resizeRendererFramebuffer(renderer.get(), size);
 }
 
 void Core::initialize(const std::string& name, float minAspect, float maxAspect, bool highDpiMode,

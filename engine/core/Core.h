@@ -168,7 +168,17 @@ public:
     [[nodiscard]] bool isVariableStep() const { return variableStep; }
     [[nodiscard]] float getFixedStep() const { return fixedStep; }
     [[nodiscard]] double getFrameTime() const { return frameTime; }
+    // Framebuffer pixels a screen coordinate of the window's screen, where the system counts
+    // the pointer in points (macOS: 2 on a Retina screen). Read when the window is made and
+    // kept current by the window's callback: the window may go to a screen of another density,
+    // or its screen's density may change in the system settings.
     [[nodiscard]] float getContentScale() const { return contentScale; }
+    // Called by the window's callbacks, whatever callbacksBlocked says: they keep the core
+    // in step with its window. A scale that is not positive counts as 1. A new framebuffer
+    // size reaches the renderer (Renderer::setFramebufferSize): the picture fills the new
+    // framebuffer from the next frame on, and the pointer is placed in it the same way.
+    void setContentScale(float scale) { contentScale = scale > 0.0f ? scale : 1.0f; }
+    void setFramebufferSize(Vector2<int> size);
 
     // While set, the key, character and mouse-button callbacks do nothing. The engine
     // never sets it; another thread may (the game's loader), hence atomic.

@@ -53,7 +53,8 @@ Renderer::Renderer(Core* core, const Vector2<int>& resolution, bool hiDPI,
                    Vector2<int> framebufferSize)
     : resolution(resolution), core(core), state(this), resolutionSize(resolution) {
     batches.reserve(64);
-    const int divisor = hiDPI ? 2 : 1;
+    framebufferDivisor = hiDPI ? 2 : 1;
+    const int divisor = framebufferDivisor;
     const int width = framebufferSize.x / divisor;
     const int height = framebufferSize.y / divisor;
     // A resolution larger than the window would give a negative border; it is placed at the
@@ -63,8 +64,8 @@ Renderer::Renderer(Core* core, const Vector2<int>& resolution, bool hiDPI,
     letterboxViewport = {clampToViewport(borderX), clampToViewport(borderY),
                          clampToViewport(resolution.x), clampToViewport(resolution.y)};
     fullViewport = {0, 0, clampToViewport(width), clampToViewport(height)};
-    framebufferViewport = {0, 0, clampToViewport(width * divisor),
-                           clampToViewport(height * divisor)};
+    framebufferFit = detail::fitToFramebuffer({width, height}, framebufferSize, divisor);
+    backBuffer = {framebufferFit.viewport.width, framebufferFit.viewport.height};
     letterboxed = borderX != 0 || borderY != 0;
     rendererType = core != nullptr && core->getWindow() != nullptr ? gpu::RendererType::OpenGL
                                                                    : gpu::RendererType::Null;
@@ -93,8 +94,8 @@ void Renderer::initialize(bool vsyncOn, float orthoNear, float orthoFar, float p
     gpu::Init init;
     init.type = rendererType;
     init.resolution.format = gpu::TextureFormat::RGBA8;
-    init.resolution.width = framebufferViewport.width;
-    init.resolution.height = framebufferViewport.height;
+    init.resolution.width = static_cast<std::uint32_t>(backBuffer.x);
+    init.resolution.height = static_cast<std::uint32_t>(backBuffer.y);
     init.resolution.reset = resetFlags(vsyncOn);
     init.limits.transientVbSize = MaxQuads * 4 * sizeof(Vertex);
     init.platformData.nativeWindow = window;
@@ -118,8 +119,7 @@ void Renderer::initialize(bool vsyncOn, float orthoNear, float orthoFar, float p
                   window);
     }
     if (layerStartedBefore) {
-        gpu::reset(framebufferViewport.width, framebufferViewport.height, resetFlags(vsyncOn),
-                   gpu::TextureFormat::RGBA8);
+        resetBackBuffer(vsyncOn);
     }
 
     setProjectionMatrices(resolutionSize, orthoNear, orthoFar, perspectiveNear, perspectiveFar);
@@ -231,10 +231,29 @@ void Renderer::setVsyncEnabled(bool v) {
         return;
     }
     if (running) {
-        gpu::reset(framebufferViewport.width, framebufferViewport.height, resetFlags(v),
-                   gpu::TextureFormat::RGBA8);
+        resetBackBuffer(v);
     }
     vsync = v;
+}
+
+void Renderer::setFramebufferSize(Vector2<int> size) {
+    if (size.x <= 0 || size.y <= 0) {
+        return;
+    }
+    framebufferFit = detail::fitToFramebuffer({fullViewport.width, fullViewport.height}, size,
+                                              framebufferDivisor);
+    if (size == backBuffer) {
+        return;
+    }
+    backBuffer = size;
+    if (running) {
+        resetBackBuffer(vsync);
+    }
+}
+
+void Renderer::resetBackBuffer(bool vsyncOn) {
+    gpu::reset(static_cast<std::uint32_t>(backBuffer.x), static_cast<std::uint32_t>(backBuffer.y),
+               resetFlags(vsyncOn), gpu::TextureFormat::RGBA8);
 }
 
 void Renderer::writeLog(const std::string& folder) const {

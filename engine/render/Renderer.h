@@ -6,6 +6,7 @@
 #include "engine/render/Projection.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Vertex.h"
+#include "engine/render/detail/FramebufferFit.h"
 #include "engine/render/detail/ProjectionMatrices.h"
 #include "engine/render/detail/RendererCallback.h"
 #include "platform/gpu/Types.h"
@@ -141,9 +142,18 @@ public:
     [[nodiscard]] const Rect<std::uint16_t>& getLetterboxViewport() const {
         return letterboxViewport;
     }
-    // (0, 0, framebuffer width, height) in framebuffer pixels.
+    // Where the screen's picture goes, in framebuffer pixels: (0, 0, framebuffer width,
+    // height) for the framebuffer the renderer was made for; after setFramebufferSize, the
+    // logical window scaled to fill the new framebuffer, centred.
     [[nodiscard]] const Rect<std::uint16_t>& getFramebufferViewport() const {
-        return framebufferViewport;
+        return framebufferFit.viewport;
+    }
+    // The size of the back buffer given to the GPU layer, in pixels.
+    [[nodiscard]] Vector2<int> getBackBufferSize() const { return backBuffer; }
+    // A point of the window's framebuffer (pixels from its top-left corner) in logical window
+    // pixels, as the screen's picture shows it: the pointer's place in the game's layout.
+    [[nodiscard]] Vector2<float> toLogicalWindow(double x, double y) const {
+        return detail::toLogicalWindow(framebufferFit, x, y);
     }
     // The border left and right, and above and below, of the logical area in the window.
     [[nodiscard]] Vector2<int> getLetterboxSize() const;
@@ -192,6 +202,13 @@ public:
     void setProjectionOffset(const Vector2<float>& offset);
     // Resets the back buffer with or without vertical sync when v differs from the setting.
     void setVsyncEnabled(bool v);
+    // The window's framebuffer is now size pixels: the window went to a screen of another
+    // density, its screen changed density, or it was resized. The back buffer is reset to
+    // that size and the screen's picture scaled to fill it (FramebufferFit.h). The logical
+    // resolution, the logical window, the letterbox, the projections and the render textures
+    // stay as they are, and so does everything the game laid out in them. A size without
+    // area (a minimised window) changes nothing.
+    void setFramebufferSize(Vector2<int> size);
     // The coming render draws no batches and clears nothing but its clear requests.
     void setSkipFrame(bool skip) { skipFrame = skip; }
 
@@ -213,6 +230,8 @@ private:
     // Copies the vertices of every placed request, in drawing order, into a new transient
     // vertex buffer.
     void updateBuffer();
+    // Gives the GPU layer the back buffer's size, with or without vertical sync.
+    void resetBackBuffer(bool vsyncOn);
     // The post-processing state follows gamma and noise.
     void updatePostProcessing();
     // Quads of request that still fit into the frame after `used` quads; logs once when the
@@ -264,7 +283,9 @@ private:
     Vector2<float> projectionOffset;
     Rect<std::uint16_t> letterboxViewport;
     Rect<std::uint16_t> fullViewport;
-    Rect<std::uint16_t> framebufferViewport;
+    detail::FramebufferFit framebufferFit;
+    Vector2<int> backBuffer; // the size given to the GPU layer
+    int framebufferDivisor = 1; // framebuffer pixels a logical pixel when made: 2 with hiDPI
     detail::RendererCallback callback;
     platform::gpu::IndexBufferHandle indexBuffer;
     platform::gpu::TransientVertexBuffer vertexBuffer;

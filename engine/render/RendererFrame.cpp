@@ -199,6 +199,19 @@ void Renderer::render() {
     }
     pendingClears.clear();
 
+    // A framebuffer whose shape differs from the logical window's has bars beside the
+    // picture, which the screen's view does not reach.
+    const Rect<std::uint16_t>& picture = framebufferFit.viewport;
+    if (!skipFrame && (picture.x != 0 || picture.y != 0 || picture.width != backBuffer.x ||
+                       picture.height != backBuffer.y)) {
+        ++view;
+        gpu::setViewFrameBuffer(view, gpu::FrameBufferHandle{});
+        gpu::setViewRect(view, 0, 0, static_cast<std::uint16_t>(backBuffer.x),
+                         static_cast<std::uint16_t>(backBuffer.y));
+        gpu::setViewClear(view, gpu::ClearColor, clearColor, 0.0f, 0);
+        gpu::touch(view);
+    }
+
     int drawn = 0;
     for (const Batch& batch : batches) {
         // A target without a framebuffer (it could not be made) would send its draws to the
@@ -230,8 +243,7 @@ void Renderer::render() {
     if (drawn == 0 && !skipFrame) {
         ++view;
         gpu::setViewFrameBuffer(view, gpu::FrameBufferHandle{});
-        gpu::setViewRect(view, framebufferViewport.x, framebufferViewport.y,
-                         framebufferViewport.width, framebufferViewport.height);
+        gpu::setViewRect(view, picture.x, picture.y, picture.width, picture.height);
         gpu::setViewClear(view, gpu::ClearColor, clearColor, 0.0f, 0);
         gpu::touch(view);
     }

@@ -45,7 +45,7 @@ void Renderer::State::bind(const State* previous) const {
             scissor(target->getScissors());
         }
     } else if (previous == nullptr || previous->target != nullptr) {
-        const Rect<std::uint16_t>& viewport = r.framebufferViewport;
+        const Rect<std::uint16_t>& viewport = r.framebufferFit.viewport;
         gpu::setViewFrameBuffer(r.view, gpu::FrameBufferHandle{});
         gpu::setViewRect(r.view, viewport.x, viewport.y, viewport.width, viewport.height);
         gpu::setViewClear(r.view, gpu::ClearColor, r.clearColor, 0.0f, 0);
@@ -55,17 +55,10 @@ void Renderer::State::bind(const State* previous) const {
     // The letterbox: nothing drawn for the screen reaches the borders, unless it asks to.
     if (r.letterboxed && (target == nullptr || target == r.postTarget.get()) &&
         projection != Projection::WindowUnclipped) {
-        Rect<std::uint16_t> box = r.letterboxViewport;
-        if (target == nullptr && r.fullViewport.width != 0 && r.fullViewport.height != 0) {
-            // The screen counts framebuffer pixels, two a logical pixel in high-DPI mode.
-            const int scaleX = r.framebufferViewport.width / r.fullViewport.width;
-            const int scaleY = r.framebufferViewport.height / r.fullViewport.height;
-            box = {static_cast<std::uint16_t>(box.x * scaleX),
-                   static_cast<std::uint16_t>(box.y * scaleY),
-                   static_cast<std::uint16_t>(box.width * scaleX),
-                   static_cast<std::uint16_t>(box.height * scaleY)};
-        }
-        scissor(box);
+        // The screen counts framebuffer pixels: two a logical pixel in high-DPI mode, and
+        // whatever the window's framebuffer has become since (FramebufferFit.h).
+        scissor(target == nullptr ? detail::toFramebuffer(r.framebufferFit, r.letterboxViewport)
+                                  : r.letterboxViewport);
     }
 
     for (int stage = 0; stage < 2; ++stage) {

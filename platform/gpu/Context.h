@@ -33,6 +33,7 @@ public:
     void requestScreenShot(const char* path);
     [[nodiscard]] const Caps& getCaps() const { return caps; }
     [[nodiscard]] RendererType type() const { return settings.type; }
+    [[nodiscard]] const Init::Resolution& resolution() const { return settings.resolution; }
     [[nodiscard]] const RecordedFrame* recording() const { return backend->recording(); }
     [[nodiscard]] Resources& resources() { return objects; }
 

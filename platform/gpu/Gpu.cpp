@@ -41,6 +41,10 @@ void reset(std::uint32_t width, std::uint32_t height, std::uint32_t flags, Textu
     }
 }
 
+Init::Resolution getResolution() {
+    return context ? context->resolution() : Init::Resolution{};
+}
+
 std::uint32_t frame() {
     return context ? context->frame() : 0;
 }

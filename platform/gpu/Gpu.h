@@ -103,6 +103,9 @@ void shutdown();
 // given here.
 void reset(std::uint32_t width, std::uint32_t height, std::uint32_t flags = ResetNone,
            TextureFormat format = TextureFormat::RGBA8);
+// The back buffer's size and Reset* flags as init or the last reset gave them; a size of 0 x 0
+// and no flags when the layer is not running.
+[[nodiscard]] Init::Resolution getResolution();
 // Runs the frame (see above) and returns its number, counting from 0 after init.
 std::uint32_t frame();
 

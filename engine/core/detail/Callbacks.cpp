@@ -3,6 +3,7 @@
 #include "engine/core/Core.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/System.h"
+#include "engine/core/detail/RendererHooks.h"
 
 #include <GLFW/glfw3.h>
 
@@ -62,12 +63,12 @@ void mousePosition(GLFWwindow* window, double x, double y) {
 #if VN_MACOS
         // The windowing library gives the pointer in points there, and the framebuffer, which
         // the game's coordinates follow, is in pixels: a Retina screen has two a point.
-        const float scale = core->getContentScale();
+        const double scale = core->getContentScale();
 #else
-        const float scale = 1.0f;
+        const double scale = 1.0;
 #endif
-        core->getEventDispatcher()->mouseMoved.dispatch(Vector2<float>(
-            static_cast<float>(x / d) * scale, static_cast<float>(y / d) * scale));
+        core->getEventDispatcher()->mouseMoved.dispatch(detail::framebufferToLogicalWindow(
+            core->getRenderer(), x * scale, y * scale, d));
     }
 }
 
@@ -80,6 +81,18 @@ void focus(GLFWwindow* window, int focused) {
 void termination(GLFWwindow* window) {
     if (Core* core = coreOf(window)) {
         core->getEventDispatcher()->windowClose.dispatch();
+    }
+}
+
+void contentScale(GLFWwindow* window, float /*xScale*/, float yScale) {
+    if (auto* core = static_cast<Core*>(glfwGetWindowUserPointer(window))) {
+        core->setContentScale(yScale);
+    }
+}
+
+void framebufferSize(GLFWwindow* window, int width, int height) {
+    if (auto* core = static_cast<Core*>(glfwGetWindowUserPointer(window))) {
+        core->setFramebufferSize({width, height});
     }
 }
 

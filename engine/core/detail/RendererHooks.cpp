@@ -50,6 +50,20 @@ void applyVsync(Renderer* renderer, bool on) {
     }
 }
 
+void resizeRendererFramebuffer(Renderer* renderer, Vector2<int> size) {
+    if (renderer != nullptr) {
+        renderer->setFramebufferSize(size);
+    }
+}
+
+Vector2<float> framebufferToLogicalWindow(const Renderer* renderer, double x, double y,
+                                          double divisor) {
+    if (renderer != nullptr) {
+        return renderer->toLogicalWindow(x, y);
+    }
+    return {static_cast<float>(x / divisor), static_cast<float>(y / divisor)};
+}
+
 void skipRendererFrame(Renderer* renderer) {
     if (renderer != nullptr) {
         renderer->setSkipFrame(true);

@@ -44,6 +44,12 @@ struct RendererSettings {
 [[nodiscard]] RendererPointer startRenderer(Core* core, const RendererSettings& settings);
 // vn::Core::setVsyncEnabled: resets the renderer when on differs from its state.
 void applyVsync(Renderer* renderer, bool on);
+// The window's framebuffer is now size pixels: the renderer draws its picture into that.
+void resizeRendererFramebuffer(Renderer* renderer, Vector2<int> size);
+// A point of the window's framebuffer (pixels) in logical window pixels as the renderer shows
+// them; without a renderer, divided by divisor (2 in high-DPI mode, else 1).
+[[nodiscard]] Vector2<float> framebufferToLogicalWindow(const Renderer* renderer, double x,
+                                                        double y, double divisor);
 
 // The steps of vn::Core::redraw, in the order it calls them.
 // The coming render draws no batches.

@@ -2,6 +2,8 @@
 
 #include "engine/core/Core.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "tests/support/WindowResize.h"
 #include "tests/support/WindowingSession.h"
 
 #include <GLFW/glfw3.h>
@@ -111,6 +113,38 @@ TEST_F(CallbacksTest, HighDpiHalvesTheCursorPosition) {
     open(true);
     vn::callbacks::mousePosition(window, 1001.0, 501.0);
     EXPECT_EQ(cursor, vn::Vector2<float>(500.5f, 250.5f));
+}
+
+// Full size (false) and high-DPI mode (true).
+class CallbacksResizeTest : public CallbacksTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(CallbacksResizeTest, ThePointerFollowsAFramebufferThatChangedSize) {
+    open(GetParam());
+    const float d = GetParam() ? 2.0f : 1.0f;
+    // The window's quarter point is the same spot of the picture at every size.
+    for (const vn::Vector2<int> size : {vn::Vector2<int>{320, 200}, {1280, 800}, {640, 400}}) {
+        ASSERT_TRUE(vn::test::resizeWindow(core, size));
+        vn::callbacks::mousePosition(window, size.x / 4.0, size.y / 4.0);
+        EXPECT_EQ(cursor, vn::Vector2<float>(160.0f / d, 100.0f / d)) << size.x << " x " << size.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CallbacksResizeTest, testing::Bool());
+
+TEST_F(CallbacksTest, ScaleAndFramebufferReachTheCoreWhileCallbacksAreBlocked) {
+    open(false);
+    core.callbacksBlocked = true;
+    vn::callbacks::contentScale(window, 2.0f, 2.0f);
+    vn::callbacks::framebufferSize(window, 1280, 800);
+    EXPECT_EQ(core.getContentScale(), 2.0f);
+    EXPECT_EQ(core.getRenderer()->getBackBufferSize(), (vn::Vector2<int>(1280, 800)));
+    EXPECT_TRUE(log.empty()) << "they dispatch nothing";
+
+    glfwSetWindowUserPointer(window, nullptr);
+    vn::callbacks::contentScale(window, 1.0f, 1.0f);
+    vn::callbacks::framebufferSize(window, 640, 400);
+    glfwSetWindowUserPointer(window, &core);
+    EXPECT_EQ(core.getContentScale(), 2.0f) << "a window without a core changes no core";
 }
 
 TEST_F(CallbacksTest, WindowWithoutACoreOrACoreWithoutEventsIsIgnored) {

@@ -115,6 +115,8 @@ TEST(CoreWindowTest, CallbacksAreInstalled) {
     EXPECT_EQ(glfwSetCursorPosCallback(window, nullptr), &vn::callbacks::mousePosition);
     EXPECT_EQ(glfwSetMouseButtonCallback(window, nullptr), &vn::callbacks::mouseButton);
     EXPECT_EQ(glfwSetWindowFocusCallback(window, nullptr), &vn::callbacks::focus);
+    EXPECT_EQ(glfwSetWindowContentScaleCallback(window, nullptr), &vn::callbacks::contentScale);
+    EXPECT_EQ(glfwSetFramebufferSizeCallback(window, nullptr), &vn::callbacks::framebufferSize);
 }
 
 TEST(CoreWindowTest, SecondWindowReplacesTheFirst) {

@@ -6,6 +6,7 @@
 #include "tests/support/DisplaySuite.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/RequestScene.h"
+#include "tests/support/WindowResize.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,76 @@ TEST_F(RendererDisplayTest, TheLetterboxCutsTheScreenUnlessADrawIsUnclipped) {
         // The logical origin is the letterbox's corner.
         EXPECT_TRUE(near(picture.at(25, 5), {0, 0, 255})) << postProcessing;
         EXPECT_TRUE(near(picture.at(15, 5), {0, 0, 0})) << postProcessing;
+    }
+}
+
+TEST_F(RendererDisplayTest, AWindowWhoseFramebufferChangesShowsThePictureAtItsNewSize) {
+    // The logical 160 x 90: red on the left half, blue in the top-left corner.
+    start({160, 90});
+    scene->add(untextured(), {{0, 0, 80, 90}}, Color(255, 0, 0, 255));
+    scene->add(untextured(), {{0, 0, 10, 10}}, Color(0, 0, 255, 255));
+    // f / 2: framebuffer pixels a logical pixel.
+    for (const int f : {1, 2, 4}) {
+        SCOPED_TRACE(f);
+        const vn::Vector2<int> size = {160 * f / 2, 90 * f / 2};
+        ASSERT_TRUE(vn::test::resizeWindow(*core, size));
+        const Screenshot picture = draw();
+        ASSERT_EQ(picture.width, size.x);
+        ASSERT_EQ(picture.height, size.y);
+        const auto at = [&picture, f](int x, int y) { return picture.at(x * f / 2, y * f / 2); };
+        EXPECT_TRUE(near(at(4, 4), {0, 0, 255}));
+        EXPECT_TRUE(near(at(20, 20), {255, 0, 0}));
+        EXPECT_TRUE(near(at(76, 80), {255, 0, 0}));
+        EXPECT_TRUE(near(at(84, 80), {0, 0, 0}));
+        EXPECT_TRUE(near(at(156, 86), {0, 0, 0}));
+    }
+}
+
+TEST_F(RendererDisplayTest, TheLetterboxAndThePostPassFollowTheFramebuffer) {
+    // 200 x 90: the logical 160 x 90 sits 20 pixels from either side.
+    start({200, 90});
+    const Color green(0, 255, 0, 255);
+    scene->add(state(renderer->getDefaultUntexturedProgram(), nullptr, nullptr,
+                     vn::Projection::WindowUnclipped),
+               {{0, 45, 200, 45}}, green);
+    scene->add(untextured(), {{0, 0, 160, 45}}, Color(255, 0, 0, 255));
+    const struct {
+        vn::Vector2<int> window;
+        int left;  // the picture's left edge in the framebuffer
+        int top;   // and its top
+        float f;   // framebuffer pixels a logical pixel
+    } cases[] = {
+        {{400, 180}, 0, 0, 2.0f},
+        {{100, 45}, 0, 0, 0.5f},
+        // Another shape: the picture keeps its own, between black bars.
+        {{200, 180}, 0, 45, 1.0f},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(vn::test::resizeWindow(*core, c.window));
+        for (const bool postProcessing : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.window.x << " x " << c.window.y
+                                            << (postProcessing ? ", post pass" : ""));
+            renderer->setGamma(2.2f);
+            renderer->setNoise(postProcessing ? 1e-6f : 0.0f);
+            const Screenshot picture = draw();
+            ASSERT_EQ(picture.width, c.window.x);
+            ASSERT_EQ(picture.height, c.window.y);
+            const auto at = [&](float x, float y) {
+                return picture.at(c.left + static_cast<int>(x * c.f),
+                                  c.top + static_cast<int>(y * c.f));
+            };
+            // Red in the letterbox only, green across the whole window below.
+            EXPECT_TRUE(near(at(100, 20), {255, 0, 0}));
+            EXPECT_TRUE(near(at(8, 20), {0, 0, 0}));
+            EXPECT_TRUE(near(at(192, 20), {0, 0, 0}));
+            EXPECT_TRUE(near(at(4, 70), {0, 255, 0}));
+            EXPECT_TRUE(near(at(196, 70), {0, 255, 0}));
+            if (c.top > 0) {
+                EXPECT_TRUE(near(picture.at(100, c.top / 2), {0, 0, 0})) << "the bar above";
+                EXPECT_TRUE(near(picture.at(100, c.window.y - c.top / 2), {0, 0, 0}))
+                    << "the bar below";
+            }
+        }
     }
 }
 

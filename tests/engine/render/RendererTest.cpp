@@ -547,6 +547,83 @@ TEST_F(RendererTest, AWindowLargerThanTheResolutionIsLetterboxed) {
     EXPECT_FALSE(frame.draws[1].hasScissor);
 }
 
+TEST_F(RendererTest, ANewFramebufferGetsTheSamePictureAtItsSize) {
+    // A letterboxed pass: the logical 1600 x 900 sits at (160, 90) in a 1920 x 1080 window.
+    start({1600, 900}, {1920, 1080});
+    scene->add(screenState(), {unit});
+    const glm::mat4 projection = renderer->getProjection(vn::Projection::Orthographic, nullptr);
+    const struct {
+        const char* what;
+        vn::Vector2<int> framebuffer;
+        gpu::RecordedRect picture;   // the screen's view
+        gpu::RecordedRect letterbox; // its scissor
+    } cases[] = {
+        {"half the pixels (a screen of half the density)", {960, 540}, {0, 0, 960, 540},
+         {80, 45, 800, 450}},
+        {"twice the pixels", {3840, 2160}, {0, 0, 3840, 2160}, {320, 180, 3200, 1800}},
+        {"back to the pass's own", {1920, 1080}, {0, 0, 1920, 1080}, {160, 90, 1600, 900}},
+        {"another shape: bars above and below", {1920, 1440}, {0, 180, 1920, 1080},
+         {160, 270, 1600, 900}},
+        {"bars beside it", {2400, 1080}, {240, 0, 1920, 1080}, {400, 90, 1600, 900}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer->setFramebufferSize(c.framebuffer);
+        EXPECT_EQ(renderer->getBackBufferSize(), c.framebuffer);
+        EXPECT_EQ(gpu::getResolution().width, static_cast<std::uint32_t>(c.framebuffer.x));
+        EXPECT_EQ(gpu::getResolution().height, static_cast<std::uint32_t>(c.framebuffer.y));
+        // The layout the game made stays: the logical window, the letterbox, the matrices.
+        EXPECT_EQ(renderer->getFullViewport(), (Rect<std::uint16_t>(0, 0, 1920, 1080)));
+        EXPECT_EQ(renderer->getLetterboxSize(), (vn::Vector2<int>(160, 90)));
+        EXPECT_EQ(renderer->getProjection(vn::Projection::Orthographic, nullptr), projection);
+
+        const gpu::RecordedFrame& frame = drawFrame();
+        ASSERT_FALSE(frame.views.empty());
+        const gpu::RecordedView& screen = frame.views.back();
+        EXPECT_FALSE(gpu::isValid(screen.frameBuffer));
+        EXPECT_EQ(screen.rect, c.picture);
+        ASSERT_EQ(frame.draws.size(), 1u);
+        EXPECT_EQ(frame.draws[0].scissor, c.letterbox);
+        const bool bars = c.picture.x != 0 || c.picture.y != 0;
+        // The bars are cleared by a view of their own over the whole back buffer.
+        ASSERT_EQ(frame.views.size(), bars ? 2u : 1u);
+        if (bars) {
+            const gpu::RecordedView& whole = frame.views[0];
+            EXPECT_FALSE(gpu::isValid(whole.frameBuffer));
+            EXPECT_EQ(whole.rect, (gpu::RecordedRect{0, 0, static_cast<std::uint16_t>(c.framebuffer.x),
+                                                     static_cast<std::uint16_t>(c.framebuffer.y)}));
+            EXPECT_EQ(whole.clearFlags, gpu::ClearColor);
+            EXPECT_EQ(whole.clearRgba, 0x000000FFu);
+        }
+    }
+}
+
+TEST_F(RendererTest, AFramebufferWithoutAreaChangesNothingAndVsyncKeepsTheNewSize) {
+    renderer->setFramebufferSize({800, 450});
+    renderer->setFramebufferSize({0, 0}); // a minimised window
+    renderer->setFramebufferSize({800, 0});
+    EXPECT_EQ(renderer->getBackBufferSize(), (vn::Vector2<int>(800, 450)));
+    EXPECT_EQ(renderer->getFramebufferViewport(), (Rect<std::uint16_t>(0, 0, 800, 450)));
+    core->setVsyncEnabled(true);
+    EXPECT_EQ(gpu::getResolution().width, 800u);
+    EXPECT_EQ(gpu::getResolution().height, 450u);
+    EXPECT_NE(gpu::getResolution().reset & gpu::ResetVsync, 0u);
+    EXPECT_EQ(drawFrame().views.back().rect, (gpu::RecordedRect{0, 0, 800, 450}));
+}
+
+TEST_F(RendererTest, ThePostPassDrawsTheSameTargetOverTheNewFramebuffer) {
+    renderer->setGamma(1.0f);
+    const vn::Vector2<int> target = renderer->getPostTarget()->getTexture().getSize();
+    renderer->setFramebufferSize({800, 450});
+    scene->add(screenState(), {unit});
+    const gpu::RecordedFrame& frame = drawFrame();
+    // Drawn at the logical size, shown at the framebuffer's.
+    EXPECT_EQ(renderer->getPostTarget()->getTexture().getSize(), target);
+    ASSERT_EQ(frame.views.size(), 2u);
+    EXPECT_EQ(frame.views[0].frameBuffer, renderer->getPostTarget()->getFrameBuffer());
+    EXPECT_EQ(frame.views[1].rect, (gpu::RecordedRect{0, 0, 800, 450}));
+}
+
 TEST_F(RendererTest, HighDpiCountsTwoFramebufferPixelsALogicalPixel) {
     // Constructed directly: half the framebuffer is the window in logical pixels.
     const Renderer hiDpi(core.get(), {800, 450}, true, {1920, 1080});
