@@ -11,12 +11,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 class LinkedStatsRunTest : public vn::test::GameRunTest {
 protected:
@@ -78,7 +80,7 @@ TEST_F(LinkedStatsRunTest, ALinkIntoAMissingFolderStaysAndTheNewestSaveGoesThrou
             EXPECT_TRUE(vn::test::showsText(display, shot, text)) << text;
         }
         vn::test::pressKey(display, box, XK_Return);
-        std::this_thread::sleep_for(2s);
+        ASSERT_NO_FATAL_FAILURE(waitForPage("the main menu"));
         // A box at the final save would hold the game up past the wait.
         const int status = endWith(SIGTERM);
         ASSERT_NE(status, -1) << "the game did not end; standard error:\n" << output();

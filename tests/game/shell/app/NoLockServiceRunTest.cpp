@@ -38,6 +38,19 @@ std::map<std::string, std::string> filesBelow(const std::string& folder) {
     return files;
 }
 
+// Whether done() came true within a limit that leaves room for a loaded machine.
+template <typename Done>
+bool waitFor(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + 3min;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
 // The file that names the copy holding the folder, as the copy of process pid writes it.
 std::string ownerFileOf(pid_t pid) {
     return "\nprocess " + std::to_string(pid) + "\n";
@@ -58,8 +71,10 @@ TEST_F(NoLockServiceRunTest, ASecondCopyIsRefusedAndAKilledCopyBlocksNothing) {
     ASSERT_NO_FATAL_FAILURE(start(locksRefused));
     const pid_t first = game->pid;
     // The window is open: the first copy has claimed the folder and opened its log. What it
-    // writes at its start (the system report) has been written once the title shows.
-    std::this_thread::sleep_for(3s);
+    // writes at its start ends with the system report.
+    ASSERT_TRUE(waitFor([&] { return fs::exists(data + "/Logs/Engine.log"); }))
+        << "no system report; standard error:\n"
+        << output();
     ASSERT_TRUE(fs::exists(owner)) << output();
     EXPECT_NE(folder.read("data/Glimmerfall/Lock.owner").find(ownerFileOf(first)),
               std::string::npos);
@@ -98,9 +113,11 @@ TEST_F(NoLockServiceRunTest, ASecondCopyIsRefusedAndAKilledCopyBlocksNothing) {
     ASSERT_TRUE(fs::exists(owner)) << "a killed copy leaves its file";
 
     ASSERT_NO_FATAL_FAILURE(start(locksRefused));
-    std::this_thread::sleep_for(2s);
-    EXPECT_NE(folder.read("data/Glimmerfall/Lock.owner").find(ownerFileOf(game->pid)),
-              std::string::npos);
+    EXPECT_TRUE(waitFor([&] {
+        return folder.read("data/Glimmerfall/Lock.owner").find(ownerFileOf(game->pid)) !=
+               std::string::npos;
+    })) << "the new copy never held the folder; standard error:\n"
+        << output();
     const int ended = endWith(SIGTERM);
     ASSERT_NE(ended, -1) << "the game did not end; standard error:\n" << output();
     EXPECT_TRUE(WIFEXITED(ended) && WEXITSTATUS(ended) == 0) << "status " << ended;

@@ -98,7 +98,7 @@ TEST_P(SettingsKeptRunTestWays, AVideoChoiceTheDisplaysCannotTakeIsKept) {
     vn::test::OpenWatch opens(data);
     ASSERT_NO_FATAL_FAILURE(start());
     // The defaults' window: full screen on the first display.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + 3min;
     while (windowSize() != vn::Vector2<int>{640, 360} &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(100ms);
@@ -119,9 +119,8 @@ TEST_P(SettingsKeptRunTestWays, AVideoChoiceTheDisplaysCannotTakeIsKept) {
         status = endWith(SIGTERM);
         progressFiles.clear();
     } else {
-        ASSERT_NO_FATAL_FAILURE(loadProgress(opens));
-        // The menu's loader has read the settings again.
-        std::this_thread::sleep_for(2s);
+        // The menu's loader has read the settings again once the main menu shows.
+        ASSERT_NO_FATAL_FAILURE(reachMainMenu(opens));
         if (GetParam() == Way::signalAtTheMenu) {
             status = endWith(SIGTERM);
         } else {
@@ -174,8 +173,7 @@ TEST_F(SettingsKeptRunTest, AnUnwritableSettingsFileThatDidNotChangeBringsNoBox)
 
     vn::test::OpenWatch opens(data);
     ASSERT_NO_FATAL_FAILURE(start({}, vn::test::ProgramRun::Permissions::bits));
-    ASSERT_NO_FATAL_FAILURE(loadProgress(opens));
-    std::this_thread::sleep_for(2s);
+    ASSERT_NO_FATAL_FAILURE(reachMainMenu(opens));
     vn::test::requestClose(display, window);
     const int status = game->waitForEnd(30s);
     ::chmod(synced.c_str(), 0755);
