@@ -8,6 +8,7 @@
 #include "engine/core/detail/Callbacks.h"
 #include "engine/render/Renderer.h"
 #include "platform/gpu/Gpu.h"
+#include "tests/support/TwiceDenseScreen.h"
 #include "tests/support/WindowingSession.h"
 
 #include <GLFW/glfw3.h>
@@ -21,21 +22,8 @@ namespace {
 
 static_assert(VN_MACOS == 1, "the macOS branch of the callbacks is the one under test");
 
-// Before the windowing library connects: it reads the screen's density once, at its start.
-class TwiceDenseScreen : public testing::Environment {
-public:
-    void SetUp() override {
-        Display* display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr) << "no X server";
-        const char resources[] = "Xft.dpi:\t192\n";
-        XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(resources),
-                        static_cast<int>(std::strlen(resources)));
-        XCloseDisplay(display);
-    }
-};
-
-testing::Environment* const screen = testing::AddGlobalTestEnvironment(new TwiceDenseScreen);
+testing::Environment* const screen =
+    testing::AddGlobalTestEnvironment(new vn::test::TwiceDenseScreen);
 testing::Environment* const session =
     testing::AddGlobalTestEnvironment(new vn::test::WindowingSession("MacPointerTest"));
 
@@ -106,7 +94,8 @@ TEST(MacPointerTest, ThePointerAndThePictureFollowTheScreensScale) {
             EXPECT_FLOAT_EQ(core.getContentScale(), scale);
             // The next frame draws the whole picture into the framebuffer as it is now.
             EXPECT_EQ(core.getRenderer()->getBackBufferSize(), framebuffer);
-            EXPECT_EQ(platform::gpu::getResolution().width, static_cast<std::uint32_t>(framebuffer.x));
+            EXPECT_EQ(platform::gpu::getResolution().width,
+                      static_cast<std::uint32_t>(framebuffer.x));
             EXPECT_EQ(core.getRenderer()->getFramebufferViewport(),
                       (vn::Rect<std::uint16_t>(0, 0, static_cast<std::uint16_t>(framebuffer.x),
                                                static_cast<std::uint16_t>(framebuffer.y))));

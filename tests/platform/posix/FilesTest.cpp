@@ -2,6 +2,7 @@
 // writeFile when the folder takes no file, the removal of what killed writers left
 // behind, and renaming without replacing.
 #include "engine/core/Platform.h"
+#include "platform/posix/MoveByCopy.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/KilledChild.h"
 #include "tests/support/NonFiles.h"
@@ -522,16 +523,24 @@ TEST(FilesTest, RenamingNeverReplacesAnything) {
         {"Stats", "folder", "File exists"},
         {"Stats", "link", "File exists"},
         {"Stats", "pipe", "File exists"},
+        {"link", "taken", "File exists"},
         {"folder", "new", "Is a directory"},
         {"pipe", "new", "Invalid argument"},
         {"missing", "new", "No such file or directory"},
     };
     const std::set<std::string> before = namesIn(folder.path());
-    for (const auto& [from, to, error] : refused) {
-        std::string reason;
-        EXPECT_FALSE(vn::renameWithoutReplacing(folder.file(from), folder.file(to), &reason))
-            << from << " to " << to;
-        EXPECT_EQ(reason, error) << from << " to " << to;
+    // The same for the copy taken on file systems without second names.
+    const struct {
+        const char* name;
+        bool (*move)(const std::string&, const std::string&, std::string*);
+    } ways[] = {{"renamed", vn::renameWithoutReplacing}, {"copied", platform::posix::moveByCopy}};
+    for (const auto& way : ways) {
+        for (const auto& [from, to, error] : refused) {
+            std::string reason;
+            EXPECT_FALSE(way.move(folder.file(from), folder.file(to), &reason))
+                << way.name << ": " << from << " to " << to;
+            EXPECT_EQ(reason, error) << way.name << ": " << from << " to " << to;
+        }
     }
     EXPECT_EQ(namesIn(folder.path()), before);
     EXPECT_EQ(folder.read("Stats"), "the player's");

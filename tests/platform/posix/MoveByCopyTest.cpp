@@ -13,20 +13,11 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <set>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 mode_t permissionsOf(const std::string& path) {
     struct stat info {};
@@ -42,9 +33,8 @@ TEST(MoveByCopyTest, AFileGetsTheNewNameWithItsBytesAndPermissions) {
     for (std::size_t i = 0; i < large.size(); ++i) {
         large[i] = static_cast<char>(i * 7 % 251);
     }
-    for (const auto& [bytes, mode] : {std::pair<std::string, mode_t>{"the player's", 0600},
-                                      {large, 0640},
-                                      {"", 0644}}) {
+    for (const auto& [bytes, mode] :
+         {std::pair<std::string, mode_t>{"the player's", 0600}, {large, 0640}, {"", 0644}}) {
         folder.write("Stats", bytes);
         ASSERT_EQ(::chmod(folder.file("Stats").c_str(), mode), 0);
         std::string error;
@@ -74,44 +64,14 @@ TEST(MoveByCopyTest, ALinkIsMovedItselfNeverFollowed) {
     }
 }
 
-// Whatever stands at the new name stays as it is, and so does the file; a folder or a pipe
-// is not moved; a file that cannot be read stays where it is and leaves nothing behind.
-TEST(MoveByCopyTest, NothingIsReplacedAndAFailureLeavesTheFileWhereItWas) {
+// A new name in a folder that is not there is refused and the file stays (what stands at a
+// new name is never replaced: FilesTest.RenamingNeverReplacesAnything).
+TEST(MoveByCopyTest, ANewNameInAMissingFolderLeavesTheFileWhereItWas) {
     vn::test::TemporaryFolder folder;
     folder.write("Stats", "the player's");
-    folder.write("taken", "other");
-    fs::create_directory(folder.file("folder"));
-    fs::create_symlink("nowhere", folder.file("link"));
-    ASSERT_EQ(::mkfifo(folder.file("pipe").c_str(), 0600), 0);
-    const struct {
-        const char* from;
-        const char* to;
-        const char* error;
-    } refused[] = {
-        {"Stats", "taken", "File exists"},
-        {"Stats", "folder", "File exists"},
-        {"Stats", "link", "File exists"},
-        {"Stats", "pipe", "File exists"},
-        {"link", "taken", "File exists"},
-        {"folder", "new", "Is a directory"},
-        {"pipe", "new", "Invalid argument"},
-        {"missing", "new", "No such file or directory"},
-    };
-    const std::set<std::string> before = namesIn(folder.path());
-    for (const auto& [from, to, error] : refused) {
-        std::string reason;
-        EXPECT_FALSE(platform::posix::moveByCopy(folder.file(from), folder.file(to), &reason))
-            << from << " to " << to;
-        EXPECT_EQ(reason, error) << from << " to " << to;
-    }
-    EXPECT_EQ(namesIn(folder.path()), before);
-    EXPECT_EQ(folder.read("Stats"), "the player's");
-    EXPECT_EQ(folder.read("taken"), "other");
-
-    // A new name in a folder that is not there.
     std::string reason;
-    EXPECT_FALSE(platform::posix::moveByCopy(folder.file("Stats"), folder.file("gone/Stats"),
-                                             &reason));
+    EXPECT_FALSE(
+        platform::posix::moveByCopy(folder.file("Stats"), folder.file("gone/Stats"), &reason));
     EXPECT_EQ(reason, "No such file or directory");
     EXPECT_EQ(folder.read("Stats"), "the player's");
 }

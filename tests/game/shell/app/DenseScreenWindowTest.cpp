@@ -9,6 +9,7 @@
 #include "game/shell/Resolutions.h"
 #include "game/shell/app/Program.h"
 #include "tests/support/DisplaySuite.h"
+#include "tests/support/TwiceDenseScreen.h"
 
 #include <GLFW/glfw3.h>
 #include <X11/Xatom.h>
@@ -21,21 +22,8 @@
 
 namespace {
 
-// Before the windowing library connects: it reads the screen's density once, at its start.
-class TwiceDenseScreen : public testing::Environment {
-public:
-    void SetUp() override {
-        Display* display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr) << "no X server";
-        const char resources[] = "Xft.dpi:\t192\n";
-        XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(resources),
-                        static_cast<int>(std::strlen(resources)));
-        XCloseDisplay(display);
-    }
-};
-
-testing::Environment* const screen = testing::AddGlobalTestEnvironment(new TwiceDenseScreen);
+testing::Environment* const screen =
+    testing::AddGlobalTestEnvironment(new vn::test::TwiceDenseScreen);
 
 class DenseScreenWindowTest : public vn::test::DisplaySuite {
 protected:
