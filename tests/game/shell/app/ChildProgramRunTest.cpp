@@ -29,9 +29,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-std::string closedBy(const std::string& signals) {
-    return "| Info    | Glimmerfall | The system asked the game to close (" + signals + ").\n";
-}
+using vn::test::closedBy;
 
 // The close signals and SIGPIPE among the bits of a "SigBlk:" or "SigIgn:" value.
 std::string namesIn(unsigned long long bits) {

@@ -23,6 +23,11 @@ namespace vn::test {
 
 class XServer;
 
+// The log line of a close the system asked for, naming its signal ("SIGTERM").
+inline std::string closedBy(const std::string& signal) {
+    return "| Info    | Glimmerfall | The system asked the game to close (" + signal + ").\n";
+}
+
 // Which files of a folder are opened, as the system reports it.
 class OpenWatch {
 public:

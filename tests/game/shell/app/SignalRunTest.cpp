@@ -30,9 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string closedBy(const std::string& signals) {
-    return "| Info    | Glimmerfall | The system asked the game to close (" + signals + ").\n";
-}
+using vn::test::closedBy;
 
 class SignalRunTest : public vn::test::GameRunTest {};
 

@@ -30,9 +30,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-std::string closedBy(const std::string& signals) {
-    return "| Info    | Glimmerfall | The system asked the game to close (" + signals + ").\n";
-}
+using vn::test::closedBy;
 
 // The number of a process whose parent is parent and whose name is name; -1 when none.
 pid_t childNamed(pid_t parent, const std::string& name) {
