@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -31,6 +32,20 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 using vn::test::closedBy;
+
+// Whether the process pid has taken the signal sent to it: it no longer waits among the
+// process's pending signals ("ShdPnd:" of /proc/<pid>/status, a hexadecimal bit set).
+bool taken(pid_t pid, int number) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("ShdPnd:")) {
+            const unsigned long long pending = std::stoull(line.substr(7), nullptr, 16);
+            return (pending & (1ull << (number - 1))) == 0;
+        }
+    }
+    return true;
+}
 
 class SignalRunTest : public vn::test::GameRunTest {};
 
@@ -44,9 +59,14 @@ TEST_F(SignalRunTest, ASessionThatEndsInALevelSavesItsSeconds) {
     ASSERT_NO_FATAL_FAILURE(waitForBoard());
     ASSERT_EQ(folder.read("data/Glimmerfall/Stats"), before) << "saved before the signal";
 
-    // As systemd-logind ends the programs of a session (SendSIGHUP).
+    // As systemd-logind ends the programs of a session (SendSIGHUP): SIGHUP right after the
+    // game took SIGTERM. Two signals that wait at once carry no order, and the game takes the
+    // lower-numbered first; on a loaded machine the game may not look for 10 ms.
     ::kill(game->pid, SIGTERM);
-    std::this_thread::sleep_for(10ms);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!taken(game->pid, SIGTERM) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
     expectOrderlyEnd(endWith(SIGHUP), closedBy("SIGTERM"));
     const rapidjson::Document saved = progress("Stats");
     ASSERT_TRUE(saved.IsObject());
